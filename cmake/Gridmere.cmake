@@ -1,0 +1,29 @@
+# Warnings are errors in our own code.
+function(gridmere_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# A platform library: a shared library so that the host and every module it loads
+# share one registry store, one window list and one running object table.
+function(gridmere_platform_library name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  add_library(${name} SHARED ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_LIBS})
+  gridmere_warnings(${name})
+endfunction()
+
+# A test program: every .cpp of the folder, discovered by ctest. Each test gets its
+# own platform folder, so no test sees another's registry or files.
+function(gridmere_test name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} gm_testing GTest::gtest GTest::gmock)
+  gridmere_warnings(${name})
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    PROPERTIES ENVIRONMENT "GRIDMERE_SOURCE_DIR=${CMAKE_SOURCE_DIR};GRIDMERE_BINARY_DIR=${CMAKE_BINARY_DIR}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,42 @@
+// Text literals and the wide-character C functions over UTF-16 (WCHAR is char16_t here).
+#pragma once
+#include <windef.h>
+
+#define _T(x) u##x
+#define _TEXT(x) u##x
+#define TEXT(x) u##x
+#define L_(x) u##x
+
+size_t wcslen(const WCHAR* s);
+int wcscmp(const WCHAR* a, const WCHAR* b);
+int wcsncmp(const WCHAR* a, const WCHAR* b, size_t n);
+int _wcsicmp(const WCHAR* a, const WCHAR* b);
+int _wcsnicmp(const WCHAR* a, const WCHAR* b, size_t n);
+WCHAR* wcschr(const WCHAR* s, WCHAR c);
+WCHAR* wcsrchr(const WCHAR* s, WCHAR c);
+WCHAR* wcsstr(const WCHAR* s, const WCHAR* sub);
+// Copies with truncation to the buffer and always terminates; returns 0, or
+// STRUNCATE-like 80 when the text did not fit (the buffer then holds what fitted).
+int wcscpy_s(WCHAR* dest, size_t destCount, const WCHAR* src);
+int wcsncpy_s(WCHAR* dest, size_t destCount, const WCHAR* src, size_t count);
+int wcscat_s(WCHAR* dest, size_t destCount, const WCHAR* src);
+// The C library's _wtoi: optional blanks and sign, then leading digits; none gives 0.
+int _wtoi(const WCHAR* s);
+// The C library's _wtof: a real read in the C locale from the leading characters.
+double _wtof(const WCHAR* s);
+// Case mapping of one UTF-16 code unit (Latin, Greek, Cyrillic and full-width letters).
+WCHAR towupper16(WCHAR c);
+WCHAR towlower16(WCHAR c);
+bool iswalpha16(WCHAR c);
+bool iswdigit16(WCHAR c);
+bool iswspace16(WCHAR c);
+
+#define _tcslen wcslen
+#define _tcscmp wcscmp
+#define _tcsicmp _wcsicmp
+#define _tcschr wcschr
+#define _tcsrchr wcsrchr
+#define _tcsstr wcsstr
+#define _tcscpy_s wcscpy_s
+#define _ttoi _wtoi
+#define _tstof _wtof
