@@ -31,6 +31,22 @@ bool iswalpha16(WCHAR c);
 bool iswdigit16(WCHAR c);
 bool iswspace16(WCHAR c);
 
+// Splitting and composing paths; "\" and "/" both separate folders, and the
+// folder part comes out with "/". Buffers of the plain forms must hold _MAX_DRIVE,
+// _MAX_DIR, _MAX_FNAME and _MAX_EXT characters; any pointer may be null.
+#define _MAX_PATH 260
+#define _MAX_DRIVE 3
+#define _MAX_DIR 256
+#define _MAX_FNAME 256
+#define _MAX_EXT 256
+void _wsplitpath(const WCHAR* path, WCHAR* drive, WCHAR* dir, WCHAR* fname, WCHAR* ext);
+// 0, EINVAL for bad arguments, ERANGE when a part does not fit (all parts then empty).
+int _wsplitpath_s(const WCHAR* path, WCHAR* drive, size_t driveCount, WCHAR* dir, size_t dirCount, WCHAR* fname,
+                  size_t fnameCount, WCHAR* ext, size_t extCount);
+void _wmakepath(WCHAR* path, const WCHAR* drive, const WCHAR* dir, const WCHAR* fname, const WCHAR* ext);
+int _wmakepath_s(WCHAR* path, size_t count, const WCHAR* drive, const WCHAR* dir, const WCHAR* fname,
+                 const WCHAR* ext);
+
 #define _tcslen wcslen
 #define _tcscmp wcscmp
 #define _tcsicmp _wcsicmp
@@ -40,3 +56,7 @@ bool iswspace16(WCHAR c);
 #define _tcscpy_s wcscpy_s
 #define _ttoi _wtoi
 #define _tstof _wtof
+#define _tsplitpath _wsplitpath
+#define _tsplitpath_s _wsplitpath_s
+#define _tmakepath _wmakepath
+#define _tmakepath_s _wmakepath_s

@@ -5,3 +5,8 @@
 #include <tchar.h>
 #include <winbase.h>
 #include <winreg.h>
+#include <winuser.h>
+#include <wingdi.h>
+#include <winnls.h>
+#include <libloaderapi.h>
+#include <gm/WinUserDialogs.h>

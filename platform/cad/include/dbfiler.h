@@ -1,0 +1,93 @@
+// The platform's DXF filer: objects write their groups to it and read them back from
+// it (AcDbObject::dxfOutFields / dxfInFields). A writing filer appends text lines to a
+// buffer; a reading filer walks the groups of one object that the reader has split off.
+#pragma once
+#include <dbmain.h>
+#include <gepnt2d.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct AcDbDxfItem {
+  int code = 0;
+  int line = 0;  // line number of the group code in the file
+  std::string_view text;
+};
+
+class AcDbDxfFiler {
+ public:
+  // A writing filer; writtenIds tells which objects the file holds (references to other
+  // objects are written as 0 and reactors to them are left out).
+  AcDbDxfFiler(std::string& out, std::function<bool(AcDbObjectId)> isWritten);
+  // A reading filer over the groups of one object.
+  AcDbDxfFiler(AcDbDatabase* pDb, const std::vector<AcDbDxfItem>& items, size_t begin, size_t end,
+               std::function<AcDbStub*(AcDbHandle, int line)> resolve);
+
+  bool isWriting() const { return m_pOut != nullptr; }
+  AcDbDatabase* database() const { return m_pDb; }
+
+  // Writing. Reals are written in their shortest exact form; a real that is not finite
+  // makes the filer fail.
+  void writeSubclass(const char* name);
+  void writeString(int code, std::u16string_view text);
+  void writeAscii(int code, std::string_view text);
+  void writeInt(int code, long long value);
+  void writeDouble(int code, double value);
+  void writeAngle(int code, double radians);
+  void writePoint(int code, const AcGePoint3d& point);
+  void writePoint2d(int code, const AcGePoint2d& point);
+  void writeVector(int code, const AcGeVector3d& vector);
+  void writeObjectId(int code, AcDbObjectId id);
+  void writeHandle(int code, AcDbHandle handle);
+  void writeBinary(int code, const void* bytes, size_t length);
+  void writeChain(const resbuf* pChain);
+  bool isWritten(AcDbObjectId id) const;
+
+  // Reading. next() gives the object's next group; nextField() stops (consuming nothing)
+  // before a subclass marker (100) and before extended data (1001).
+  bool next(AcDbDxfItem& item);
+  bool nextField(AcDbDxfItem& item);
+  bool peek(AcDbDxfItem& item) const;
+  void pushBack();
+  // Consumes the subclass marker when it comes next.
+  bool atSubclass(const char* name);
+  // Like atSubclass, but a missing marker fails the filer.
+  bool expectSubclass(const char* name);
+  bool readString(const AcDbDxfItem& item, std::u16string& out);
+  bool readDouble(const AcDbDxfItem& item, double& out);
+  bool readAngle(const AcDbDxfItem& item, double& radians);
+  bool readInt(const AcDbDxfItem& item, long long& out, long long min, long long max);
+  bool readInt16(const AcDbDxfItem& item, int& out);
+  bool readInt32(const AcDbDxfItem& item, int& out);
+  bool readBool(const AcDbDxfItem& item, bool& out);
+  // Reads the x of item and the following y (code + 10) and, when present, z (code + 20).
+  bool readPoint(const AcDbDxfItem& item, AcGePoint3d& out);
+  bool readPoint2d(const AcDbDxfItem& item, AcGePoint2d& out);
+  bool readVector(const AcDbDxfItem& item, AcGeVector3d& out);
+  bool readObjectId(const AcDbDxfItem& item, AcDbObjectId& out);
+  bool readHandle(const AcDbDxfItem& item, AcDbHandle& out);
+  bool readBinary(const AcDbDxfItem& item, std::string& bytes);
+  // Reads one group as a result buffer (extended data and xrecord data).
+  bool readResbuf(const AcDbDxfItem& item, resbuf*& pRb);
+
+  // Fails the filer with "line N: message" (the first failure is kept); returns false.
+  bool fail(int line, const std::string& message);
+  bool fail(const AcDbDxfItem& item, const std::string& message) { return fail(item.line, message); }
+  Acad::ErrorStatus status() const { return m_status; }
+  const std::string& errorText() const { return m_error; }
+  // The line of the current group, for messages about the object as a whole.
+  int currentLine() const;
+
+ private:
+  std::string* m_pOut = nullptr;
+  std::function<bool(AcDbObjectId)> m_isWritten;
+  AcDbDatabase* m_pDb = nullptr;
+  const std::vector<AcDbDxfItem>* m_pItems = nullptr;
+  size_t m_pos = 0;
+  size_t m_end = 0;
+  std::function<AcDbStub*(AcDbHandle, int)> m_resolve;
+  Acad::ErrorStatus m_status = Acad::eOk;
+  std::string m_error;
+};

@@ -1,0 +1,4 @@
+#pragma once
+#include <acarray.h>
+
+typedef AcArray<void*> AcGeVoidPointerArray;

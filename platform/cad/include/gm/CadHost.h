@@ -1,0 +1,97 @@
+// What a host program drives in the editor: where input comes from, its own
+// commands, the command prompt, loaded modules, menus, the status bar and the
+// main frame. The console host (cadshell) and the tests use it.
+//
+// Input is read one item at a time. An item is a line of the input source, a
+// string sent with sendStringToExecute (split at its line ends), or an answer given
+// to acedCommandS. A prompt that ends input at a blank (every prompt except a text
+// prompt that allows spaces) takes the item up to its first blank and leaves the
+// rest as the next item. The item "^C" (or an ESC or ETX character alone) is Esc.
+// An item that starts with "'" runs a transparent command and does not answer the
+// prompt. While a prompt waits, posted window messages are pumped before each item
+// is taken, so a posted message can answer it (see gm/MessagePump.h).
+#pragma once
+#include <rxdefs.h>
+#include <windef.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CWnd;
+
+namespace gm::cad {
+
+inline constexpr const char16_t* kEscapeItem = u"^C";
+
+class InputSource {
+ public:
+  virtual ~InputSource() = default;
+  // The next line without its line end; false at the end of input.
+  virtual bool ReadLine(std::u16string& line) = 0;
+  // True when whoever types already sees the line (a terminal): it is not echoed.
+  virtual bool ShowsInput() const = 0;
+};
+
+// The source the prompts read from (not owned; null: none). Once it is exhausted,
+// every prompt is cancelled (RTCAN) and the command prompt reports the end of input.
+void SetInputSource(InputSource* source);
+// True after the input source has run out.
+bool InputEnded();
+
+// A transparent command: runs while a prompt waits ('NAME arguments) and gets the
+// text after its name. An empty function removes the command.
+using TransparentCommand = std::function<void(const std::u16string& arguments)>;
+void RegisterTransparentCommand(const std::u16string& name, TransparentCommand command);
+
+// The host's own commands (NEW, OPEN, ...): found before any module's command, also
+// by acedCommandS. An empty function removes the command.
+using HostCommand = std::function<void()>;
+void RegisterHostCommand(const std::u16string& name, HostCommand command);
+
+// Runs the expressions queued with ads_queueexpr, then asks "Command: " and runs
+// the command typed. False when the input has ended.
+bool RunCommandPrompt();
+// Runs a command by name as typed at the command prompt ("." and "_" prefixes
+// included). Modules' modal commands run inside an automatic lock of the current
+// document. False, with the host's line, when there is no such command.
+bool RunCommand(const std::u16string& typedName);
+
+// Sends an application message to every loaded module, in load order.
+void SendAppMessage(AcRx::AppMsgCode msg, void* pkt);
+// Unloads every module, the last loaded first.
+void UnloadAllModules();
+std::vector<std::u16string> LoadedModules();
+
+// Menus (the format of menu files is described with cadshell --help). The menu bar
+// holds the pull-downs of the host's base menu, then what menu commands insert;
+// menu groups that the user loads are remembered in the profile, so the next run
+// loads them again (RestoreMenuGroups).
+bool SetBaseMenu(const std::string& menuText, std::string& error);
+std::vector<std::u16string> MenuBarTitles();
+// Loads a menu file; false, with one line on the command line, when it cannot be read
+// or its group is loaded already.
+bool LoadMenuGroup(const std::u16string& path);
+// Loads the groups the profile remembers; a file that can no longer be read is
+// reported and forgotten.
+void RestoreMenuGroups();
+// Runs the macro of an item (both counted from 1) of a pull-down of the menu bar, as
+// typed input; false when there is no such item.
+bool PickMenuItem(int barPosition, int itemPosition);
+
+struct ProgressMeter {
+  bool shown = false;
+  std::u16string label;
+  int minPos = 0;
+  int maxPos = 0;
+  int pos = 0;
+};
+ProgressMeter CurrentProgressMeter();
+
+// The class-library object of the main frame window, for acedGetAcadFrame.
+void SetAcadFrame(CWnd* pFrame);
+
+// The module handle last pushed with pushResourceHandle; null when none is pushed.
+HINSTANCE CurrentResourceHandle();
+
+}  // namespace gm::cad

@@ -1,0 +1,224 @@
+#include <acutads.h>
+#include <dbdict.h>
+#include <dbfiler.h>
+#include <gm/Utf.h>
+
+#include <algorithm>
+
+#include "DatabaseAccess.h"
+#include "RxDefine.h"
+
+using gm::cad::DatabaseAccess;
+
+GM_RX_DEFINE(AcDbDictionary, AcDbObject, u"DICTIONARY")
+
+AcDbDictionary::AcDbDictionary() = default;
+AcDbDictionary::~AcDbDictionary() = default;
+
+const AcDbDictionary::Entry* AcDbDictionary::find(const ACHAR* key) const {
+  if (!key) return nullptr;
+  const std::u16string upper = gm::cad::UpperName(key);
+  auto it = std::lower_bound(m_entries.begin(), m_entries.end(), upper,
+                             [](const Entry& e, const std::u16string& k) { return e.upperKey < k; });
+  return it != m_entries.end() && it->upperKey == upper && !it->id.isErased() ? &*it : nullptr;
+}
+
+Acad::ErrorStatus AcDbDictionary::getAt(const ACHAR* entryName, AcDbObject*& pEntry, AcDb::OpenMode openMode) const {
+  AcDbObjectId id;
+  const Acad::ErrorStatus es = getAt(entryName, id);
+  if (es != Acad::eOk) return es;
+  return acdbOpenObject(pEntry, id, openMode);
+}
+
+Acad::ErrorStatus AcDbDictionary::getAt(const ACHAR* entryName, AcDbObjectId& entryId) const {
+  if (!entryName) return Acad::eInvalidKey;
+  const Entry* e = find(entryName);
+  if (!e) return Acad::eKeyNotFound;
+  entryId = e->id;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDictionary::nameAt(AcDbObjectId objId, ACHAR*& name) const {
+  for (const Entry& e : m_entries)
+    if (e.id == objId && !objId.isErased()) {
+      name = acutNewString(e.key.c_str());
+      return Acad::eOk;
+    }
+  return Acad::eKeyNotFound;
+}
+
+bool AcDbDictionary::has(const ACHAR* entryName) const { return find(entryName) != nullptr; }
+
+bool AcDbDictionary::has(AcDbObjectId objId) const {
+  return !objId.isErased() && std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.id == objId; });
+}
+
+Adesk::UInt32 AcDbDictionary::numEntries() const {
+  return static_cast<Adesk::UInt32>(
+      std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return !e.id.isErased(); }));
+}
+
+Acad::ErrorStatus AcDbDictionary::remove(const ACHAR* key) {
+  AcDbObjectId id;
+  return remove(key, id);
+}
+
+Acad::ErrorStatus AcDbDictionary::remove(const ACHAR* key, AcDbObjectId& returnId) {
+  if (!assertWriteEnabled()) return Acad::eNotOpenForWrite;
+  const Entry* e = find(key);
+  if (!e) return Acad::eKeyNotFound;
+  return remove(returnId = e->id);
+}
+
+Acad::ErrorStatus AcDbDictionary::remove(AcDbObjectId objId) {
+  if (!assertWriteEnabled()) return Acad::eNotOpenForWrite;
+  auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.id == objId; });
+  if (it == m_entries.end()) return Acad::eKeyNotFound;
+  if (AcDbObject* pObj = DatabaseAccess::Object(objId)) {
+    DatabaseAccess::SetOwner(pObj, AcDbObjectId::kNull);
+    DatabaseAccess::Reactors(pObj).remove(objectId());
+  }
+  m_entries.erase(it);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDictionary::setName(const ACHAR* oldName, const ACHAR* newName) {
+  if (!assertWriteEnabled()) return Acad::eNotOpenForWrite;
+  if (!newName || !*newName) return Acad::eInvalidKey;
+  const Entry* e = find(oldName);
+  if (!e) return Acad::eKeyNotFound;
+  if (find(newName)) return Acad::eDuplicateKey;
+  Entry moved = *e;
+  m_entries.erase(m_entries.begin() + (e - m_entries.data()));
+  moved.key = newName;
+  moved.upperKey = gm::cad::UpperName(newName);
+  m_entries.insert(std::lower_bound(m_entries.begin(), m_entries.end(), moved.upperKey,
+                                    [](const Entry& x, const std::u16string& k) { return x.upperKey < k; }),
+                   moved);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* srchKey, AcDbObject* newValue, AcDbObjectId& retObjId) {
+  if (!srchKey || !*srchKey) return Acad::eInvalidKey;
+  if (!newValue) return Acad::eNullObjectPointer;
+  if (!database()) return Acad::eNoDatabase;
+  if (!assertWriteEnabled()) return Acad::eNotOpenForWrite;
+  if (newValue->database() && newValue->database() != database()) return Acad::eWrongDatabase;
+  if (newValue->database() && !newValue->ownerId().isNull() && newValue->ownerId() != objectId())
+    return Acad::eIllegalReplacement;
+  const std::u16string upper = gm::cad::UpperName(srchKey);
+  auto it = std::lower_bound(m_entries.begin(), m_entries.end(), upper,
+                             [](const Entry& e, const std::u16string& k) { return e.upperKey < k; });
+  const bool replacing = it != m_entries.end() && it->upperKey == upper;
+  if (replacing && it->id == newValue->objectId()) {
+    retObjId = it->id;
+    return Acad::eOk;
+  }
+  if (newValue->database()) {
+    retObjId = newValue->objectId();
+    DatabaseAccess::SetOwner(newValue, objectId());
+  } else {
+    retObjId = DatabaseAccess::Add(database(), newValue, objectId(), true);
+  }
+  if (!DatabaseAccess::Reactors(newValue).contains(objectId())) DatabaseAccess::Reactors(newValue).append(objectId());
+  if (replacing) {
+    // The object filed under the key before goes with its entry.
+    if (AcDbObject* pOld = DatabaseAccess::Object(it->id); pOld && !pOld->isErased()) DatabaseAccess::EraseOwned(pOld, true);
+    it->key = srchKey;
+    it->id = retObjId;
+  } else {
+    m_entries.insert(it, Entry{srchKey, upper, retObjId});
+  }
+  return Acad::eOk;
+}
+
+AcDbDictionaryIterator* AcDbDictionary::newIterator() const {
+  std::vector<AcDbDictionaryIterator::Entry> live;
+  for (const Entry& e : m_entries)
+    if (!e.id.isErased()) live.push_back({e.key, e.id});
+  return new AcDbDictionaryIterator(std::move(live));
+}
+
+void AcDbDictionary::setTreatElementsAsHard(bool doIt) {
+  if (assertWriteEnabled()) m_hardOwner = doIt;
+}
+
+void AcDbDictionary::getOwnedIds(AcDbObjectIdArray& ids) const {
+  AcDbObject::getOwnedIds(ids);
+  for (const Entry& e : m_entries)
+    if (AcDbObject* pObj = DatabaseAccess::Object(e.id); pObj && pObj->ownerId() == objectId()) ids.append(e.id);
+}
+
+Acad::ErrorStatus AcDbDictionary::dxfOutFields(AcDbDxfFiler* f) const {
+  AcDbObject::dxfOutFields(f);
+  f->writeSubclass("AcDbDictionary");
+  if (m_hardOwner) f->writeInt(280, 1);
+  f->writeInt(281, m_cloning);
+  for (const Entry& e : m_entries) {
+    if (!f->isWritten(e.id)) continue;
+    f->writeString(3, e.key);
+    f->writeObjectId(m_hardOwner ? 360 : 350, e.id);
+  }
+  return f->status();
+}
+
+Acad::ErrorStatus AcDbDictionary::dxfInFields(AcDbDxfFiler* f) {
+  if (AcDbObject::dxfInFields(f) != Acad::eOk || !f->expectSubclass("AcDbDictionary")) return f->status();
+  AcDbDxfItem item;
+  std::u16string key;
+  int keyLine = 0;
+  bool haveKey = false;
+  while (f->nextField(item)) {
+    switch (item.code) {
+      case 280:
+        f->readBool(item, m_hardOwner);
+        break;
+      case 281:
+        f->readInt16(item, m_cloning);
+        break;
+      case 3:
+        if (haveKey) return f->fail(keyLine, "dictionary key without its entry"), f->status();
+        if (!f->readString(item, key)) break;
+        if (key.empty()) return f->fail(item, "empty dictionary key"), f->status();
+        haveKey = true;
+        keyLine = item.line;
+        break;
+      case 350:
+      case 360: {
+        if (!haveKey) return f->fail(item, "dictionary entry without its key (group 3)"), f->status();
+        AcDbObjectId id;
+        if (!f->readObjectId(item, id)) break;
+        const std::u16string upper = gm::cad::UpperName(key);
+        auto it = std::lower_bound(m_entries.begin(), m_entries.end(), upper,
+                                   [](const Entry& e, const std::u16string& k) { return e.upperKey < k; });
+        if (it != m_entries.end() && it->upperKey == upper)
+          return f->fail(keyLine, "duplicate dictionary key \"" + gm::ToUtf8(key) + "\""), f->status();
+        if (!id.isNull()) m_entries.insert(it, Entry{key, upper, id});
+        haveKey = false;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  if (haveKey && f->status() == Acad::eOk) f->fail(keyLine, "dictionary key without its entry");
+  return f->status();
+}
+
+AcDbDictionaryIterator::AcDbDictionaryIterator(std::vector<Entry> entries) : m_entries(std::move(entries)) {}
+
+const ACHAR* AcDbDictionaryIterator::name() const { return done() ? nullptr : m_entries[m_index].key.c_str(); }
+
+AcDbObjectId AcDbDictionaryIterator::objectId() const { return done() ? AcDbObjectId::kNull : m_entries[m_index].id; }
+
+Acad::ErrorStatus AcDbDictionaryIterator::getObject(AcDbObject*& pObject, AcDb::OpenMode mode) const {
+  if (done()) return Acad::eInvalidIndex;
+  return acdbOpenObject(pObject, m_entries[m_index].id, mode);
+}
+
+bool AcDbDictionaryIterator::done() const { return m_index >= m_entries.size(); }
+
+bool AcDbDictionaryIterator::next() {
+  if (!done()) ++m_index;
+  return !done();
+}

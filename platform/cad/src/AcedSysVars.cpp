@@ -1,0 +1,184 @@
+// System variables of the host. Names are compared without regard to case; a
+// value of the wrong type, out of range, or for a read-only variable is refused
+// (RTERROR), as is an unknown name. Drawing variables belong to the working database.
+#include <acedads.h>
+#include <acutads.h>
+#include <dbapserv.h>
+#include <dbsymtb.h>
+#include <gm/WideFormat.h>
+
+#include "EditorText.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+
+namespace {
+
+struct Session {
+  short cmdecho = 1;
+  short tstacksize = 70;
+  short errnoValue = 0;
+  ads_point lastpoint = {0, 0, 0};
+};
+
+Session& TheSession() {
+  static Session session;
+  return session;
+}
+
+AcDbDatabase* Db() { return acdbHostApplicationServices()->workingDatabase(); }
+
+struct Variable {
+  std::function<bool(resbuf&)> get;
+  std::function<bool(const resbuf&)> set;  // empty: read-only
+};
+
+bool Short(resbuf& rb, short value) {
+  rb.restype = RTSHORT;
+  rb.resval.rint = value;
+  return true;
+}
+
+bool Text(resbuf& rb, const std::u16string& value) {
+  rb.restype = RTSTR;
+  rb.resval.rstring = acutNewString(value.c_str());
+  return true;
+}
+
+// A short of the variable's range, else refused.
+std::function<bool(const resbuf&)> SetShort(short low, short high, std::function<bool(short)> apply) {
+  return [=](const resbuf& rb) {
+    return rb.restype == RTSHORT && rb.resval.rint >= low && rb.resval.rint <= high && apply(rb.resval.rint);
+  };
+}
+
+std::u16string DrawingFile() {
+  const ACHAR* name = nullptr;
+  AcDbDatabase* pDb = Db();
+  return pDb && pDb->getFilename(name) == Acad::eOk && name ? std::u16string(name) : std::u16string();
+}
+
+const std::map<std::u16string, Variable>& Variables() {
+  static const std::map<std::u16string, Variable> variables = {
+      {u"CMDECHO",
+       {[](resbuf& rb) { return Short(rb, TheSession().cmdecho); },
+        SetShort(0, 1, [](short v) {
+          TheSession().cmdecho = v;
+          return true;
+        })}},
+      {u"TSTACKSIZE",
+       {[](resbuf& rb) { return Short(rb, TheSession().tstacksize); },
+        SetShort(25, 125, [](short v) {
+          TheSession().tstacksize = v;
+          return true;
+        })}},
+      {u"ERRNO",
+       {[](resbuf& rb) { return Short(rb, TheSession().errnoValue); },
+        SetShort(-32768, 32767, [](short v) {
+          TheSession().errnoValue = v;
+          return true;
+        })}},
+      {u"LASTPOINT",
+       {[](resbuf& rb) {
+          rb.restype = RT3DPOINT;
+          for (int i = 0; i < 3; ++i) rb.resval.rpoint[i] = TheSession().lastpoint[i];
+          return true;
+        },
+        [](const resbuf& rb) {
+          if (rb.restype != RT3DPOINT && rb.restype != RTPOINT) return false;
+          for (int i = 0; i < 3; ++i) TheSession().lastpoint[i] = i < 2 || rb.restype == RT3DPOINT ? rb.resval.rpoint[i] : 0;
+          return true;
+        }}},
+      {u"MEASUREMENT",
+       {[](resbuf& rb) { return Db() && Short(rb, static_cast<short>(Db()->measurement())); },
+        SetShort(0, 1,
+                 [](short v) {
+                   return Db() && Db()->setMeasurement(static_cast<AcDb::MeasurementValue>(v)) == Acad::eOk;
+                 })}},
+      {u"INSUNITS",
+       {[](resbuf& rb) { return Db() && Short(rb, static_cast<short>(Db()->insunits())); },
+        SetShort(0, AcDb::kUnitsMax,
+                 [](short v) { return Db() && Db()->setInsunits(static_cast<AcDb::UnitsValue>(v)) == Acad::eOk; })}},
+      {u"TEXTSIZE",
+       {[](resbuf& rb) {
+          if (!Db()) return false;
+          rb.restype = RTREAL;
+          rb.resval.rreal = Db()->textsize();
+          return true;
+        },
+        [](const resbuf& rb) {
+          return rb.restype == RTREAL && rb.resval.rreal > 0 && Db() && Db()->setTextsize(rb.resval.rreal) == Acad::eOk;
+        }}},
+      {u"CLAYER",
+       {[](resbuf& rb) {
+          AcDbLayerTableRecord* pLayer = nullptr;
+          if (!Db() || acdbOpenObject(pLayer, Db()->clayer(), AcDb::kForRead) != Acad::eOk) return false;
+          const ACHAR* name = nullptr;
+          pLayer->getName(name);
+          Text(rb, name ? name : u"");
+          pLayer->close();
+          return true;
+        },
+        [](const resbuf& rb) {
+          if (rb.restype != RTSTR || !rb.resval.rstring || !Db()) return false;
+          AcDbLayerTable* pTable = nullptr;
+          if (Db()->getLayerTable(pTable, AcDb::kForRead) != Acad::eOk) return false;
+          AcDbObjectId layerId;
+          const bool found = pTable->getAt(rb.resval.rstring, layerId) == Acad::eOk;
+          pTable->close();
+          return found && Db()->setClayer(layerId) == Acad::eOk;
+        }}},
+      {u"DWGNAME",
+       {[](resbuf& rb) {
+          if (!Db()) return false;
+          const std::u16string file = DrawingFile();
+          return Text(rb, file.empty() ? u"Drawing1.dxf"
+                                       : std::filesystem::path(file).filename().u16string());
+        },
+        {}}},
+      {u"DWGPREFIX",
+       {[](resbuf& rb) {
+          if (!Db()) return false;
+          const std::u16string file = DrawingFile();
+          std::filesystem::path folder =
+              file.empty() ? std::filesystem::current_path() : std::filesystem::absolute(file).parent_path();
+          std::u16string text = folder.u16string();
+          if (text.empty() || text.back() != u'/') text += u'/';
+          return Text(rb, text);
+        },
+        {}}},
+      {u"DWGTITLED", {[](resbuf& rb) { return Db() && Short(rb, DrawingFile().empty() ? 0 : 1); }, {}}},
+      {u"ACADVER",
+       {[](resbuf& rb) {
+          const auto* services = acdbHostApplicationServices();
+          return Text(rb, gm::FormatWide(u"%d.%d", services->releaseMajorVersion(), services->releaseMinorVersion()));
+        },
+        {}}},
+  };
+  return variables;
+}
+
+const Variable* Find(const ACHAR* sym) {
+  if (!sym) return nullptr;
+  auto it = Variables().find(gm::cad::Upper(sym));
+  return it == Variables().end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+int acedGetVar(const ACHAR* sym, struct resbuf* result) {
+  const Variable* variable = Find(sym);
+  if (!variable || !result) return RTERROR;
+  resbuf value{};
+  if (!variable->get(value)) return RTERROR;
+  value.rbnext = result->rbnext;
+  *result = value;
+  return RTNORM;
+}
+
+int acedSetVar(const ACHAR* sym, const struct resbuf* val) {
+  const Variable* variable = Find(sym);
+  if (!variable || !val || !variable->set) return RTERROR;
+  return variable->set(*val) ? RTNORM : RTERROR;
+}

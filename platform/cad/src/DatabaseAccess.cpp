@@ -1,0 +1,121 @@
+#include "DatabaseAccess.h"
+
+#include <acutads.h>
+#include <dbdict.h>
+#include <dbsymtb.h>
+#include <tchar.h>
+
+namespace gm::cad {
+
+AcDbObjectId DatabaseAccess::Add(AcDbDatabase* pDb, AcDbObject* pObj, AcDbObjectId ownerId, bool leaveOpen) {
+  AcDbDatabase::Impl& impl = Impl(pDb);
+  while (impl.byHandle.count(impl.handseed)) ++impl.handseed;
+  AcDbStub& stub = impl.stubs.emplace_back();
+  stub.m_pDb = pDb;
+  stub.m_pObject = pObj;
+  stub.m_handle = AcDbHandle(impl.handseed++);
+  stub.m_writer = leaveOpen;
+  impl.byHandle.emplace(stub.m_handle.value(), &stub);
+  pObj->m_pStub = &stub;
+  if (!ownerId.isNull()) pObj->m_ownerId = ownerId;
+  pObj->subAddedToDatabase(pDb);
+  return AcDbObjectId(&stub);
+}
+
+AcDbStub* DatabaseAccess::StubForHandle(AcDbDatabase* pDb, AcDbHandle handle, bool create) {
+  AcDbDatabase::Impl& impl = Impl(pDb);
+  auto it = impl.byHandle.find(handle.value());
+  if (it != impl.byHandle.end()) return it->second;
+  if (!create) return nullptr;
+  AcDbStub& stub = impl.stubs.emplace_back();
+  stub.m_pDb = pDb;
+  stub.m_handle = handle;
+  impl.byHandle.emplace(handle.value(), &stub);
+  if (handle.value() >= impl.handseed) impl.handseed = handle.value() + 1;
+  return &stub;
+}
+
+void DatabaseAccess::Attach(AcDbStub* pStub, AcDbObject* pObj) {
+  pStub->m_pObject = pObj;
+  pObj->m_pStub = pStub;
+}
+
+void DatabaseAccess::TakeXData(AcDbObject* pObj, resbuf* pChain) {
+  if (pObj->m_pXData) acutRelRb(pObj->m_pXData);
+  pObj->m_pXData = pChain;
+}
+
+void DatabaseAccess::ReplaceContent(AcDbDatabase* pTarget, AcDbDatabase* pSource) {
+  AcDbDatabase::Impl& target = Impl(pTarget);
+  AcDbDatabase::Impl& source = Impl(pSource);
+  // The old objects go; their stubs stay, dead, so that old ids fail cleanly. Moving a
+  // deque keeps its elements where they are, so no live stub changes address.
+  for (AcDbStub& stub : target.stubs) {
+    AcDbObject* pObj = stub.m_pObject;
+    stub.m_pObject = nullptr;
+    stub.m_pDb = nullptr;
+    stub.m_erased = true;
+    if (pObj) {
+      pObj->m_pStub = nullptr;
+      delete pObj;
+    }
+  }
+  std::vector<std::deque<AcDbStub>> retired = std::move(target.retired);
+  retired.push_back(std::move(target.stubs));
+  for (auto& stubs : source.retired) retired.push_back(std::move(stubs));
+  target = std::move(source);
+  target.retired = std::move(retired);
+  source = AcDbDatabase::Impl();
+  for (AcDbStub& stub : target.stubs) stub.m_pDb = pTarget;
+}
+
+bool DatabaseAccess::HasOpenObjects(const AcDbDatabase* pDb) {
+  for (const AcDbStub& stub : Impl(pDb).stubs)
+    if (stub.m_writer || stub.m_readers > 0 || stub.m_notify) return true;
+  return false;
+}
+
+void DatabaseAccess::EraseOwned(AcDbObject* pObj, bool erasing) {
+  if (!pObj->m_pStub) return;
+  pObj->m_pStub->m_erased = erasing;
+  AcDbObjectIdArray owned;
+  pObj->getOwnedIds(owned);
+  for (const AcDbObjectId& id : owned)
+    if (AcDbObject* pOwned = Object(id); pOwned && pOwned->isErased() != erasing) EraseOwned(pOwned, erasing);
+}
+
+void DatabaseAccess::SetBlockLayout(AcDbBlockTableRecord* pBlock, AcDbObjectId layoutId) { pBlock->m_layoutId = layoutId; }
+
+void DatabaseAccess::SetBlockGeometry(AcDbBlockTableRecord* pBlock, const AcGePoint3d& origin,
+                                      const std::u16string& path) {
+  pBlock->m_origin = origin;
+  pBlock->m_pathName = path;
+}
+
+void DatabaseAccess::AppendRecord(AcDbSymbolTable* pTable, AcDbObjectId id) { pTable->m_records.append(id); }
+
+void DatabaseAccess::AppendEntity(AcDbBlockTableRecord* pBlock, AcDbObjectId id) { pBlock->m_entities.append(id); }
+
+void DatabaseAccess::SetBlockEnds(AcDbBlockTableRecord* pBlock, AcDbObjectId beginId, AcDbObjectId endId) {
+  pBlock->m_beginId = beginId;
+  pBlock->m_endId = endId;
+}
+
+const AcDbObjectIdArray& DatabaseAccess::Entities(const AcDbBlockTableRecord* pBlock) { return pBlock->m_entities; }
+
+const AcDbObjectIdArray& DatabaseAccess::Records(const AcDbSymbolTable* pTable) { return pTable->m_records; }
+
+bool SameName(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (towupper16(a[i]) != towupper16(b[i])) return false;
+  return true;
+}
+
+std::u16string UpperName(std::u16string_view name) {
+  std::u16string out(name);
+  for (char16_t& c : out) c = towupper16(c);
+  return out;
+}
+
+}  // namespace gm::cad

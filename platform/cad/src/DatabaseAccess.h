@@ -1,0 +1,103 @@
+// The platform's inside view of objects and databases: stubs, raw object access (no
+// open/close), handles and the database's own state. Used by the database, the
+// containers and the DXF reader and writer.
+#pragma once
+#include <dbmain.h>
+#include <dbsymtb.h>
+
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// What an object id points at: one per object, alive as long as its database.
+class AcDbStub {
+ public:
+  AcDbDatabase* m_pDb = nullptr;
+  AcDbObject* m_pObject = nullptr;
+  AcDbHandle m_handle;
+  short m_readers = 0;
+  bool m_writer = false;
+  bool m_notify = false;
+  bool m_erased = false;
+};
+
+struct AcDbDatabase::Impl {
+  // Stubs never move, so ids stay valid; stubs of replaced content stay, dead.
+  std::deque<AcDbStub> stubs;
+  std::vector<std::deque<AcDbStub>> retired;
+  std::unordered_map<Adesk::UInt64, AcDbStub*> byHandle;
+  Adesk::UInt64 handseed = 1;
+
+  AcDbObjectId blockTable, layerTable, linetypeTable, textStyleTable, regAppTable, viewportTable, viewTable,
+      ucsTable, dimStyleTable, namedObjects;
+  AcDbObjectId modelSpace, paperSpace;
+  AcDbObjectId layerZero, byLayer, byBlock, continuous, standardStyle, acadApp, standardDimStyle;
+
+  AcDbObjectId clayer, celtype, textstyle;
+  double textsize = 0.2;
+  double ltscale = 1.0;
+  int insunits = AcDb::kUnitsInches;
+  int measurement = AcDb::kEnglish;
+  bool tilemode = true;
+  AcGePoint3d ucsorg;
+  AcGeVector3d ucsxdir = AcGeVector3d::kXAxis;
+  AcGeVector3d ucsydir = AcGeVector3d::kYAxis;
+
+  std::u16string fileName;
+  std::u16string dxfError;
+};
+
+namespace gm::cad {
+
+class DatabaseAccess {
+ public:
+  static AcDbDatabase::Impl& Impl(const AcDbDatabase* pDb) { return *pDb->m_pImpl; }
+  static AcDbStub* Stub(const AcDbObject* pObj) { return pObj->m_pStub; }
+  // The object behind an id without opening it; null for null, dead or foreign ids.
+  static AcDbObject* Object(AcDbObjectId id) {
+    AcDbStub* s = id.stub();
+    return s && s->m_pDb ? s->m_pObject : nullptr;
+  }
+  template <typename T>
+  static T* ObjectAs(AcDbObjectId id) {
+    return T::cast(Object(id));
+  }
+  // Adds a new object with the next handle. With leaveOpen the object is open for write
+  // (the caller closes it), else closed.
+  static AcDbObjectId Add(AcDbDatabase* pDb, AcDbObject* pObj, AcDbObjectId ownerId, bool leaveOpen);
+  // The stub of a handle, made (without an object) when missing and create is set.
+  static AcDbStub* StubForHandle(AcDbDatabase* pDb, AcDbHandle handle, bool create);
+  // Puts an object behind a reader's stub (closed).
+  static void Attach(AcDbStub* pStub, AcDbObject* pObj);
+  static void SetOwner(AcDbObject* pObj, AcDbObjectId ownerId) { pObj->m_ownerId = ownerId; }
+  static void SetExtensionDictionary(AcDbObject* pObj, AcDbObjectId id) { pObj->m_xDictId = id; }
+  static AcDbObjectIdArray& Reactors(AcDbObject* pObj) { return pObj->m_reactorIds; }
+  static const resbuf* XData(const AcDbObject* pObj) { return pObj->m_pXData; }
+  // Takes the chain as the object's extended data as it stands (already checked).
+  static void TakeXData(AcDbObject* pObj, resbuf* pChain);
+  static void OwnedIds(const AcDbObject* pObj, AcDbObjectIdArray& ids) { pObj->getOwnedIds(ids); }
+  static void HardReferenceIds(const AcDbObject* pObj, AcDbObjectIdArray& ids) { pObj->getHardReferenceIds(ids); }
+  static bool IsErased(AcDbObjectId id) { return id.stub() && id.stub()->m_erased; }
+  // Moves the whole content of source into target (source is left empty); ids of the
+  // target's old objects become invalid.
+  static void ReplaceContent(AcDbDatabase* pTarget, AcDbDatabase* pSource);
+  // Whether any object of the database is open.
+  static bool HasOpenObjects(const AcDbDatabase* pDb);
+  // Erases without the open check (containers erasing what they own).
+  static void EraseOwned(AcDbObject* pObj, bool erasing);
+  static void SetBlockLayout(AcDbBlockTableRecord* pBlock, AcDbObjectId layoutId);
+  static void SetBlockGeometry(AcDbBlockTableRecord* pBlock, const AcGePoint3d& origin, const std::u16string& path);
+  // The reader's way of filling containers in file order.
+  static void AppendRecord(AcDbSymbolTable* pTable, AcDbObjectId id);
+  static void AppendEntity(AcDbBlockTableRecord* pBlock, AcDbObjectId id);
+  static void SetBlockEnds(AcDbBlockTableRecord* pBlock, AcDbObjectId beginId, AcDbObjectId endId);
+  static const AcDbObjectIdArray& Entities(const AcDbBlockTableRecord* pBlock);
+  static const AcDbObjectIdArray& Records(const AcDbSymbolTable* pTable);
+};
+
+// Case-insensitive comparison of names (symbol names and dictionary keys).
+bool SameName(std::u16string_view a, std::u16string_view b);
+std::u16string UpperName(std::u16string_view name);
+
+}  // namespace gm::cad

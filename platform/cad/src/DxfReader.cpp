@@ -1,0 +1,540 @@
+#include <dbdict.h>
+#include <dbents.h>
+#include <dbfiler.h>
+#include <dbsymtb.h>
+#include <gm/Utf.h>
+
+#include <acutads.h>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <unordered_map>
+#include <unordered_set>
+#include <cstdio>
+#include <algorithm>
+
+#include "DatabaseAccess.h"
+#include "DxfFile.h"
+#include "SymbolTableAccess.h"
+#include "XDataRules.h"
+
+#include <dbelipse.h>
+#include <dbhatch.h>
+#include <dblayout.h>
+#include <dbmtext.h>
+#include <dbpl.h>
+#include <dbxrecrd.h>
+#include <imgdef.h>
+#include <imgent.h>
+#include <sorttab.h>
+
+namespace gm::cad {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// Record names this host reads, by section.
+AcRxClass* EntityClass(std::string_view type) {
+  static const std::map<std::string_view, AcRxClass*> classes = {
+      {"LINE", AcDbLine::desc()},        {"LWPOLYLINE", AcDbPolyline::desc()}, {"TEXT", AcDbText::desc()},
+      {"MTEXT", AcDbMText::desc()},      {"SOLID", AcDbSolid::desc()},         {"HATCH", AcDbHatch::desc()},
+      {"ELLIPSE", AcDbEllipse::desc()},  {"CIRCLE", AcDbCircle::desc()},       {"ARC", AcDbArc::desc()},
+      {"INSERT", AcDbBlockReference::desc()}, {"IMAGE", AcDbRasterImage::desc()},
+      {"ATTDEF", AcDbAttributeDefinition::desc()}};
+  auto it = classes.find(type);
+  return it == classes.end() ? nullptr : it->second;
+}
+
+AcRxClass* ObjectClass(std::string_view type) {
+  static const std::map<std::string_view, AcRxClass*> classes = {
+      {"DICTIONARY", AcDbDictionary::desc()},
+      {"XRECORD", AcDbXrecord::desc()},
+      {"IMAGEDEF", AcDbRasterImageDef::desc()},
+      {"IMAGEDEF_REACTOR", AcDbRasterImageDefReactor::desc()},
+      {"RASTERVARIABLES", AcDbRasterVariables::desc()},
+      {"SORTENTSTABLE", AcDbSortentsTable::desc()},
+      {"LAYOUT", AcDbLayout::desc()}};
+  auto it = classes.find(type);
+  return it == classes.end() ? nullptr : it->second;
+}
+
+struct TableKind {
+  std::string_view name;
+  AcRxClass* table;
+  AcRxClass* record;
+  AcDbObjectId AcDbDatabase::Impl::*slot;
+};
+
+const TableKind* FindTableKind(std::string_view name) {
+  static const TableKind kinds[] = {
+      {"VPORT", AcDbViewportTable::desc(), AcDbViewportTableRecord::desc(), &AcDbDatabase::Impl::viewportTable},
+      {"LTYPE", AcDbLinetypeTable::desc(), AcDbLinetypeTableRecord::desc(), &AcDbDatabase::Impl::linetypeTable},
+      {"LAYER", AcDbLayerTable::desc(), AcDbLayerTableRecord::desc(), &AcDbDatabase::Impl::layerTable},
+      {"STYLE", AcDbTextStyleTable::desc(), AcDbTextStyleTableRecord::desc(), &AcDbDatabase::Impl::textStyleTable},
+      {"VIEW", AcDbViewTable::desc(), AcDbViewTableRecord::desc(), &AcDbDatabase::Impl::viewTable},
+      {"UCS", AcDbUCSTable::desc(), AcDbUCSTableRecord::desc(), &AcDbDatabase::Impl::ucsTable},
+      {"APPID", AcDbRegAppTable::desc(), AcDbRegAppTableRecord::desc(), &AcDbDatabase::Impl::regAppTable},
+      {"DIMSTYLE", AcDbDimStyleTable::desc(), AcDbDimStyleTableRecord::desc(), &AcDbDatabase::Impl::dimStyleTable},
+      {"BLOCK_RECORD", AcDbBlockTable::desc(), AcDbBlockTableRecord::desc(), &AcDbDatabase::Impl::blockTable},
+  };
+  for (const TableKind& k : kinds)
+    if (k.name == name) return &k;
+  return nullptr;
+}
+
+class Reader {
+ public:
+  Reader(AcDbDatabase* pDb, std::string& error) : m_pDb(pDb), m_d(DatabaseAccess::Impl(pDb)), m_error(error) {}
+
+  Acad::ErrorStatus run(const std::string& text) {
+    if (!tokenize(text) || !prescan() || !sections() || !finish()) return Acad::eBadDxfSequence;
+    return Acad::eOk;
+  }
+
+ private:
+  bool fail(int line, const std::string& message) {
+    if (m_error.empty()) m_error = line > 0 ? "line " + std::to_string(line) + ": " + message : message;
+    return false;
+  }
+
+  const AcDbDxfItem& at(size_t i) const { return m_items[i]; }
+  bool isZero(size_t i, std::string_view value) const {
+    return i < m_items.size() && m_items[i].code == 0 && Trim(m_items[i].text) == value;
+  }
+  int lineAt(size_t i) const { return i < m_items.size() ? m_items[i].line : m_lastLine; }
+
+  // Step 1: the file as a list of (group code, value) pairs.
+  bool tokenize(const std::string& text) {
+    static const char kBinary[] = "AutoCAD Binary DXF";
+    if (text.compare(0, sizeof kBinary - 1, kBinary) == 0) return fail(1, "binary DXF files are not supported");
+    size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    int line = 0;
+    auto nextLine = [&](std::string_view& out) {
+      if (pos >= text.size()) return false;
+      size_t end = text.find('\n', pos);
+      if (end == std::string::npos) end = text.size();
+      out = std::string_view(text).substr(pos, end - pos);
+      if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
+      pos = end + 1;
+      ++line;
+      return true;
+    };
+    std::string_view codeText, value;
+    m_items.reserve(text.size() / 12);
+    while (nextLine(codeText)) {
+      const int codeLine = line;
+      const std::string_view t = Trim(codeText);
+      if (t.empty() && pos >= text.size()) break;  // a final empty line
+      int code = 0;
+      auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), code);
+      if (t.empty() || ec != std::errc() || end != t.data() + t.size() || code < -5 || code > 1071)
+        return fail(codeLine, "\"" + std::string(t.substr(0, 40)) + "\" is not a group code");
+      if (!nextLine(value)) return fail(codeLine, "group code " + std::to_string(code) + " without a value");
+      if (code == 999) continue;
+      m_items.push_back({code, codeLine, value});
+    }
+    m_lastLine = line;
+    if (m_items.empty()) return fail(1, "the file is empty");
+    if (!isZero(m_items.size() - 1, "EOF"))
+      return fail(line, "the file ends without \"0 EOF\" (it is truncated)");
+    return true;
+  }
+
+  // The end (index of the next 0 group) of the record starting at i.
+  size_t recordEnd(size_t i) const {
+    size_t j = i + 1;
+    while (j < m_items.size() && m_items[j].code != 0) ++j;
+    return j;
+  }
+
+  // Every object's handle first, so that references may point forwards.
+  bool prescan() {
+    bool inHeader = false;
+    for (size_t i = 0; i < m_items.size(); i = recordEnd(i)) {
+      if (at(i).code != 0) return fail(at(i).line, "expected group code 0, found " + std::to_string(at(i).code));
+      const std::string_view type = Trim(at(i).text);
+      if (type == "SECTION") {
+        inHeader = i + 1 < m_items.size() && at(i + 1).code == 2 && Trim(at(i + 1).text) == "HEADER";
+        continue;
+      }
+      if (inHeader || type == "ENDSEC" || type == "ENDTAB" || type == "EOF" || type == "CLASS") continue;
+      const size_t end = recordEnd(i);
+      size_t h = i + 1;
+      while (h < end && at(h).code != 5 && at(h).code != 105 && at(h).code != 100) ++h;
+      if (h >= end || at(h).code == 100)
+        return fail(at(i).line, std::string(type) + " without a handle (group 5)");
+      unsigned long long value = 0;
+      const std::string_view t = Trim(at(h).text);
+      auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), value, 16);
+      if (t.empty() || t.size() > 16 || ec != std::errc() || p != t.data() + t.size() || value == 0)
+        return fail(at(h).line, "\"" + std::string(t.substr(0, 40)) + "\" is not a handle");
+      auto [it, inserted] = m_handleLines.emplace(value, at(h).line);
+      if (!inserted)
+        return fail(at(h).line, "handle " + std::string(t) + " is used twice (first at line " + std::to_string(it->second) + ")");
+      m_handleIndex.emplace(i, h);
+      DatabaseAccess::StubForHandle(m_pDb, AcDbHandle(value), true);
+    }
+    return true;
+  }
+
+  AcDbStub* resolve(AcDbHandle handle, int line) {
+    AcDbStub* pStub = DatabaseAccess::StubForHandle(m_pDb, handle, true);
+    m_firstReference.emplace(pStub, line);
+    return pStub;
+  }
+
+  // Reads the object whose 0 group is at i; null after a failure.
+  AcDbObject* readObject(size_t i, AcRxClass* pClass) {
+    const size_t end = recordEnd(i);
+    const size_t h = m_handleIndex.at(i);
+    for (size_t k = i + 1; k < h; ++k)
+      if (!(at(i).text == "TABLE" && at(k).code == 2))
+        return fail(at(k).line, "unexpected group " + std::to_string(at(k).code) + " before the handle"), nullptr;
+    AcDbStub* pStub = DatabaseAccess::StubForHandle(m_pDb, AcDbHandle(std::stoull(std::string(Trim(at(h).text)), nullptr, 16)), false);
+    auto* pObj = static_cast<AcDbObject*>(pClass->create());
+    DatabaseAccess::Attach(pStub, pObj);
+    AcDbDxfFiler filer(m_pDb, m_items, h + 1, end, [this](AcDbHandle hh, int line) { return resolve(hh, line); });
+    if (pObj->dxfInFields(&filer) != Acad::eOk) return fail(0, filer.errorText()), nullptr;
+    AcDbDxfItem item;
+    if (!filer.next(item)) return pObj;
+    if (item.code != AcDb::kDxfRegAppName)
+      return fail(item.line, "unexpected group " + std::to_string(item.code) + " in " + std::string(Trim(at(i).text))),
+             nullptr;
+    // Extended data: checked once all tables (the APPID table among them) are read.
+    resbuf* head = nullptr;
+    resbuf** tail = &head;
+    const int xdataLine = item.line;
+    do {
+      if (item.code < 1000) {
+        if (head) acutRelRb(head);
+        return fail(item.line, "group " + std::to_string(item.code) + " inside extended data"), nullptr;
+      }
+      resbuf* rb = nullptr;
+      if (!filer.readResbuf(item, rb)) {
+        if (head) acutRelRb(head);
+        return fail(0, filer.errorText()), nullptr;
+      }
+      *tail = rb;
+      tail = &rb->rbnext;
+    } while (filer.next(item));
+    m_pendingXData.push_back({pObj, head, xdataLine});
+    return pObj;
+  }
+
+  bool sections() {
+    size_t i = 0;
+    while (i < m_items.size() && !isZero(i, "EOF")) {
+      if (!isZero(i, "SECTION") || i + 1 >= m_items.size() || at(i + 1).code != 2)
+        return fail(at(i).line, "expected a SECTION with its name");
+      const std::string_view name = Trim(at(i + 1).text);
+      const int sectionLine = at(i).line;
+      i += 2;
+      bool ok = true;
+      if (name == "HEADER") ok = header(i);
+      else if (name == "TABLES") ok = tables(i);
+      else if (name == "BLOCKS") ok = blocks(i);
+      else if (name == "ENTITIES") ok = entities(i);
+      else if (name == "OBJECTS") ok = objects(i);
+      else
+        while (i < m_items.size() && !isZero(i, "ENDSEC") && !isZero(i, "EOF")) ++i;
+      if (!ok) return false;
+      if (!isZero(i, "ENDSEC")) return fail(lineAt(i), "section " + std::string(name) + " (line " + std::to_string(sectionLine) + ") is not closed by ENDSEC");
+      ++i;
+    }
+    return true;
+  }
+
+  bool header(size_t& i) {
+    while (i < m_items.size() && at(i).code != 0) {
+      if (at(i).code != 9) return fail(at(i).line, "expected a header variable (group 9)");
+      const std::string_view name = Trim(at(i).text);
+      const int line = at(i).line;
+      size_t j = i + 1;
+      while (j < m_items.size() && at(j).code != 0 && at(j).code != 9) ++j;
+      AcDbDxfFiler filer(m_pDb, m_items, i + 1, j, [this](AcDbHandle h, int l) { return resolve(h, l); });
+      AcDbDxfItem item;
+      const bool have = filer.next(item);
+      if (!have) return fail(line, "header variable " + std::string(name) + " without a value");
+      bool ok = true;
+      if (name == "$ACADVER") {
+        m_version = std::string(Trim(item.text));
+      } else if (name == "$HANDSEED") {
+        AcDbHandle h;
+        ok = filer.readHandle(item, h);
+        m_handseed = h.value();
+      } else if (name == "$CLAYER" || name == "$CELTYPE" || name == "$TEXTSTYLE") {
+        std::u16string value;
+        ok = filer.readString(item, value);
+        m_headerNames[std::string(name)] = {value, line};
+      } else if (name == "$TEXTSIZE") {
+        ok = filer.readDouble(item, m_d.textsize) && (m_d.textsize > 0 || filer.fail(item, "TEXTSIZE must be positive"));
+      } else if (name == "$LTSCALE") {
+        ok = filer.readDouble(item, m_d.ltscale) && (m_d.ltscale > 0 || filer.fail(item, "LTSCALE must be positive"));
+      } else if (name == "$INSUNITS") {
+        long long v = 0;
+        ok = filer.readInt(item, v, 0, AcDb::kUnitsMax);
+        m_d.insunits = static_cast<int>(v);
+      } else if (name == "$MEASUREMENT") {
+        long long v = 0;
+        ok = filer.readInt(item, v, 0, 1);
+        m_d.measurement = static_cast<int>(v);
+      } else if (name == "$TILEMODE") {
+        bool v = true;
+        ok = filer.readBool(item, v);
+        m_d.tilemode = v;
+      } else if (name == "$UCSORG") {
+        ok = filer.readPoint(item, m_d.ucsorg);
+      } else if (name == "$UCSXDIR") {
+        ok = filer.readVector(item, m_d.ucsxdir);
+      } else if (name == "$UCSYDIR") {
+        ok = filer.readVector(item, m_d.ucsydir);
+      }
+      if (!ok) return fail(0, filer.errorText());
+      i = j;
+    }
+    if (m_version.empty()) return fail(lineAt(i), "the HEADER has no $ACADVER");
+    if (m_version.size() != 6 || m_version.compare(0, 2, "AC") != 0 || m_version < "AC1021")
+      return fail(lineAt(i), "drawing version " + m_version + " is not supported (AutoCAD 2007 format or later needed)");
+    return true;
+  }
+
+  bool tables(size_t& i) {
+    while (isZero(i, "TABLE")) {
+      const size_t tableStart = i;
+      if (i + 1 >= m_items.size() || at(i + 1).code != 2) return fail(at(i).line, "a TABLE without its name");
+      const std::string_view name = Trim(at(i + 1).text);
+      const TableKind* pKind = FindTableKind(name);
+      if (!pKind) return fail(at(i + 1).line, "unknown table " + std::string(name));
+      if (!(m_d.*(pKind->slot)).isNull()) return fail(at(i + 1).line, "a second " + std::string(name) + " table");
+      auto* pTable = static_cast<AcDbSymbolTable*>(readObject(i, pKind->table));
+      if (!pTable) return false;
+      m_d.*(pKind->slot) = pTable->objectId();
+      i = recordEnd(i);
+      while (i < m_items.size() && !isZero(i, "ENDTAB")) {
+        const std::string_view type = Trim(at(i).text);
+        if (type != pKind->name)
+          return fail(at(i).line, "a " + std::string(type) + " in the " + std::string(name) + " table (line " +
+                                      std::to_string(at(tableStart).line) + ")");
+        auto* pRecord = static_cast<AcDbSymbolTableRecord*>(readObject(i, pKind->record));
+        if (!pRecord) return false;
+        if (pRecord->ownerId() != pTable->objectId())
+          return fail(at(i).line, std::string(type) + " record whose owner (330) is not its table");
+        const ACHAR* recordName = nullptr;
+        pRecord->getName(recordName);
+        if (!*recordName) return fail(at(i).line, std::string(type) + " record without a name");
+        if (!FindRecord(m_pDb, pTable->objectId(), recordName).isNull())
+          return fail(at(i).line, "a second " + std::string(type) + " named \"" + gm::ToUtf8(recordName) + "\"");
+        DatabaseAccess::AppendRecord(pTable, pRecord->objectId());
+        i = recordEnd(i);
+      }
+      if (!isZero(i, "ENDTAB")) return fail(lineAt(i), "table " + std::string(name) + " is not closed by ENDTAB");
+      ++i;
+    }
+    return resolveSymbols(lineAt(i));
+  }
+
+  bool need(AcDbObjectId& slot, AcDbObjectId tableId, const char16_t* name, const char* table, int line) {
+    slot = FindRecord(m_pDb, tableId, name);
+    if (slot.isNull()) return fail(line, std::string("the ") + table + " table lacks \"" + gm::ToUtf8(name) + "\"");
+    return true;
+  }
+
+  // The records every drawing has, needed from here on.
+  bool resolveSymbols(int line) {
+    for (const char* t : {"VPORT", "LTYPE", "LAYER", "STYLE", "VIEW", "UCS", "APPID", "DIMSTYLE", "BLOCK_RECORD"})
+      if ((m_d.*(FindTableKind(t)->slot)).isNull()) return fail(line, std::string("the drawing has no ") + t + " table");
+    return need(m_d.layerZero, m_d.layerTable, u"0", "LAYER", line) &&
+           need(m_d.byLayer, m_d.linetypeTable, u"ByLayer", "LTYPE", line) &&
+           need(m_d.byBlock, m_d.linetypeTable, u"ByBlock", "LTYPE", line) &&
+           need(m_d.continuous, m_d.linetypeTable, u"Continuous", "LTYPE", line) &&
+           need(m_d.standardStyle, m_d.textStyleTable, u"Standard", "STYLE", line) &&
+           need(m_d.acadApp, m_d.regAppTable, u"ACAD", "APPID", line) &&
+           need(m_d.modelSpace, m_d.blockTable, ACDB_MODEL_SPACE, "BLOCK_RECORD", line) &&
+           need(m_d.paperSpace, m_d.blockTable, ACDB_PAPER_SPACE, "BLOCK_RECORD", line);
+  }
+
+  AcDbEntity* readEntity(size_t i) {
+    const std::string_view type = Trim(at(i).text);
+    AcRxClass* pClass = EntityClass(type);
+    if (!pClass) return fail(at(i).line, "entity type " + std::string(type) + " is not supported by this host"), nullptr;
+    return static_cast<AcDbEntity*>(readObject(i, pClass));
+  }
+
+  bool blocks(size_t& i) {
+    if (m_d.blockTable.isNull()) return fail(lineAt(i), "BLOCKS before the TABLES section");
+    while (isZero(i, "BLOCK")) {
+      auto* pBegin = static_cast<AcDbEntity*>(readObject(i, AcDbBlockBegin::desc()));
+      if (!pBegin) return false;
+      auto* pBlock = DatabaseAccess::ObjectAs<AcDbBlockTableRecord>(pBegin->ownerId());
+      if (m_blocksSeen.count(pBlock)) return fail(at(i).line, "a second BLOCK for the same block record");
+      m_blocksSeen.insert(pBlock);
+      const int blockLine = at(i).line;
+      i = recordEnd(i);
+      while (i < m_items.size() && !isZero(i, "ENDBLK")) {
+        if (isZero(i, "ENDSEC") || isZero(i, "BLOCK"))
+          return fail(at(i).line, "the BLOCK of line " + std::to_string(blockLine) + " has no ENDBLK");
+        AcDbEntity* pEntity = readEntity(i);
+        if (!pEntity) return false;
+        if (pEntity->ownerId() != pBlock->objectId())
+          return fail(at(i).line, "an entity whose owner (330) is not the block it stands in");
+        DatabaseAccess::AppendEntity(pBlock, pEntity->objectId());
+        i = recordEnd(i);
+      }
+      if (!isZero(i, "ENDBLK")) return fail(lineAt(i), "the BLOCK of line " + std::to_string(blockLine) + " has no ENDBLK");
+      auto* pEnd = static_cast<AcDbEntity*>(readObject(i, AcDbBlockEnd::desc()));
+      if (!pEnd) return false;
+      if (pEnd->ownerId() != pBlock->objectId()) return fail(at(i).line, "an ENDBLK of another block");
+      DatabaseAccess::SetBlockEnds(pBlock, pBegin->objectId(), pEnd->objectId());
+      i = recordEnd(i);
+    }
+    return true;
+  }
+
+  bool entities(size_t& i) {
+    if (m_d.blockTable.isNull()) return fail(lineAt(i), "ENTITIES before the TABLES section");
+    while (i < m_items.size() && at(i).code == 0 && !isZero(i, "ENDSEC") && !isZero(i, "EOF")) {
+      AcDbEntity* pEntity = readEntity(i);
+      if (!pEntity) return false;
+      const AcDbObjectId owner = pEntity->ownerId();
+      if (owner != m_d.modelSpace && owner != m_d.paperSpace)
+        return fail(at(i).line, "an entity of the ENTITIES section whose owner (330) is neither model nor paper space");
+      DatabaseAccess::AppendEntity(DatabaseAccess::ObjectAs<AcDbBlockTableRecord>(owner), pEntity->objectId());
+      i = recordEnd(i);
+    }
+    return true;
+  }
+
+  bool objects(size_t& i) {
+    bool first = true;
+    while (i < m_items.size() && at(i).code == 0 && !isZero(i, "ENDSEC") && !isZero(i, "EOF")) {
+      const std::string_view type = Trim(at(i).text);
+      AcRxClass* pClass = ObjectClass(type);
+      if (!pClass) return fail(at(i).line, "object type " + std::string(type) + " is not supported by this host");
+      if (first && type != "DICTIONARY") return fail(at(i).line, "the OBJECTS section must begin with the named-object dictionary");
+      AcDbObject* pObj = readObject(i, pClass);
+      if (!pObj) return false;
+      if (first) m_d.namedObjects = pObj->objectId();
+      first = false;
+      i = recordEnd(i);
+    }
+    return true;
+  }
+
+  bool finish() {
+    if (m_d.namedObjects.isNull()) return fail(m_lastLine, "the drawing has no named-object dictionary (OBJECTS section)");
+    for (AcDbStub& stub : m_d.stubs) {
+      if (stub.m_pObject) continue;
+      char hex[17];
+      std::snprintf(hex, sizeof hex, "%llX", static_cast<unsigned long long>(stub.m_handle.value()));
+      auto it = m_firstReference.find(&stub);
+      if (it != m_firstReference.end())
+        return fail(it->second, std::string("handle ") + hex + " is referred to but no object of the file has it");
+      const auto line = m_handleLines.find(stub.m_handle.value());
+      return fail(line != m_handleLines.end() ? line->second : 0,
+                  std::string("the object with handle ") + hex + " could not be read");
+    }
+    for (AcDbStub& stub : m_d.stubs) {
+      AcDbObject* pObj = stub.m_pObject;
+      const bool root = AcDbSymbolTable::cast(pObj) || &stub == m_d.namedObjects.stub();
+      if (!root && pObj->ownerId().isNull()) {
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%llX", static_cast<unsigned long long>(stub.m_handle.value()));
+        return fail(m_handleLines[stub.m_handle.value()], std::string("the object with handle ") + hex + " has no owner (330)");
+      }
+      if (auto* pBlock = AcDbBlockTableRecord::cast(pObj); pBlock && !m_blocksSeen.count(pBlock)) {
+        const ACHAR* name = nullptr;
+        pBlock->getName(name);
+        return fail(m_handleLines[stub.m_handle.value()],
+                    "block record \"" + gm::ToUtf8(name) + "\" has no BLOCK in the BLOCKS section");
+      }
+    }
+    for (Pending& p : m_pendingXData) {
+      std::string why;
+      if (CheckXDataChain(p.chain, m_pDb, &why) != Acad::eOk) return fail(p.line, "extended data: " + why);
+      if (XDataSize(p.chain) > kMaxXDataBytes) return fail(p.line, "extended data of more than 16 KB");
+      DatabaseAccess::TakeXData(p.object, p.chain);
+      p.chain = nullptr;
+    }
+    m_d.clayer = m_d.layerZero;
+    m_d.celtype = m_d.byLayer;
+    m_d.textstyle = m_d.standardStyle;
+    const struct {
+      const char* var;
+      AcDbObjectId AcDbDatabase::Impl::*slot;
+      AcDbObjectId table;
+    } vars[] = {{"$CLAYER", &AcDbDatabase::Impl::clayer, m_d.layerTable},
+                {"$CELTYPE", &AcDbDatabase::Impl::celtype, m_d.linetypeTable},
+                {"$TEXTSTYLE", &AcDbDatabase::Impl::textstyle, m_d.textStyleTable}};
+    for (const auto& v : vars) {
+      auto it = m_headerNames.find(v.var);
+      if (it == m_headerNames.end()) continue;
+      const AcDbObjectId id = FindRecord(m_pDb, v.table, it->second.first);
+      if (id.isNull())
+        return fail(it->second.second, std::string(v.var) + " names \"" + gm::ToUtf8(it->second.first) + "\", which the drawing lacks");
+      m_d.*(v.slot) = id;
+    }
+    m_d.standardDimStyle = FindRecord(m_pDb, m_d.dimStyleTable, u"Standard");
+    Adesk::UInt64 maxHandle = 0;
+    for (const auto& [h, line] : m_handleLines) maxHandle = std::max<Adesk::UInt64>(maxHandle, h);
+    m_d.handseed = std::max<Adesk::UInt64>(m_handseed, maxHandle + 1);
+    return true;
+  }
+
+  struct Pending {
+    AcDbObject* object;
+    resbuf* chain;
+    int line;
+  };
+
+ public:
+  ~Reader() {
+    for (Pending& p : m_pendingXData)
+      if (p.chain) acutRelRb(p.chain);
+  }
+
+ private:
+  AcDbDatabase* m_pDb;
+  AcDbDatabase::Impl& m_d;
+  std::string& m_error;
+  std::vector<AcDbDxfItem> m_items;
+  int m_lastLine = 0;
+  std::unordered_map<size_t, size_t> m_handleIndex;
+  std::unordered_map<Adesk::UInt64, int> m_handleLines;
+  std::unordered_map<AcDbStub*, int> m_firstReference;
+  std::unordered_set<AcDbBlockTableRecord*> m_blocksSeen;
+  std::vector<Pending> m_pendingXData;
+  std::map<std::string, std::pair<std::u16string, int>> m_headerNames;
+  std::string m_version;
+  Adesk::UInt64 m_handseed = 1;
+};
+
+}  // namespace
+
+Acad::ErrorStatus ReadDxf(const std::string& text, AcDbDatabase* pDb, std::string& error) {
+  error.clear();
+  return Reader(pDb, error).run(text);
+}
+
+Acad::ErrorStatus ReadDxfFile(const std::string& path, AcDbDatabase* pDb, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot open " + path;
+    return Acad::eFileNotFound;
+  }
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) {
+    error = "cannot read " + path;
+    return Acad::eFileAccessErr;
+  }
+  return ReadDxf(buffer.str(), pDb, error);
+}
+
+}  // namespace gm::cad

@@ -1,0 +1,276 @@
+#include <dbdict.h>
+#include <dbents.h>
+#include <dbfiler.h>
+#include <dbsymtb.h>
+#include <gm/Utf.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_set>
+
+#include "DatabaseAccess.h"
+#include "DxfFile.h"
+#include "SymbolTableAccess.h"
+
+namespace gm::cad {
+
+namespace {
+
+struct ClassInfo {
+  const char* dxfName;
+  const char* cppName;
+  const char* application;
+  int proxyFlags;
+  bool isEntity;
+};
+
+// The classes a file must declare for the objects it holds that are not of the base format.
+const ClassInfo kClasses[] = {
+    {"IMAGE", "AcDbRasterImage", "ISM", 127, true},
+    {"IMAGEDEF", "AcDbRasterImageDef", "ISM", 0, false},
+    {"IMAGEDEF_REACTOR", "AcDbRasterImageDefReactor", "ISM", 1, false},
+    {"RASTERVARIABLES", "AcDbRasterVariables", "ISM", 0, false},
+    {"SORTENTSTABLE", "AcDbSortentsTable", "ObjectDBX Classes", 0, false},
+    {"LAYOUT", "AcDbLayout", "ObjectDBX Classes", 0, false},
+};
+
+class Writer {
+ public:
+  Writer(AcDbDatabase* pDb, std::string& out)
+      : m_pDb(pDb), m_d(DatabaseAccess::Impl(pDb)), m_out(out),
+        m_filer(out, [this](AcDbObjectId id) { return m_written.count(id.stub()) != 0; }) {}
+
+  Acad::ErrorStatus run(std::string& error) {
+    collect();
+    header();
+    classes();
+    tables();
+    blocks();
+    entities();
+    objects();
+    m_filer.writeAscii(0, "EOF");
+    if (m_filer.status() != Acad::eOk) {
+      error = m_filer.errorText();
+      return m_filer.status();
+    }
+    return Acad::eOk;
+  }
+
+ private:
+  // Everything reachable from the tables and the named-object dictionary through
+  // ownership, erased objects left out.
+  void collect() {
+    std::vector<AcDbObjectId> stack = {m_d.viewportTable, m_d.linetypeTable, m_d.layerTable,
+                                       m_d.textStyleTable, m_d.viewTable,     m_d.ucsTable,
+                                       m_d.regAppTable,    m_d.dimStyleTable, m_d.blockTable,
+                                       m_d.namedObjects};
+    while (!stack.empty()) {
+      const AcDbObjectId id = stack.back();
+      stack.pop_back();
+      AcDbObject* pObj = DatabaseAccess::Object(id);
+      if (!pObj || pObj->isErased() || pObj->database() != m_pDb || !m_written.insert(id.stub()).second) continue;
+      AcDbObjectIdArray owned;
+      DatabaseAccess::OwnedIds(pObj, owned);
+      for (const AcDbObjectId& o : owned) stack.push_back(o);
+    }
+  }
+
+  bool written(AcDbObjectId id) const { return m_written.count(id.stub()) != 0; }
+
+  void writeObject(AcDbObject* pObj) {
+    m_filer.writeString(0, pObj->isA()->dxfName());
+    pObj->dxfOutFields(&m_filer);
+    m_filer.writeChain(DatabaseAccess::XData(pObj));
+  }
+
+  void beginSection(const char* name) {
+    m_filer.writeAscii(0, "SECTION");
+    m_filer.writeAscii(2, name);
+  }
+
+  void header() {
+    beginSection("HEADER");
+    auto var = [this](const char* name) { m_filer.writeAscii(9, name); };
+    var("$ACADVER");
+    m_filer.writeAscii(1, "AC1024");
+    var("$ACADMAINTVER");
+    m_filer.writeInt(70, 6);
+    var("$DWGCODEPAGE");
+    m_filer.writeAscii(3, "ANSI_1252");
+    var("$INSBASE");
+    m_filer.writePoint(10, AcGePoint3d::kOrigin);
+    var("$LTSCALE");
+    m_filer.writeDouble(40, m_d.ltscale);
+    var("$TEXTSTYLE");
+    m_filer.writeString(7, RecordName(m_d.textstyle));
+    var("$CLAYER");
+    m_filer.writeString(8, RecordName(m_d.clayer));
+    var("$CELTYPE");
+    m_filer.writeString(6, RecordName(m_d.celtype));
+    var("$TEXTSIZE");
+    m_filer.writeDouble(40, m_d.textsize);
+    var("$TILEMODE");
+    m_filer.writeInt(70, m_d.tilemode ? 1 : 0);
+    var("$INSUNITS");
+    m_filer.writeInt(70, m_d.insunits);
+    var("$MEASUREMENT");
+    m_filer.writeInt(70, m_d.measurement);
+    var("$UCSORG");
+    m_filer.writePoint(10, m_d.ucsorg);
+    var("$UCSXDIR");
+    m_filer.writeVector(10, m_d.ucsxdir);
+    var("$UCSYDIR");
+    m_filer.writeVector(10, m_d.ucsydir);
+    var("$HANDSEED");
+    m_filer.writeHandle(5, AcDbHandle(m_d.handseed));
+    m_filer.writeAscii(0, "ENDSEC");
+  }
+
+  void classes() {
+    std::map<std::u16string, int> counts;
+    for (AcDbStub* s : m_written) counts[s->m_pObject->isA()->dxfName()]++;
+    beginSection("CLASSES");
+    for (const ClassInfo& c : kClasses) {
+      const auto it = counts.find(gm::FromUtf8(c.dxfName));
+      if (it == counts.end()) continue;
+      m_filer.writeAscii(0, "CLASS");
+      m_filer.writeAscii(1, c.dxfName);
+      m_filer.writeAscii(2, c.cppName);
+      m_filer.writeAscii(3, c.application);
+      m_filer.writeInt(90, c.proxyFlags);
+      m_filer.writeInt(91, it->second);
+      m_filer.writeInt(280, 0);
+      m_filer.writeInt(281, c.isEntity ? 1 : 0);
+    }
+    m_filer.writeAscii(0, "ENDSEC");
+  }
+
+  void tables() {
+    beginSection("TABLES");
+    const AcDbObjectId order[] = {m_d.viewportTable, m_d.linetypeTable, m_d.layerTable, m_d.textStyleTable,
+                                  m_d.viewTable,     m_d.ucsTable,      m_d.regAppTable, m_d.dimStyleTable,
+                                  m_d.blockTable};
+    for (const AcDbObjectId& tableId : order) {
+      auto* pTable = DatabaseAccess::ObjectAs<AcDbSymbolTable>(tableId);
+      if (!pTable) continue;
+      m_filer.writeAscii(0, "TABLE");
+      m_filer.writeAscii(2, pTable->dxfTableName());
+      pTable->dxfOutFields(&m_filer);
+      if (tableId == m_d.dimStyleTable) {
+        m_filer.writeSubclass("AcDbDimStyleTable");
+        m_filer.writeInt(71, 0);
+      }
+      for (const AcDbObjectId& id : DatabaseAccess::Records(pTable))
+        if (written(id)) writeObject(DatabaseAccess::Object(id));
+      m_filer.writeAscii(0, "ENDTAB");
+    }
+    m_filer.writeAscii(0, "ENDSEC");
+  }
+
+  void blockContents(AcDbBlockTableRecord* pBlock, bool withEntities) {
+    AcDbObjectIdArray owned;
+    DatabaseAccess::OwnedIds(pBlock, owned);
+    for (const AcDbObjectId& id : owned) {
+      AcDbObject* pObj = DatabaseAccess::Object(id);
+      if (!written(id) || !AcDbEntity::cast(pObj)) continue;
+      const bool marker = AcDbBlockBegin::cast(pObj) || AcDbBlockEnd::cast(pObj);
+      if (marker || withEntities) writeObject(pObj);
+    }
+  }
+
+  void blocks() {
+    beginSection("BLOCKS");
+    auto* pTable = DatabaseAccess::ObjectAs<AcDbSymbolTable>(m_d.blockTable);
+    for (const AcDbObjectId& id : DatabaseAccess::Records(pTable)) {
+      if (!written(id)) continue;
+      const bool space = id == m_d.modelSpace || id == m_d.paperSpace;
+      blockContents(DatabaseAccess::ObjectAs<AcDbBlockTableRecord>(id), !space);
+    }
+    m_filer.writeAscii(0, "ENDSEC");
+  }
+
+  void entities() {
+    beginSection("ENTITIES");
+    for (const AcDbObjectId& spaceId : {m_d.modelSpace, m_d.paperSpace}) {
+      auto* pBlock = DatabaseAccess::ObjectAs<AcDbBlockTableRecord>(spaceId);
+      if (!pBlock) continue;
+      for (const AcDbObjectId& id : DatabaseAccess::Entities(pBlock))
+        if (written(id)) writeObject(DatabaseAccess::Object(id));
+    }
+    m_filer.writeAscii(0, "ENDSEC");
+  }
+
+  void objects() {
+    beginSection("OBJECTS");
+    std::vector<AcDbStub*> rest;
+    for (AcDbStub* s : m_written) {
+      AcDbObject* pObj = s->m_pObject;
+      if (AcDbEntity::cast(pObj) || AcDbSymbolTable::cast(pObj) || AcDbSymbolTableRecord::cast(pObj)) continue;
+      if (s != m_d.namedObjects.stub()) rest.push_back(s);
+    }
+    std::sort(rest.begin(), rest.end(), [](AcDbStub* a, AcDbStub* b) { return a->m_handle < b->m_handle; });
+    if (written(m_d.namedObjects)) writeObject(DatabaseAccess::Object(m_d.namedObjects));
+    for (AcDbStub* s : rest) writeObject(s->m_pObject);
+    m_filer.writeAscii(0, "ENDSEC");
+  }
+
+  AcDbDatabase* m_pDb;
+  AcDbDatabase::Impl& m_d;
+  std::string& m_out;
+  std::unordered_set<AcDbStub*> m_written;
+  AcDbDxfFiler m_filer;
+};
+
+}  // namespace
+
+Acad::ErrorStatus WriteDxf(AcDbDatabase* pDb, std::string& out, std::string& error) {
+  out.clear();
+  return Writer(pDb, out).run(error);
+}
+
+Acad::ErrorStatus WriteDxfFile(AcDbDatabase* pDb, const std::string& path, std::string& error) {
+  std::string text;
+  text.reserve(1 << 20);
+  Acad::ErrorStatus es = WriteDxf(pDb, text, error);
+  if (es != Acad::eOk) return es;
+  // Write beside the target and rename, so a failed save never replaces a good file.
+  std::string temp = path + ".XXXXXX";
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) {
+    error = "cannot write " + path + ": " + std::strerror(errno);
+    return Acad::eFileAccessErr;
+  }
+  // mkstemp makes the file private; a drawing gets the usual permissions.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  const char* p = text.data();
+  size_t left = text.size();
+  bool ok = true;
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  const int savedErrno = errno;
+  ok = ok && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+    error = "cannot write " + path + ": " + std::strerror(ok ? errno : savedErrno);
+    std::remove(temp.c_str());
+    return Acad::eFileAccessErr;
+  }
+  return Acad::eOk;
+}
+
+}  // namespace gm::cad

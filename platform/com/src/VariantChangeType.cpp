@@ -1,0 +1,77 @@
+// VariantChangeType: references resolved, objects read through their value
+// property, arrays only copied, everything else converted value by value.
+#include "VarScalar.h"
+#include "VariantTypes.h"
+
+using namespace gmcom;
+
+namespace {
+
+HRESULT ConvertObject(const VARIANT& source, VARTYPE vt, VARIANT& result) {
+  if (source.vt != VT_UNKNOWN && source.vt != VT_DISPATCH) return DISP_E_TYPEMISMATCH;
+  VariantInit(&result);
+  result.vt = vt;
+  result.punkVal = nullptr;
+  if (!source.punkVal) return S_OK;
+  void* object = nullptr;
+  if (FAILED(source.punkVal->QueryInterface(vt == VT_DISPATCH ? IID_IDispatch : IID_IUnknown, &object)))
+    return DISP_E_TYPEMISMATCH;
+  result.punkVal = static_cast<IUnknown*>(object);
+  return S_OK;
+}
+
+// Converts a VARIANT that holds no reference; result is empty on entry.
+HRESULT Convert(const VARIANT& source, LCID lcid, USHORT flags, VARTYPE vt, VARIANT& result) {
+  if (source.vt == vt) return VariantCopy(&result, &source);
+  if (vt == VT_EMPTY) return S_OK;
+  if ((source.vt & VT_ARRAY) || (vt & VT_ARRAY)) return DISP_E_TYPEMISMATCH;
+  if (vt == VT_DISPATCH || vt == VT_UNKNOWN) return ConvertObject(source, vt, result);
+  if (source.vt == VT_DISPATCH) {
+    if ((flags & VARIANT_NOVALUEPROP) || !source.pdispVal) return DISP_E_TYPEMISMATCH;
+    DISPPARAMS none = {nullptr, nullptr, 0, 0};
+    VARIANT value;
+    VariantInit(&value);
+    HRESULT hr = source.pdispVal->Invoke(DISPID_VALUE, IID_NULL, lcid, DISPATCH_PROPERTYGET, &none, &value, nullptr,
+                                         nullptr);
+    if (FAILED(hr)) return hr;
+    hr = Convert(value, lcid, flags | VARIANT_NOVALUEPROP, vt, result);
+    VariantClear(&value);
+    return hr;
+  }
+  if (vt == VT_NULL || vt == VT_ERROR) return DISP_E_TYPEMISMATCH;
+  Scalar value;
+  HRESULT hr = ReadScalar(source, value);
+  if (FAILED(hr)) return hr;
+  return WriteScalar(value, flags, vt, result);
+}
+
+}  // namespace
+
+HRESULT VariantChangeTypeEx(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, LCID lcid, USHORT wFlags, VARTYPE vt) {
+  if (!pvargDest || !pvarSrc) return E_INVALIDARG;
+  if ((vt & VT_BYREF) || !IsValidVariantType(vt)) return DISP_E_BADVARTYPE;
+  VARIANT source;
+  VariantInit(&source);
+  HRESULT hr = VariantCopyInd(&source, pvarSrc);
+  if (FAILED(hr)) return hr;
+  VARIANT result;
+  VariantInit(&result);
+  hr = Convert(source, lcid, wFlags, vt, result);
+  VariantClear(&source);
+  if (FAILED(hr)) {
+    VariantClear(&result);
+    return hr;
+  }
+  // The destination changes only once the conversion has succeeded.
+  hr = VariantClear(pvargDest);
+  if (FAILED(hr)) {
+    VariantClear(&result);
+    return hr;
+  }
+  *pvargDest = result;
+  return S_OK;
+}
+
+HRESULT VariantChangeType(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, USHORT wFlags, VARTYPE vt) {
+  return VariantChangeTypeEx(pvargDest, pvarSrc, LOCALE_USER_DEFAULT, wFlags, vt);
+}

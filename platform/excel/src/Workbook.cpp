@@ -1,0 +1,169 @@
+#include <gm/xl/Workbook.h>
+#include <gm/xl/XlError.h>
+
+#include "WorkbookReader.h"
+#include "WorkbookSaver.h"
+
+#include <gm/Utf.h>
+#include <tchar.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
+namespace gm::xl {
+namespace {
+
+std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+// The parts of a new workbook: one empty sheet in Calibri 11, as Excel makes it.
+CPackage NewPackage() {
+  const char* main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+  const char* relationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+  std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+  CPackage package;
+  package.SetPart("[Content_Types].xml",
+                  declaration +
+                      "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                      "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                      "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                      "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+                      "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+                      "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+                      "</Types>");
+  package.SetPart("_rels/.rels", declaration +
+                                     "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                                     "<Relationship Id=\"rId1\" Type=\"" + relationships +
+                                     "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
+  package.SetPart("xl/workbook.xml", declaration + "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + relationships +
+                                         "\"><bookViews><workbookView activeTab=\"0\"/></bookViews><sheets>"
+                                         "<sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets><calcPr calcId=\"191029\"/></workbook>");
+  package.SetPart("xl/_rels/workbook.xml.rels",
+                  declaration + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                                "<Relationship Id=\"rId1\" Type=\"" + relationships + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                                "<Relationship Id=\"rId2\" Type=\"" + relationships + "/styles\" Target=\"styles.xml\"/></Relationships>");
+  package.SetPart("xl/worksheets/sheet1.xml",
+                  declaration + "<worksheet xmlns=\"" + main + "\" xmlns:r=\"" + relationships +
+                      "\"><dimension ref=\"A1\"/><sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\">"
+                      "<selection activeCell=\"A1\" sqref=\"A1\"/></sheetView></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>"
+                      "<sheetData/><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/></worksheet>");
+  package.SetPart("xl/styles.xml",
+                  declaration + "<styleSheet xmlns=\"" + main +
+                      "\"><fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font></fonts>"
+                      "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill></fills>"
+                      "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+                      "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+                      "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/></cellXfs>"
+                      "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles></styleSheet>");
+  return package;
+}
+
+}  // namespace
+
+CWorkbook::~CWorkbook() = default;
+
+std::unique_ptr<CWorkbook> CWorkbook::Open(const std::u16string& path) {
+  std::string file = ToUtf8(path);
+  std::string name = FileName(file);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error))
+    throw CXlError("'" + name + "' cannot be opened: " + (std::filesystem::exists(file, error) ? "it is not a file" : "it does not exist"));
+  if (access(file.c_str(), R_OK) != 0) throw CXlError("'" + name + "' cannot be opened: " + std::strerror(errno));
+  std::unique_ptr<CWorkbook> workbook(new CWorkbook);
+  workbook->m_path = path;
+  try {
+    workbook->m_package = CPackage::Read(file);
+    CWorkbookReader::Read(*workbook);
+  } catch (const CXlError& fault) {
+    throw CXlError("'" + name + "' is not a valid workbook: " + fault.what());
+  }
+  return workbook;
+}
+
+std::unique_ptr<CWorkbook> CWorkbook::New() {
+  std::unique_ptr<CWorkbook> workbook(new CWorkbook);
+  workbook->m_package = NewPackage();
+  CWorkbookReader::Read(*workbook);
+  return workbook;
+}
+
+CWorksheet* CWorkbook::FindSheet(std::u16string_view name) const {
+  std::u16string wanted(name);
+  for (const auto& sheet : m_sheets)
+    if (_wcsicmp(sheet->Name().c_str(), wanted.c_str()) == 0) return sheet.get();
+  return nullptr;
+}
+
+int32_t CWorkbook::AddString(std::u16string text) {
+  m_strings.push_back({std::move(text), {}});
+  return static_cast<int32_t>(m_strings.size() - 1);
+}
+
+// Serial 60 of the 1900 system is 29 February 1900, which never was; the serials before
+// it are one day ahead of OLE dates.
+double CWorkbook::OleDateOf(double serial) const {
+  if (m_date1904) return serial + 1462;
+  return serial < 60 ? serial + 1 : serial;
+}
+
+double CWorkbook::SerialOf(double oleDate) const {
+  if (m_date1904) return oleDate - 1462;
+  return oleDate < 61 ? oleDate - 1 : oleDate;
+}
+
+void CWorkbook::Save() {
+  if (m_path.empty()) throw CXlError("the workbook has never been saved; it needs a file name");
+  SaveAs(m_path);
+}
+
+void CWorkbook::SaveAs(const std::u16string& path) {
+  CPackage saved = CWorkbookSaver::Build(*this);
+  WriteFile(path, saved);
+  // What was saved is what the next save starts from.
+  m_package = std::move(saved);
+  m_path = path;
+  for (auto& sheet : m_sheets) sheet->m_changed.clear();
+  m_changed = false;
+}
+
+void CWorkbook::SaveCopyAs(const std::u16string& path) const { WriteFile(path, CWorkbookSaver::Build(*this)); }
+
+// The new file is written beside the old one, flushed, and renamed over it, so a failure
+// at any point leaves the old file as it was.
+void CWorkbook::WriteFile(const std::u16string& path, const CPackage& package) const {
+  std::string file = ToUtf8(path);
+  std::string name = FileName(file);
+  std::string bytes;
+  try {
+    bytes = package.Write();
+  } catch (const CXlError& fault) {
+    throw CXlError("'" + name + "' cannot be written: " + fault.what());
+  }
+  std::filesystem::path target(file);
+  std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+  std::string temp = (folder / ("." + name + ".gm-XXXXXX")).string();
+  int fd = mkstemp(temp.data());
+  if (fd < 0) throw CXlError("'" + name + "' cannot be written: " + std::strerror(errno));
+  size_t written = 0;
+  int fault = 0;
+  while (written < bytes.size() && !fault) {
+    ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno != EINTR) fault = errno;
+    if (n > 0) written += static_cast<size_t>(n);
+  }
+  if (!fault && fsync(fd) != 0) fault = errno;
+  if (close(fd) != 0 && !fault) fault = errno;
+  if (!fault && rename(temp.c_str(), file.c_str()) != 0) fault = errno;
+  if (fault) {
+    unlink(temp.c_str());
+    throw CXlError("'" + name + "' cannot be written: " + std::strerror(fault));
+  }
+  if (int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY); dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+}
+
+}  // namespace gm::xl

@@ -1,0 +1,274 @@
+#include <gm/xl/Workbook.h>
+#include <gm/xl/Worksheet.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace gm::xl {
+namespace {
+
+constexpr double kPointsPerPixel = 72.0 / 96.0;
+// Merged areas taller than this are looked up by scanning instead of a row index.
+constexpr int32_t kIndexedMergeRows = 1000;
+
+// Heights are shown in whole pixels.
+double SnapToPixel(double points) { return std::round(points / kPointsPerPixel) * kPointsPerPixel; }
+
+// A stored column width (characters of the standard font's widest digit, padding
+// included) in whole pixels, as the file format defines it.
+double WidthToPixels(double width, int mdw) {
+  return std::trunc(((256 * width + std::trunc(128.0 / mdw)) / 256) * mdw);
+}
+
+std::u16string ShortestNumber(double value) {
+  char buf[40];
+  auto res = std::to_chars(buf, buf + sizeof buf, value);
+  std::u16string text(buf, res.ptr);
+  // Excel writes exponents as E+20 and E-05.
+  if (size_t e = text.find(u'e'); e != std::u16string::npos) {
+    text[e] = u'E';
+    if (text[e + 1] != u'-' && text[e + 1] != u'+') text.insert(e + 1, u"+");
+    if (text.size() - (e + 2) < 2) text.insert(e + 2, u"0");
+  }
+  return text;
+}
+
+}  // namespace
+
+CWorksheet::CWorksheet(CWorkbook& workbook, std::u16string name) : m_workbook(workbook), m_name(std::move(name)) {}
+
+const CCell* CWorksheet::Find(CellRef cell) const {
+  auto it = m_cells.find(cell.Key());
+  return it == m_cells.end() ? nullptr : &it->second;
+}
+
+std::optional<RangeRef> CWorksheet::UsedRange() const {
+  if (m_cells.empty()) return std::nullopt;
+  RangeRef used{CellRef::FromKey(m_cells.begin()->first), CellRef::FromKey(m_cells.rbegin()->first)};
+  for (const auto& [key, cell] : m_cells) {
+    CellRef at = CellRef::FromKey(key);
+    used.first.col = std::min(used.first.col, at.col);
+    used.last.col = std::max(used.last.col, at.col);
+  }
+  return used;
+}
+
+uint32_t CWorksheet::FormatIndex(CellRef cell) const {
+  if (const CCell* stored = Find(cell)) return stored->style;
+  if (auto row = m_rows.find(cell.row); row != m_rows.end() && row->second.style) return *row->second.style;
+  if (const CColumnInfo* column = Column(cell.col); column && column->style) return *column->style;
+  return 0;
+}
+
+const CCellFormat& CWorksheet::Format(CellRef cell) const { return m_workbook.Styles().Format(FormatIndex(cell)); }
+
+const CFont& CWorksheet::Font(CellRef cell) const { return m_workbook.Styles().Font(Format(cell).font); }
+
+const CNumberFormat& CWorksheet::NumberFormat(CellRef cell) const {
+  return m_workbook.Styles().NumberFormat(Format(cell).numberFormat);
+}
+
+CCellValue CWorksheet::Value2(CellRef cell) const {
+  CCellValue value;
+  const CCell* stored = Find(cell);
+  if (!stored) return value;
+  switch (stored->type) {
+    case CellType::Empty: break;
+    case CellType::Number: value.type = CCellValue::Type::Double; value.number = stored->number; break;
+    case CellType::String: value.type = CCellValue::Type::String; value.text = m_workbook.String(stored->string).text; break;
+    case CellType::Boolean: value.type = CCellValue::Type::Boolean; value.number = stored->number; break;
+    case CellType::Error: value.type = CCellValue::Type::Error; value.number = stored->number; break;
+  }
+  return value;
+}
+
+CCellValue CWorksheet::Value(CellRef cell) const {
+  CCellValue value = Value2(cell);
+  if (value.type != CCellValue::Type::Double) return value;
+  const CNumberFormat& format = NumberFormat(cell);
+  if (format.IsDate() && value.number >= 0 && value.number < 2958466) {
+    value.type = CCellValue::Type::Date;
+    value.number = m_workbook.OleDateOf(value.number);
+  } else if (format.IsCurrency()) {
+    value.type = CCellValue::Type::Currency;
+  }
+  return value;
+}
+
+std::u16string CWorksheet::Text(CellRef cell) const {
+  const CCell* stored = Find(cell);
+  if (!stored) return {};
+  switch (stored->type) {
+    case CellType::Number: return NumberFormat(cell).Format(stored->number, m_workbook.Date1904());
+    case CellType::String: return NumberFormat(cell).FormatText(m_workbook.String(stored->string).text);
+    case CellType::Boolean: return stored->number != 0 ? u"TRUE" : u"FALSE";
+    case CellType::Error: return ErrorTextOf(static_cast<int32_t>(stored->number));
+    case CellType::Empty: break;
+  }
+  return {};
+}
+
+std::u16string CWorksheet::Formula(CellRef cell) const {
+  const CCell* stored = Find(cell);
+  if (!stored) return {};
+  if (!stored->formula.empty()) return u"=" + stored->formula;
+  switch (stored->type) {
+    case CellType::Number: return ShortestNumber(stored->number);
+    case CellType::String: return m_workbook.String(stored->string).text;
+    case CellType::Boolean:
+    case CellType::Error: return Text(cell);
+    case CellType::Empty: break;
+  }
+  return {};
+}
+
+bool CWorksheet::HasFormula(CellRef cell) const {
+  const CCell* stored = Find(cell);
+  return stored && !stored->formula.empty();
+}
+
+std::vector<CFontRun> CWorksheet::Runs(CellRef cell) const {
+  std::vector<CFontRun> runs;
+  const CCell* stored = Find(cell);
+  if (!stored || stored->type != CellType::String) return runs;
+  const CFont& cellFont = Font(cell);
+  for (const CTextRun& run : m_workbook.String(stored->string).runs)
+    runs.push_back({run.start, run.length, run.font >= 0 ? m_workbook.RunFont(run.font).Over(cellFont) : cellFont});
+  return runs;
+}
+
+CCell& CWorksheet::Touch(CellRef cell) {
+  auto [it, added] = m_cells.try_emplace(cell.Key());
+  if (added) it->second.style = FormatIndex(cell);
+  m_changed.insert(cell.Key());
+  m_workbook.MarkChanged();
+  return it->second;
+}
+
+void CWorksheet::SetValue(CellRef cell, const CCellValue& value) {
+  uint32_t style = FormatIndex(cell);
+  CCell& stored = Touch(cell);
+  stored = CCell{};
+  stored.style = style;
+  switch (value.type) {
+    case CCellValue::Type::Empty: break;
+    case CCellValue::Type::Double:
+    case CCellValue::Type::Currency: stored.type = CellType::Number; stored.number = value.number; break;
+    case CCellValue::Type::Date: stored.type = CellType::Number; stored.number = m_workbook.SerialOf(value.number); break;
+    case CCellValue::Type::String: stored.type = CellType::String; stored.string = m_workbook.AddString(value.text); break;
+    case CCellValue::Type::Boolean: stored.type = CellType::Boolean; stored.number = value.number != 0 ? 1 : 0; break;
+    case CCellValue::Type::Error: stored.type = CellType::Error; stored.number = value.number; break;
+  }
+}
+
+void CWorksheet::SetFormula(CellRef cell, std::u16string_view formula) {
+  if (!formula.empty() && formula.front() == u'=') formula.remove_prefix(1);
+  uint32_t style = FormatIndex(cell);
+  CCell& stored = Touch(cell);
+  stored = CCell{};
+  stored.style = style;
+  stored.formula = std::u16string(formula);
+}
+
+void CWorksheet::ClearContents(CellRef cell) { SetValue(cell, CCellValue{}); }
+
+const CColumnInfo* CWorksheet::Column(int32_t col) const {
+  auto it = std::upper_bound(m_columns.begin(), m_columns.end(), col, [](int32_t c, const CColumnInfo& info) { return c < info.first; });
+  if (it == m_columns.begin()) return nullptr;
+  --it;
+  return col <= it->last ? &*it : nullptr;
+}
+
+double CWorksheet::DefaultColumnPixels() const {
+  int mdw = m_workbook.MaxDigitWidth();
+  if (m_defaultColumnWidth >= 0) return WidthToPixels(m_defaultColumnWidth, mdw);
+  // Without a default width, Excel pads the base width by 5 pixels and rounds up to a
+  // multiple of 8: 64 pixels for 8 digits of Calibri 11.
+  return std::ceil((m_baseColumnWidth * mdw + 5) / 8.0) * 8;
+}
+
+double CWorksheet::ColumnPixels(int32_t col) const {
+  const CColumnInfo* info = Column(col);
+  if (info && info->hidden) return 0;
+  if (info && info->width >= 0) return WidthToPixels(info->width, m_workbook.MaxDigitWidth());
+  return DefaultColumnPixels();
+}
+
+double CWorksheet::ColumnWidth(int32_t col) const { return ColumnPixels(col) * kPointsPerPixel; }
+
+double CWorksheet::StandardWidth() const { return DefaultColumnPixels() * kPointsPerPixel; }
+
+double CWorksheet::ColumnLeft(int32_t col) const {
+  double standard = DefaultColumnPixels();
+  double pixels = (col - 1) * standard;
+  for (const CColumnInfo& info : m_columns) {
+    if (info.first >= col) break;
+    int32_t count = std::min(info.last, col - 1) - info.first + 1;
+    pixels += count * (ColumnPixels(info.first) - standard);
+  }
+  return pixels * kPointsPerPixel;
+}
+
+double CWorksheet::StandardHeight() const {
+  return SnapToPixel(m_defaultRowHeight > 0 ? m_defaultRowHeight : m_workbook.FontRowHeight());
+}
+
+double CWorksheet::RowHeight(int32_t row) const {
+  auto it = m_rows.find(row);
+  if (it == m_rows.end()) return m_rowsHiddenByDefault ? 0 : StandardHeight();
+  if (it->second.hidden) return 0;
+  return it->second.height >= 0 ? SnapToPixel(it->second.height) : StandardHeight();
+}
+
+double CWorksheet::RowTop(int32_t row) const {
+  double standard = m_rowsHiddenByDefault ? 0 : StandardHeight();
+  // The rows of their own height before this one, each with the difference it makes.
+  auto it = std::lower_bound(m_rowOffsets.begin(), m_rowOffsets.end(), row,
+                             [](const std::pair<int32_t, double>& entry, int32_t r) { return entry.first < r; });
+  double extra = it == m_rowOffsets.begin() ? 0 : std::prev(it)->second;
+  return (row - 1) * standard + extra;
+}
+
+void CWorksheet::BuildIndexes() {
+  m_rowOffsets.clear();
+  double standard = m_rowsHiddenByDefault ? 0 : StandardHeight(), sum = 0;
+  for (const auto& [row, info] : m_rows) {
+    double difference = RowHeight(row) - standard;
+    if (difference == 0) continue;
+    sum += difference;
+    m_rowOffsets.emplace_back(row, sum);
+  }
+  m_mergesByRow.clear();
+  for (size_t i = 0; i < m_merges.size(); ++i)
+    if (m_merges[i].Rows() <= kIndexedMergeRows)
+      for (int32_t row = m_merges[i].first.row; row <= m_merges[i].last.row; ++row) m_mergesByRow[row].push_back(i);
+}
+
+RangeRef CWorksheet::MergeArea(CellRef cell) const {
+  if (auto it = m_mergesByRow.find(cell.row); it != m_mergesByRow.end())
+    for (size_t index : it->second)
+      if (m_merges[index].Contains(cell)) return m_merges[index];
+  for (const RangeRef& merge : m_merges)
+    if (merge.Rows() > kIndexedMergeRows && merge.Contains(cell)) return merge;
+  return RangeRef{cell, cell};
+}
+
+std::vector<RangeRef> CWorksheet::PrintArea() const {
+  int32_t index = -1;
+  for (size_t i = 0; i < m_workbook.SheetCount(); ++i)
+    if (&m_workbook.Sheet(i) == this) index = static_cast<int32_t>(i);
+  for (const CDefinedName& name : m_workbook.Names()) {
+    if (name.sheet != index || name.name != u"_xlnm.Print_Area") continue;
+    if (auto areas = CAddress::ParseList(name.formula, u',')) return *areas;
+  }
+  return {};
+}
+
+std::u16string CWorksheet::PrintAreaText() const {
+  std::u16string text;
+  for (const RangeRef& area : PrintArea()) text += (text.empty() ? u"" : u",") + CAddress::Format(area);
+  return text;
+}
+
+}  // namespace gm::xl

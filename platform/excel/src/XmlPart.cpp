@@ -1,0 +1,84 @@
+#include "XmlPart.h"
+
+#include <gm/Utf.h>
+#include <gm/xl/XlError.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace gm::xl {
+
+CXmlPart::CXmlPart(const CPackage& package, const std::string& name) : m_name(name), m_bytes(package.Part(name)) {
+  // Whitespace-only text is kept when it is an element's only content: a cell holding a blank.
+  pugi::xml_parse_result result = m_document.load_buffer(m_bytes.data(), m_bytes.size(),
+                                                         pugi::parse_default | pugi::parse_ws_pcdata_single);
+  if (!result)
+    throw CXlError(m_name + ": line " + std::to_string(LineOf(result.offset)) + ": " + result.description());
+  if (!Root()) throw CXlError(m_name + ": line 1: no root element");
+}
+
+int CXmlPart::LineOf(ptrdiff_t offset) const {
+  if (offset < 0) return 0;
+  size_t end = std::min(static_cast<size_t>(offset), m_bytes.size());
+  return 1 + static_cast<int>(std::count(m_bytes.begin(), m_bytes.begin() + static_cast<ptrdiff_t>(end), '\n'));
+}
+
+void CXmlPart::Fail(pugi::xml_node node, const std::string& what) const {
+  throw CXlError(m_name + ": line " + std::to_string(LineOf(node.offset_debug())) + ": " + what);
+}
+
+namespace {
+const char* LocalName(const char* name) {
+  const char* colon = std::strchr(name, ':');
+  return colon ? colon + 1 : name;
+}
+}  // namespace
+
+bool IsNamed(pugi::xml_node node, const char* localName) {
+  return node.type() == pugi::node_element && std::strcmp(LocalName(node.name()), localName) == 0;
+}
+
+pugi::xml_node ChildNamed(pugi::xml_node node, const char* localName) {
+  for (pugi::xml_node child : node.children())
+    if (IsNamed(child, localName)) return child;
+  return {};
+}
+
+pugi::xml_attribute AttributeNamed(pugi::xml_node node, const char* localName) {
+  for (pugi::xml_attribute attribute : node.attributes())
+    if (std::strcmp(LocalName(attribute.name()), localName) == 0) return attribute;
+  return {};
+}
+
+std::string RelationshipId(pugi::xml_node node) {
+  for (pugi::xml_attribute attribute : node.attributes())
+    if (std::strchr(attribute.name(), ':') && std::strcmp(LocalName(attribute.name()), "id") == 0) return attribute.value();
+  return {};
+}
+
+std::u16string XmlText(const char* text) {
+  std::u16string out = FromUtf8(text);
+  if (out.find(u"_x") == std::u16string::npos) return out;
+  std::u16string decoded;
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (out[i] == u'_' && i + 6 < out.size() && out[i + 1] == u'x' && out[i + 6] == u'_') {
+      char16_t value = 0;
+      bool hex = true;
+      for (size_t k = i + 2; k < i + 6; ++k) {
+        char16_t c = out[k];
+        int digit = (c >= u'0' && c <= u'9') ? c - u'0' : (c >= u'a' && c <= u'f') ? c - u'a' + 10 : (c >= u'A' && c <= u'F') ? c - u'A' + 10 : -1;
+        if (digit < 0) hex = false;
+        value = static_cast<char16_t>((value << 4) | (digit & 0xF));
+      }
+      if (hex) {
+        decoded.push_back(value);
+        i += 6;
+        continue;
+      }
+    }
+    decoded.push_back(out[i]);
+  }
+  return decoded;
+}
+
+}  // namespace gm::xl

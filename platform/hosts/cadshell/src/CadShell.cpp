@@ -1,0 +1,227 @@
+#include <gm/CadShell.h>
+
+#include <acedads.h>
+#include <gm/HostFace.h>
+#include <gm/Utf.h>
+#include <rxregsvc.h>
+#include <windows.h>
+
+#include "HostDrawings.h"
+
+#include <sstream>
+
+namespace gm::cadshell {
+namespace {
+
+constexpr const WCHAR* kWindowClass = u"cadshell";
+
+// The host's own pull-downs, in the host's menu file format.
+const char* const kBaseMenu = R"(menugroup CADSHELL
+popup file "&File"
+item "&New" "^C^CNEW"
+item "&Open..." "^C^COPEN"
+item "&Save" "^C^CSAVE"
+item "Save &As..." "^C^CSAVEAS"
+separator
+item "&Quit" "^C^CQUIT"
+end
+popup tools "&Tools"
+item "Load &Application..." "^C^CAPPLOAD"
+item "Load &Menu..." "^C^CMENULOAD"
+end
+)";
+
+const char* const kCommandNames[] = {"NEW", "OPEN", "SAVE", "SAVEAS", "QUIT", "APPLOAD", "MENULOAD", "MENUBAR",
+                                     "MENUPICK"};
+
+LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+// A text answer that may hold blanks; empty after Esc or an empty answer.
+std::u16string AskText(const ACHAR* prompt) {
+  ACHAR answer[1024];
+  const int rc = acedGetString(1, prompt, answer);
+  if (rc == RTINPUTTRUNCATED) gm::cad::WriteCommandLine(u"\nThe answer is too long.");
+  return rc == RTNORM ? std::u16string(answer) : std::u16string();
+}
+
+}  // namespace
+
+struct CadShell::Impl {
+  HostDrawings drawings;
+  HWND frame = nullptr;
+  HWND view = nullptr;
+  bool quit = false;
+
+  void CreateWindows();
+  void DestroyWindows();
+  void RegisterCommands();
+  void UnregisterCommands();
+};
+
+void CadShell::Impl::CreateWindows() {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = FrameProc;
+  wc.lpszClassName = kWindowClass;
+  RegisterClassW(&wc);
+  frame = CreateWindowExW(0, kWindowClass, u"cadshell", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 1024, 768,
+                          nullptr, nullptr, nullptr, nullptr);
+  view = CreateWindowExW(0, kWindowClass, u"Drawing", WS_CHILD, 0, 0, 1024, 700, frame, nullptr, nullptr, nullptr);
+  gm::cad::SetHostWindows(frame, view);
+}
+
+void CadShell::Impl::DestroyWindows() {
+  gm::cad::SetHostWindows(nullptr, nullptr);
+  if (frame) DestroyWindow(frame);
+  frame = view = nullptr;
+  UnregisterClassW(kWindowClass, nullptr);
+}
+
+void CadShell::Impl::RegisterCommands() {
+  using gm::cad::RegisterHostCommand;
+  RegisterHostCommand(u"NEW", [this] { drawings.New(); });
+  RegisterHostCommand(u"OPEN", [this] {
+    const std::u16string path = AskText(u"\nDrawing to open: ");
+    if (!path.empty()) drawings.Open(path);
+  });
+  RegisterHostCommand(u"SAVEAS", [this] {
+    const std::u16string path = AskText(u"\nSave drawing as: ");
+    if (!path.empty()) drawings.Save(path);
+  });
+  RegisterHostCommand(u"SAVE", [this] {
+    if (!drawings.FileName().empty()) {
+      drawings.Save(u"");
+      return;
+    }
+    const std::u16string path = AskText(u"\nSave drawing as: ");
+    if (!path.empty()) drawings.Save(path);
+  });
+  RegisterHostCommand(u"QUIT", [this] { quit = true; });
+  RegisterHostCommand(u"APPLOAD", [] {
+    const std::u16string path = AskText(u"\nModule to load: ");
+    if (!path.empty()) acrxLoadModule(path.c_str(), true);
+  });
+  RegisterHostCommand(u"MENULOAD", [] {
+    const std::u16string path = AskText(u"\nMenu file to load: ");
+    if (!path.empty()) gm::cad::LoadMenuGroup(path);
+  });
+  RegisterHostCommand(u"MENUBAR", [] {
+    std::u16string line = u"\nMenu bar:";
+    int position = 0;
+    for (const std::u16string& title : gm::cad::MenuBarTitles())
+      line += (position++ ? u" | " : u" ") + title;
+    gm::cad::WriteCommandLine(line);
+  });
+  RegisterHostCommand(u"MENUPICK", [] {
+    const std::u16string item = AskText(u"\nMenu item (pull-down.item): ");
+    const size_t dot = item.find(u'.');
+    const int pullDown = dot == std::u16string::npos ? 0 : _wtoi(item.substr(0, dot).c_str());
+    const int entry = dot == std::u16string::npos ? 0 : _wtoi(item.substr(dot + 1).c_str());
+    if (!item.empty() && !gm::cad::PickMenuItem(pullDown, entry))
+      gm::cad::WriteCommandLine(u"\nThe menu bar has no item " + item + u".");
+  });
+}
+
+void CadShell::Impl::UnregisterCommands() {
+  for (const char* name : kCommandNames) gm::cad::RegisterHostCommand(gm::FromUtf8(name), nullptr);
+}
+
+CadShell::CadShell() : m_pImpl(std::make_unique<Impl>()) {}
+
+CadShell::~CadShell() = default;
+
+int CadShell::Run(const Options& options, gm::cad::InputSource& input) {
+  Impl& impl = *m_pImpl;
+  impl.quit = false;
+  impl.CreateWindows();
+  impl.RegisterCommands();
+  std::string error;
+  gm::cad::SetBaseMenu(kBaseMenu, error);
+  gm::cad::RestoreMenuGroups();
+  if (options.drawing.empty() || !impl.drawings.Open(gm::FromUtf8(options.drawing))) impl.drawings.New();
+  for (const std::string& module : options.modules) acrxLoadModule(gm::FromUtf8(module).c_str(), false);
+
+  gm::cad::SetInputSource(&input);
+  while (!impl.quit && gm::cad::RunCommandPrompt()) {
+  }
+  gm::cad::SetInputSource(nullptr);
+
+  impl.drawings.Close();
+  gm::cad::UnloadAllModules();
+  impl.UnregisterCommands();
+  impl.DestroyWindows();
+  gm::cad::WriteCommandLine(u"\n");
+  return 0;
+}
+
+bool ParseArguments(const std::vector<std::string>& arguments, Options& options, std::string& error) {
+  options = Options{};
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "-h" || argument == "--help") {
+      options.help = true;
+    } else if (argument == "--load" || argument == "--script") {
+      if (i + 1 >= arguments.size()) {
+        error = argument + " needs a file";
+        return false;
+      }
+      if (argument == "--load")
+        options.modules.push_back(arguments[++i]);
+      else if (options.script.empty())
+        options.script = arguments[++i];
+      else {
+        error = "only one --script can be given";
+        return false;
+      }
+    } else if (argument.rfind("-", 0) == 0) {
+      error = "unknown option " + argument;
+      return false;
+    } else if (options.drawing.empty()) {
+      options.drawing = argument;
+    } else {
+      error = "only one drawing can be given";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string HelpText() {
+  return R"(usage: cadshell [--load MODULE]... [--script FILE] [DRAWING.dxf]
+
+A console CAD host. It opens the drawing (or starts a new one), loads the modules
+and then reads commands and answers, one per line, from the script and then from
+the terminal (without --script: from standard input). A prompt that finds no more
+input is cancelled; at the end of input the host quits.
+
+Input
+  One command or answer per line. At the command prompt a blank ends the command
+  name; the rest of the line answers its first prompt. An empty line is Enter.
+  ^C               Esc: cancels the prompt or the command.
+  'NAME ARGUMENTS  a transparent command; it runs while a prompt waits and does not
+                   answer it.
+  _NAME            a command by its global name; .NAME a host command.
+  Objects are picked by handle (hexadecimal, as in the drawing file) or L (last).
+  "Select objects:" also takes ALL, P (previous), R (remove), A (add); an empty
+  line ends the selection.
+  Points: x,y[,z], @dx,dy[,dz] or @distance<degrees from the last point.
+
+Host commands
+  NEW, OPEN, SAVE, SAVEAS   drawings (DXF, AutoCAD 2010 format)
+  APPLOAD                   loads a module
+  MENULOAD                  loads a menu file; its group is remembered in the profile
+  MENUBAR                   lists the pull-downs of the menu bar
+  MENUPICK                  runs a menu item, given as PULLDOWN.ITEM (from 1)
+  QUIT                      ends without saving
+
+Menu files (UTF-8; "#" starts a comment line; texts with blanks in quotes)
+  menugroup NAME
+  popup ID "Title"
+  item "Label" "macro"     (^C is Esc, ; is Enter; the macro ends with Enter)
+  separator
+  end
+)";
+}
+
+}  // namespace gm::cadshell

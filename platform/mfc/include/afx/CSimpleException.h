@@ -1,0 +1,37 @@
+// The exceptions that carry no data: out of memory, not supported, invalid
+// argument (an index out of range, a null where text is needed).
+#pragma once
+#include <afx/CException.h>
+
+class CSimpleException : public CException {
+  DECLARE_DYNAMIC(CSimpleException)
+ public:
+  CSimpleException() = default;
+  explicit CSimpleException(BOOL bAutoDelete) : CException(bAutoDelete) {}
+  BOOL GetErrorMessage(LPWSTR lpszError, UINT nMaxError, UINT* pnHelpContext = nullptr) const override;
+
+ protected:
+  virtual LPCWSTR Message() const = 0;
+};
+
+class CMemoryException : public CSimpleException {
+  DECLARE_DYNAMIC(CMemoryException)
+ protected:
+  LPCWSTR Message() const override { return _T("Out of memory."); }
+};
+
+class CNotSupportedException : public CSimpleException {
+  DECLARE_DYNAMIC(CNotSupportedException)
+ protected:
+  LPCWSTR Message() const override { return _T("An unsupported operation was attempted."); }
+};
+
+class CInvalidArgException : public CSimpleException {
+  DECLARE_DYNAMIC(CInvalidArgException)
+ protected:
+  LPCWSTR Message() const override { return _T("Encountered an improper argument."); }
+};
+
+[[noreturn]] void AfxThrowMemoryException();
+[[noreturn]] void AfxThrowNotSupportedException();
+[[noreturn]] void AfxThrowInvalidArgException();

@@ -1,0 +1,40 @@
+// CStdioFile: text lines. Files are read as UTF-8 (a UTF-8 byte order mark is
+// skipped) or as UTF-16LE when they start with its byte order mark; lines end
+// at "\n", a "\r" before it is dropped. Text is written as UTF-8, "\n" as is.
+#pragma once
+#include <afx/CFile.h>
+
+#include <string>
+
+class CStdioFile : public CFile {
+  DECLARE_DYNAMIC(CStdioFile)
+ public:
+  CStdioFile() = default;
+  CStdioFile(LPCWSTR lpszFileName, UINT nOpenFlags) : CFile(lpszFileName, nOpenFlags) {}
+
+  BOOL Open(LPCWSTR lpszFileName, UINT nOpenFlags, CFileException* pError = nullptr) override;
+  // The next line without its end; FALSE at the end of the file.
+  virtual BOOL ReadString(CString& rString);
+  // Up to nMax - 1 units, keeping the "\n"; nullptr at the end of the file.
+  virtual LPWSTR ReadString(LPWSTR lpsz, UINT nMax);
+  virtual void WriteString(LPCWSTR lpsz);
+
+  UINT Read(void* lpBuf, UINT nCount) override;
+  void Write(const void* lpBuf, UINT nCount) override;
+  ULONGLONG Seek(LONGLONG lOff, UINT nFrom) override;
+  ULONGLONG GetPosition() const override;
+  void Close() override;
+  void Abort() override;
+
+ private:
+  enum class Encoding { Unknown, Utf8, Utf16 };
+  // Next code unit of text, or -1 at the end.
+  int NextUnit();
+  bool FillBuffer();
+  void DropBuffer();
+
+  std::string m_buffer;  // bytes read ahead of the position
+  size_t m_next = 0;
+  Encoding m_encoding = Encoding::Unknown;
+  std::u16string m_pending;  // decoded units not yet returned
+};

@@ -1,0 +1,13 @@
+#include <afxcoll.h>
+
+IMPLEMENT_SERIAL(CStringArray, CObject, 0)
+IMPLEMENT_SERIAL(CObArray, CObject, 0)
+IMPLEMENT_SERIAL(CByteArray, CObject, 0)
+IMPLEMENT_SERIAL(CWordArray, CObject, 0)
+IMPLEMENT_SERIAL(CDWordArray, CObject, 0)
+IMPLEMENT_DYNAMIC(CPtrArray, CObject)
+IMPLEMENT_DYNAMIC(CUIntArray, CObject)
+
+void CPtrArray::Serialize(CArchive&) { AfxThrowNotSupportedException(); }
+
+void CUIntArray::Serialize(CArchive&) { AfxThrowNotSupportedException(); }

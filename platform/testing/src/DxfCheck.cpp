@@ -1,0 +1,44 @@
+#include <gmtest/DxfCheck.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/wait.h>
+
+namespace gmtest {
+
+namespace {
+
+// The checker of the source tree: from GRIDMERE_SOURCE_DIR, else found upwards from here.
+std::string CheckerPath() {
+  if (const char* src = std::getenv("GRIDMERE_SOURCE_DIR")) return std::string(src) + "/tests/dxfcheck.py";
+  for (auto dir = std::filesystem::current_path(); !dir.empty(); dir = dir.parent_path()) {
+    if (std::filesystem::exists(dir / "tests/dxfcheck.py")) return (dir / "tests/dxfcheck.py").string();
+    if (dir == dir.root_path()) break;
+  }
+  return "tests/dxfcheck.py";
+}
+
+std::string Quoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+}  // namespace
+
+std::string CheckDxf(const std::string& path) {
+  const std::string command = "/usr/bin/python3 " + Quoted(CheckerPath()) + " " + Quoted(path) + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return "cannot run " + command;
+  std::string output;
+  std::array<char, 4096> buffer;
+  size_t n = 0;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return std::string();
+  return output.empty() ? "the DXF check failed without a message" : output;
+}
+
+}  // namespace gmtest

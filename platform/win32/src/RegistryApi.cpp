@@ -1,0 +1,379 @@
+// The registry functions over the hives. Every call re-reads a hive whose file
+// another process changed; every change is saved before the call returns, under
+// the hive lock taken before the re-read.
+#include "RegistryHive.h"
+
+#include <tchar.h>
+#include <winreg.h>
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+
+namespace gm::registry {
+namespace {
+
+struct OpenKey {
+  RootId root;
+  std::vector<std::u16string> path;
+  uint64_t id;
+  REGSAM access;
+};
+
+class Registry {
+ public:
+  static Registry& Instance() {
+    static Registry* registry = new Registry;  // lives until exit, for handles closed late
+    return *registry;
+  }
+
+  std::mutex m_mutex;
+  Hive m_hives[kRootCount] = {Hive(RootId::ClassesRoot), Hive(RootId::CurrentUser), Hive(RootId::LocalMachine)};
+  std::unordered_map<uintptr_t, OpenKey> m_handles;
+  uintptr_t m_nextHandle = 0x1000;
+};
+
+std::optional<RootId> PredefinedRoot(HKEY key) {
+  if (key == HKEY_CLASSES_ROOT) return RootId::ClassesRoot;
+  if (key == HKEY_CURRENT_USER) return RootId::CurrentUser;
+  if (key == HKEY_LOCAL_MACHINE) return RootId::LocalMachine;
+  return std::nullopt;
+}
+
+// A key reached through a handle, with the hive brought up to date.
+struct Target {
+  Hive* hive = nullptr;
+  Key* key = nullptr;
+  RootId root{};
+  std::vector<std::u16string> path;
+  REGSAM access = 0;
+};
+
+// Resolves a handle; the caller holds the registry mutex (and, for a change, the hive lock).
+LONG Resolve(HKEY handle, const std::string& folder, Target& t) {
+  Registry& r = Registry::Instance();
+  uint64_t id = 0;
+  if (auto root = PredefinedRoot(handle)) {
+    t.root = *root;
+    t.access = KEY_ALL_ACCESS;
+  } else {
+    auto it = r.m_handles.find(reinterpret_cast<uintptr_t>(handle));
+    if (it == r.m_handles.end()) return ERROR_INVALID_HANDLE;
+    t.root = it->second.root;
+    t.path = it->second.path;
+    t.access = it->second.access;
+    id = it->second.id;
+  }
+  t.hive = &r.m_hives[static_cast<int>(t.root)];
+  if (LONG rc = t.hive->Refresh(folder); rc != ERROR_SUCCESS) return rc;
+  t.key = t.path.empty() ? &t.hive->Root() : t.hive->Root().Find(t.path);
+  if (!t.key || (!t.path.empty() && t.key->id != id)) return ERROR_KEY_DELETED;
+  return ERROR_SUCCESS;
+}
+
+// Splits a subkey path at backslashes. A trailing backslash is tolerated; a
+// leading one or an empty name inside the path is a syntax error.
+LONG SplitSubKey(LPCWSTR subKey, std::vector<std::u16string>& parts) {
+  parts.clear();
+  if (!subKey || !*subKey) return ERROR_SUCCESS;
+  std::u16string_view s(subKey);
+  if (s.front() == u'\\') return ERROR_BAD_PATHNAME;
+  if (s.back() == u'\\') s.remove_suffix(1);
+  size_t start = 0;
+  for (;;) {
+    size_t end = s.find(u'\\', start);
+    std::u16string_view part = s.substr(start, end == std::u16string_view::npos ? s.npos : end - start);
+    if (part.empty()) return ERROR_BAD_PATHNAME;
+    parts.emplace_back(part);
+    if (end == std::u16string_view::npos) return ERROR_SUCCESS;
+    start = end + 1;
+  }
+}
+
+HKEY NewHandle(const Target& base, const std::vector<std::u16string>& parts, const Key& key, REGSAM access) {
+  Registry& r = Registry::Instance();
+  OpenKey open{base.root, base.path, key.id, access};
+  open.path.insert(open.path.end(), parts.begin(), parts.end());
+  uintptr_t value = r.m_nextHandle;
+  r.m_nextHandle += 4;
+  r.m_handles.emplace(value, std::move(open));
+  return reinterpret_cast<HKEY>(value);
+}
+
+// Runs a change to the key behind a handle under the hive lock and saves it.
+template <class Change>
+LONG ChangeKey(HKEY handle, Change&& change) {
+  std::string folder = RegistryFolder();
+  HiveLock lock(folder);
+  if (!lock.Held()) return ERROR_CANTWRITE;
+  Target t;
+  if (LONG rc = Resolve(handle, folder, t); rc != ERROR_SUCCESS) return rc;
+  bool changed = false;
+  if (LONG rc = change(t, changed); rc != ERROR_SUCCESS) return rc;
+  return changed ? t.hive->Save() : ERROR_SUCCESS;
+}
+
+template <class Query>
+LONG QueryKey(HKEY handle, Query&& query) {
+  Target t;
+  if (LONG rc = Resolve(handle, RegistryFolder(), t); rc != ERROR_SUCCESS) return rc;
+  return query(t);
+}
+
+std::u16string_view NameOf(LPCWSTR name) { return name ? std::u16string_view(name) : std::u16string_view(); }
+
+void CopyName(std::u16string_view name, LPWSTR out) {
+  std::memcpy(out, name.data(), name.size() * sizeof(WCHAR));
+  out[name.size()] = 0;
+}
+
+void StoreFileTime(PFILETIME out, uint64_t ticks) {
+  if (!out) return;
+  out->dwLowDateTime = static_cast<DWORD>(ticks);
+  out->dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+}
+
+LONG NotImplemented(const char* what) {
+  std::fprintf(stderr, "gridmere registry: %s is not implemented\n", what);
+  return ERROR_CALL_NOT_IMPLEMENTED;
+}
+
+// Copies value data the way RegQueryValueExW and RegEnumValueW do: a size query
+// with no buffer, ERROR_MORE_DATA and the needed size when the buffer is short.
+LONG CopyData(const Value& v, LPDWORD type, LPBYTE data, LPDWORD size) {
+  if (type) *type = v.type;
+  DWORD needed = static_cast<DWORD>(v.data.size());
+  if (data) {
+    if (*size < needed) {
+      *size = needed;
+      return ERROR_MORE_DATA;
+    }
+    if (needed) std::memcpy(data, v.data.data(), needed);
+  }
+  if (size) *size = needed;
+  return ERROR_SUCCESS;
+}
+
+}  // namespace
+}  // namespace gm::registry
+
+using namespace gm::registry;
+
+LSTATUS RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, PHKEY phkResult) {
+  (void)ulOptions;
+  if (!phkResult) return ERROR_INVALID_PARAMETER;
+  *phkResult = nullptr;
+  std::lock_guard lock(Registry::Instance().m_mutex);
+  std::vector<std::u16string> parts;
+  return QueryKey(hKey, [&](Target& t) {
+    if (LONG rc = SplitSubKey(lpSubKey, parts); rc != ERROR_SUCCESS) return rc;
+    Key* key = t.key->Find(parts);
+    if (!key) return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
+    *phkResult = NewHandle(t, parts, *key, samDesired);
+    return static_cast<LONG>(ERROR_SUCCESS);
+  });
+}
+
+LSTATUS RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD Reserved, LPWSTR lpClass, DWORD dwOptions,
+                        REGSAM samDesired, const LPSECURITY_ATTRIBUTES lpSecurityAttributes, PHKEY phkResult,
+                        LPDWORD lpdwDisposition) {
+  (void)Reserved;
+  (void)lpClass;  // classes of keys are not kept, as most callers never read them
+  (void)lpSecurityAttributes;
+  if (!phkResult || !lpSubKey) return ERROR_INVALID_PARAMETER;
+  *phkResult = nullptr;
+  if (dwOptions != REG_OPTION_NON_VOLATILE) return NotImplemented("RegCreateKeyExW with options other than non-volatile");
+  std::lock_guard lock(Registry::Instance().m_mutex);
+  std::vector<std::u16string> parts;
+  Target base;
+  Key* key = nullptr;
+  DWORD disposition = REG_OPENED_EXISTING_KEY;
+  // Most calls open a key that exists: find it without taking the hive lock.
+  LONG rc = QueryKey(hKey, [&](Target& t) {
+    if (LONG split = SplitSubKey(lpSubKey, parts); split != ERROR_SUCCESS) return split;
+    base = t;
+    key = t.key->Find(parts);
+    return static_cast<LONG>(ERROR_SUCCESS);
+  });
+  if (rc == ERROR_SUCCESS && key) {
+    *phkResult = NewHandle(base, parts, *key, samDesired);
+    if (lpdwDisposition) *lpdwDisposition = disposition;
+    return ERROR_SUCCESS;
+  }
+  if (rc != ERROR_SUCCESS) return rc;
+  rc = ChangeKey(hKey, [&](Target& t, bool& changed) {
+    if (LONG split = SplitSubKey(lpSubKey, parts); split != ERROR_SUCCESS) return split;
+    base = t;
+    key = t.key;
+    uint64_t now = FileTimeNow();
+    for (const std::u16string& part : parts) {
+      Key* child = key->FindSubkey(part);
+      if (!child) {
+        if (!(t.access & KEY_CREATE_SUB_KEY)) return static_cast<LONG>(ERROR_ACCESS_DENIED);
+        child = key->AddSubkey(part, now);
+        key->lastWrite = now;
+        changed = true;
+        disposition = REG_CREATED_NEW_KEY;
+      }
+      key = child;
+    }
+    return static_cast<LONG>(ERROR_SUCCESS);
+  });
+  if (rc != ERROR_SUCCESS) return rc;
+  *phkResult = NewHandle(base, parts, *key, samDesired);
+  if (lpdwDisposition) *lpdwDisposition = disposition;
+  return ERROR_SUCCESS;
+}
+
+LSTATUS RegCloseKey(HKEY hKey) {
+  if (PredefinedRoot(hKey)) return ERROR_SUCCESS;
+  Registry& r = Registry::Instance();
+  std::lock_guard lock(r.m_mutex);
+  return r.m_handles.erase(reinterpret_cast<uintptr_t>(hKey)) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+}
+
+LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
+                         LPDWORD lpcbData) {
+  if (lpReserved || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
+  std::lock_guard lock(Registry::Instance().m_mutex);
+  return QueryKey(hKey, [&](Target& t) {
+    if (!(t.access & KEY_QUERY_VALUE)) return static_cast<LONG>(ERROR_ACCESS_DENIED);
+    Value* v = t.key->FindValue(NameOf(lpValueName));
+    if (!v) return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
+    return CopyData(*v, lpType, lpData, lpcbData);
+  });
+}
+
+LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
+                       DWORD cbData) {
+  (void)Reserved;
+  if (!lpData && cbData) return ERROR_INVALID_PARAMETER;
+  std::lock_guard lock(Registry::Instance().m_mutex);
+  return ChangeKey(hKey, [&](Target& t, bool& changed) {
+    if (!(t.access & KEY_SET_VALUE)) return static_cast<LONG>(ERROR_ACCESS_DENIED);
+    std::u16string_view name = NameOf(lpValueName);
+    Value* v = t.key->FindValue(name);
+    if (!v) {
+      t.key->values.push_back(Value{std::u16string(name), 0, {}});
+      v = &t.key->values.back();
+    }
+    v->type = dwType;
+    v->data.assign(lpData, lpData + cbData);
+    t.key->lastWrite = FileTimeNow();
+    changed = true;
+    return static_cast<LONG>(ERROR_SUCCESS);
+  });
+}
+
+LSTATUS RegDeleteKeyW(HKEY hKey, LPCWSTR lpSubKey) {
+  if (!lpSubKey) return ERROR_INVALID_PARAMETER;
+  std::lock_guard lock(Registry::Instance().m_mutex);
+  // The handle's access rights do not matter here, as on Windows: the key to delete
+  // is opened for deletion on its own.
+  return ChangeKey(hKey, [&](Target& t, bool& changed) {
+    std::vector<std::u16string> parts;
+    if (LONG rc = SplitSubKey(lpSubKey, parts); rc != ERROR_SUCCESS) return rc;
+    std::vector<std::u16string> path = t.path;
+    path.insert(path.end(), parts.begin(), parts.end());
+    Key* victim = t.key->Find(parts);
+    if (!victim) return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
+    // A root cannot be deleted, nor a key with subkeys of its own.
+    if (path.empty() || !victim->subkeys.empty()) return static_cast<LONG>(ERROR_ACCESS_DENIED);
+    path.pop_back();
+    Key* parent = t.hive->Root().Find(path);
+    parent->RemoveSubkey(victim);
+    parent->lastWrite = FileTimeNow();
+    changed = true;
+    return static_cast<LONG>(ERROR_SUCCESS);
+  });
+}
+
+LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) {
+  std::lock_guard lock(Registry::Instance().m_mutex);
+  return ChangeKey(hKey, [&](Target& t, bool& changed) {
+    if (!(t.access & KEY_SET_VALUE)) return static_cast<LONG>(ERROR_ACCESS_DENIED);
+    Value* v = t.key->FindValue(NameOf(lpValueName));
+    if (!v) return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
+    t.key->values.erase(t.key->values.begin() + (v - t.key->values.data()));
+    t.key->lastWrite = FileTimeNow();
+    changed = true;
+    return static_cast<LONG>(ERROR_SUCCESS);
+  });
+}
+
+LSTATUS RegQueryInfoKeyW(HKEY hKey, LPWSTR lpClass, LPDWORD lpcchClass, LPDWORD lpReserved, LPDWORD lpcSubKeys,
+                         LPDWORD lpcbMaxSubKeyLen, LPDWORD lpcbMaxClassLen, LPDWORD lpcValues,
+                         LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen, LPDWORD lpcbSecurityDescriptor,
+                         PFILETIME lpftLastWriteTime) {
+  if (lpReserved || (lpClass && !lpcchClass)) return ERROR_INVALID_PARAMETER;
+  if (lpcbSecurityDescriptor) return NotImplemented("RegQueryInfoKeyW's security descriptor size");
+  std::lock_guard lock(Registry::Instance().m_mutex);
+  return QueryKey(hKey, [&](Target& t) {
+    if (!(t.access & KEY_QUERY_VALUE)) return static_cast<LONG>(ERROR_ACCESS_DENIED);
+    const Key& k = *t.key;
+    // Name lengths in characters without the terminating NUL; data sizes in bytes.
+    DWORD maxSubKey = 0, maxValueName = 0, maxValueData = 0;
+    for (const auto& child : k.subkeys) maxSubKey = std::max<DWORD>(maxSubKey, child->name.size());
+    for (const Value& v : k.values) {
+      maxValueName = std::max<DWORD>(maxValueName, v.name.size());
+      maxValueData = std::max<DWORD>(maxValueData, v.data.size());
+    }
+    if (lpClass) {
+      if (*lpcchClass == 0) return static_cast<LONG>(ERROR_MORE_DATA);
+      lpClass[0] = 0;
+    }
+    if (lpcchClass) *lpcchClass = 0;
+    if (lpcSubKeys) *lpcSubKeys = static_cast<DWORD>(k.subkeys.size());
+    if (lpcbMaxSubKeyLen) *lpcbMaxSubKeyLen = maxSubKey;
+    if (lpcbMaxClassLen) *lpcbMaxClassLen = 0;
+    if (lpcValues) *lpcValues = static_cast<DWORD>(k.values.size());
+    if (lpcbMaxValueNameLen) *lpcbMaxValueNameLen = maxValueName;
+    if (lpcbMaxValueLen) *lpcbMaxValueLen = maxValueData;
+    StoreFileTime(lpftLastWriteTime, k.lastWrite);
+    return static_cast<LONG>(ERROR_SUCCESS);
+  });
+}
+
+LSTATUS RegEnumKeyExW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcchName, LPDWORD lpReserved,
+                      LPWSTR lpClass, LPDWORD lpcchClass, PFILETIME lpftLastWriteTime) {
+  if (!lpName || !lpcchName || lpReserved || (lpClass && !lpcchClass)) return ERROR_INVALID_PARAMETER;
+  std::lock_guard lock(Registry::Instance().m_mutex);
+  return QueryKey(hKey, [&](Target& t) {
+    if (!(t.access & KEY_ENUMERATE_SUB_KEYS)) return static_cast<LONG>(ERROR_ACCESS_DENIED);
+    if (dwIndex >= t.key->subkeys.size()) return static_cast<LONG>(ERROR_NO_MORE_ITEMS);
+    const Key& child = *t.key->subkeys[dwIndex];
+    if (child.name.size() >= *lpcchName) return static_cast<LONG>(ERROR_MORE_DATA);
+    CopyName(child.name, lpName);
+    *lpcchName = static_cast<DWORD>(child.name.size());
+    if (lpClass) {
+      if (*lpcchClass == 0) return static_cast<LONG>(ERROR_MORE_DATA);
+      lpClass[0] = 0;
+      *lpcchClass = 0;
+    }
+    StoreFileTime(lpftLastWriteTime, child.lastWrite);
+    return static_cast<LONG>(ERROR_SUCCESS);
+  });
+}
+
+LSTATUS RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcchValueName, LPDWORD lpReserved,
+                      LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
+  if (!lpValueName || !lpcchValueName || lpReserved || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
+  std::lock_guard lock(Registry::Instance().m_mutex);
+  return QueryKey(hKey, [&](Target& t) {
+    if (!(t.access & KEY_QUERY_VALUE)) return static_cast<LONG>(ERROR_ACCESS_DENIED);
+    if (dwIndex >= t.key->values.size()) return static_cast<LONG>(ERROR_NO_MORE_ITEMS);
+    const Value& v = t.key->values[dwIndex];
+    if (v.name.size() >= *lpcchValueName) return static_cast<LONG>(ERROR_MORE_DATA);
+    CopyName(v.name, lpValueName);
+    *lpcchValueName = static_cast<DWORD>(v.name.size());
+    return CopyData(v, lpType, lpData, lpcbData);
+  });
+}
+
+LSTATUS RegFlushKey(HKEY hKey) {
+  // Every change is on disk before its call returns: there is nothing left to flush.
+  std::lock_guard lock(Registry::Instance().m_mutex);
+  return QueryKey(hKey, [](Target&) { return static_cast<LONG>(ERROR_SUCCESS); });
+}

@@ -1,0 +1,369 @@
+#include "RegistryFile.h"
+
+#include <gm/Utf.h>
+#include <winreg.h>
+
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+
+namespace gm::registry {
+namespace {
+
+constexpr std::string_view kMagic = "gridmere-registry";
+constexpr uint64_t kFormatVersion = 1;
+
+void AppendHex4(std::string& out, unsigned v) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "\\u%04X", v & 0xFFFF);
+  out += buf;
+}
+
+std::string Quote(std::u16string_view s) {
+  std::string out = "\"";
+  size_t run = 0;  // start of the run of code units written as plain UTF-8
+  auto flush = [&](size_t end) {
+    out += ToUtf8(s.substr(run, end - run));
+  };
+  for (size_t i = 0; i < s.size(); ++i) {
+    char16_t c = s[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+      ++i;  // a proper pair stays in the run
+      continue;
+    }
+    const char* escape = nullptr;
+    switch (c) {
+      case u'\\': escape = "\\\\"; break;
+      case u'"': escape = "\\\""; break;
+      case u'\n': escape = "\\n"; break;
+      case u'\r': escape = "\\r"; break;
+      case u'\t': escape = "\\t"; break;
+      case 0: escape = "\\0"; break;
+      default: break;
+    }
+    bool unpaired = c >= 0xD800 && c <= 0xDFFF;
+    if (!escape && !unpaired && c >= 0x20 && c != 0x7F) continue;
+    flush(i);
+    if (escape)
+      out += escape;
+    else
+      AppendHex4(out, c);
+    run = i + 1;
+  }
+  flush(s.size());
+  out += '"';
+  return out;
+}
+
+std::string Hex(const std::vector<BYTE>& data) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(data.size() * 2);
+  for (BYTE b : data) {
+    out += kDigits[b >> 4];
+    out += kDigits[b & 15];
+  }
+  return out;
+}
+
+const char* TextTypeName(DWORD type) {
+  switch (type) {
+    case REG_SZ: return "sz";
+    case REG_EXPAND_SZ: return "expand_sz";
+    case REG_MULTI_SZ: return "multi_sz";
+    default: return nullptr;
+  }
+}
+
+std::string FormatData(const Value& v) {
+  const std::vector<BYTE>& d = v.data;
+  if (const char* name = TextTypeName(v.type);
+      name && d.size() >= 2 && d.size() % 2 == 0 && d[d.size() - 1] == 0 && d[d.size() - 2] == 0) {
+    std::u16string text(d.size() / 2 - 1, u'\0');
+    for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char16_t>(d[2 * i] | (d[2 * i + 1] << 8));
+    return std::string(name) + " " + Quote(text);
+  }
+  char buf[40];
+  if (v.type == REG_DWORD && d.size() == 4) {
+    uint32_t n = d[0] | (d[1] << 8) | (d[2] << 16) | (static_cast<uint32_t>(d[3]) << 24);
+    std::snprintf(buf, sizeof buf, "dword 0x%08" PRIx32, n);
+    return buf;
+  }
+  if (v.type == REG_QWORD && d.size() == 8) {
+    uint64_t n = 0;
+    for (int i = 7; i >= 0; --i) n = (n << 8) | d[i];
+    std::snprintf(buf, sizeof buf, "qword 0x%016" PRIx64, n);
+    return buf;
+  }
+  std::string head = v.type == REG_BINARY ? std::string("binary") : "hex(" + std::to_string(v.type) + ")";
+  return d.empty() ? head : head + " " + Hex(d);
+}
+
+void FormatKey(std::string& out, const Key& key, const std::u16string& path) {
+  out += "key " + Quote(path) + " " + std::to_string(key.lastWrite) + "\n";
+  for (const Value& v : key.values) out += "value " + Quote(v.name) + " " + FormatData(v) + "\n";
+  for (const auto& child : key.subkeys) FormatKey(out, *child, path.empty() ? child->name : path + u"\\" + child->name);
+}
+
+// Reads the tokens of one line.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view line) : m_line(line) {}
+
+  const std::string& Error() const { return m_error; }
+  bool Fail(std::string message) {
+    if (m_error.empty()) m_error = std::move(message);
+    return false;
+  }
+
+  void SkipSpaces() {
+    while (m_pos < m_line.size() && (m_line[m_pos] == ' ' || m_line[m_pos] == '\t')) ++m_pos;
+  }
+  bool AtEnd() {
+    SkipSpaces();
+    return m_pos == m_line.size();
+  }
+  bool ExpectEnd() { return AtEnd() || Fail("unexpected text after the line's last field"); }
+
+  std::string_view Word() {
+    SkipSpaces();
+    size_t start = m_pos;
+    while (m_pos < m_line.size() && m_line[m_pos] != ' ' && m_line[m_pos] != '\t' && m_line[m_pos] != '"') ++m_pos;
+    return m_line.substr(start, m_pos - start);
+  }
+
+  bool Number(uint64_t& out, int base) {
+    std::string_view w = Word();
+    if (base == 16) {
+      if (w.size() < 3 || w[0] != '0' || (w[1] != 'x' && w[1] != 'X')) return Fail("expected a 0x hexadecimal number");
+      w.remove_prefix(2);
+    }
+    if (w.empty() || w.size() > 20) return Fail("expected a number");
+    uint64_t v = 0;
+    for (char c : w) {
+      int digit = HexDigit(c);
+      if (digit < 0 || digit >= base) return Fail("bad digit in a number");
+      if (v > (UINT64_MAX - digit) / base) return Fail("number too large");
+      v = v * base + digit;
+    }
+    out = v;
+    return true;
+  }
+
+  bool HexBytes(std::vector<BYTE>& out) {
+    std::string_view w = Word();
+    if (w.size() % 2) return Fail("hex data with an odd number of digits");
+    for (size_t i = 0; i < w.size(); i += 2) {
+      int hi = HexDigit(w[i]), lo = HexDigit(w[i + 1]);
+      if (hi < 0 || lo < 0) return Fail("bad digit in hex data");
+      out.push_back(static_cast<BYTE>(hi * 16 + lo));
+    }
+    return true;
+  }
+
+  bool Quoted(std::u16string& out) {
+    SkipSpaces();
+    if (m_pos >= m_line.size() || m_line[m_pos] != '"') return Fail("expected a quoted string");
+    ++m_pos;
+    out.clear();
+    size_t run = m_pos;
+    auto flush = [&]() {
+      std::string_view raw = m_line.substr(run, m_pos - run);
+      std::u16string decoded = FromUtf8(raw);
+      if (ToUtf8(decoded) != raw) return Fail("invalid UTF-8 in a string");
+      out += decoded;
+      return true;
+    };
+    while (m_pos < m_line.size()) {
+      unsigned char c = static_cast<unsigned char>(m_line[m_pos]);
+      if (c == '"') {
+        if (!flush()) return false;
+        ++m_pos;
+        return true;
+      }
+      if (c < 0x20 || c == 0x7F) return Fail("raw control character in a string");
+      if (c != '\\') {
+        ++m_pos;
+        continue;
+      }
+      if (!flush()) return false;
+      if (++m_pos >= m_line.size()) break;
+      char e = m_line[m_pos++];
+      switch (e) {
+        case '\\': out += u'\\'; break;
+        case '"': out += u'"'; break;
+        case 'n': out += u'\n'; break;
+        case 'r': out += u'\r'; break;
+        case 't': out += u'\t'; break;
+        case '0': out += u'\0'; break;
+        case 'u': {
+          unsigned v = 0;
+          for (int k = 0; k < 4; ++k) {
+            int d = m_pos < m_line.size() ? HexDigit(m_line[m_pos]) : -1;
+            if (d < 0) return Fail("bad \\u escape in a string");
+            v = v * 16 + d;
+            ++m_pos;
+          }
+          out += static_cast<char16_t>(v);
+          break;
+        }
+        default: return Fail(std::string("unknown escape \\") + e + " in a string");
+      }
+      run = m_pos;
+    }
+    return Fail("string not closed on its line");
+  }
+
+ private:
+  static int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  }
+
+  std::string_view m_line;
+  size_t m_pos = 0;
+  std::string m_error;
+};
+
+std::vector<BYTE> TextData(const std::u16string& text) {
+  std::vector<BYTE> d;
+  d.reserve(text.size() * 2 + 2);
+  for (char16_t c : text) {
+    d.push_back(static_cast<BYTE>(c & 0xFF));
+    d.push_back(static_cast<BYTE>(c >> 8));
+  }
+  d.push_back(0);
+  d.push_back(0);
+  return d;
+}
+
+bool ParseValueData(LineReader& in, Value& v) {
+  std::string type(in.Word());
+  if (type == "sz" || type == "expand_sz" || type == "multi_sz") {
+    v.type = type == "sz" ? REG_SZ : type == "expand_sz" ? REG_EXPAND_SZ : REG_MULTI_SZ;
+    std::u16string text;
+    if (!in.Quoted(text)) return false;
+    v.data = TextData(text);
+    return true;
+  }
+  if (type == "dword" || type == "qword") {
+    uint64_t n = 0;
+    if (!in.Number(n, 16)) return false;
+    size_t size = type == "dword" ? 4 : 8;
+    if (size == 4 && n > 0xFFFFFFFFu) return in.Fail("dword out of range");
+    v.type = size == 4 ? REG_DWORD : REG_QWORD;
+    for (size_t i = 0; i < size; ++i) v.data.push_back(static_cast<BYTE>(n >> (8 * i)));
+    return true;
+  }
+  if (type == "binary") {
+    v.type = REG_BINARY;
+    return in.HexBytes(v.data);
+  }
+  if (type.size() > 5 && type.compare(0, 4, "hex(") == 0 && type.back() == ')') {
+    LineReader number(std::string_view(type).substr(4, type.size() - 5));
+    uint64_t n = 0;
+    if (!number.Number(n, 10) || n > 0xFFFFFFFFu) return in.Fail("bad type number in hex(...)");
+    v.type = static_cast<DWORD>(n);
+    return in.HexBytes(v.data);
+  }
+  return in.Fail("unknown value type '" + type + "'");
+}
+
+bool SplitPath(const std::u16string& path, std::vector<std::u16string>& parts) {
+  parts.clear();
+  if (path.empty()) return true;
+  size_t start = 0;
+  for (;;) {
+    size_t end = path.find(u'\\', start);
+    std::u16string part = path.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
+    if (part.empty()) return false;
+    parts.push_back(std::move(part));
+    if (end == std::u16string::npos) return true;
+    start = end + 1;
+  }
+}
+
+}  // namespace
+
+std::string FormatStore(const Key& root, uint64_t generation, uint64_t nonce, std::string_view rootName) {
+  char header[96];
+  std::snprintf(header, sizeof header, "%s %" PRIu64 " %" PRIu64 " 0x%016" PRIx64 "\n", kMagic.data(), kFormatVersion,
+                generation, nonce);
+  std::string out = header;
+  out += "; ";
+  out += rootName;
+  out += " of the Gridmere platform; rewritten whole after every change.\n";
+  FormatKey(out, root, u"");
+  return out;
+}
+
+bool ParseStore(std::string_view text, Key& root, uint64_t& generation, StoreError& error) {
+  bool haveHeader = false, haveRoot = false;
+  Key* current = nullptr;
+  size_t lineNo = 0;
+  auto fail = [&](std::string message) {
+    error.line = lineNo;
+    error.message = std::move(message);
+    return false;
+  };
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    LineReader in(line);
+    if (in.AtEnd() || line.front() == ';') continue;
+    std::string_view kind = in.Word();
+    if (!haveHeader) {
+      uint64_t version = 0, nonce = 0;
+      if (kind != kMagic) return fail("the first line is not a Gridmere registry header");
+      if (!in.Number(version, 10)) return fail(in.Error());
+      if (version != kFormatVersion) return fail("unsupported format version " + std::to_string(version));
+      if (!in.Number(generation, 10) || !in.Number(nonce, 16) || !in.ExpectEnd()) return fail(in.Error());
+      haveHeader = true;
+      continue;
+    }
+    if (kind == "key") {
+      std::u16string path;
+      uint64_t when = 0;
+      if (!in.Quoted(path) || !in.Number(when, 10) || !in.ExpectEnd()) return fail(in.Error());
+      std::vector<std::u16string> parts;
+      if (!SplitPath(path, parts)) return fail("empty key name in a key path");
+      if (parts.empty()) {
+        if (haveRoot) return fail("the root key is listed twice");
+        haveRoot = true;
+        root.lastWrite = when;
+        current = &root;
+        continue;
+      }
+      std::u16string last = parts.back();
+      parts.pop_back();
+      Key* parent = root.Find(parts);
+      if (!parent) return fail("key listed before its parent key");
+      if (parent->FindSubkey(last)) return fail("key listed twice");
+      current = parent->AddSubkey(last, when);
+      continue;
+    }
+    if (kind == "value") {
+      if (!current) return fail("value before any key line");
+      Value v;
+      if (!in.Quoted(v.name) || !ParseValueData(in, v) || !in.ExpectEnd()) return fail(in.Error());
+      if (current->FindValue(v.name)) return fail("value listed twice in one key");
+      current->values.push_back(std::move(v));
+      continue;
+    }
+    return fail("unknown line kind '" + std::string(kind) + "'");
+  }
+  if (!haveHeader) {
+    lineNo = 0;
+    return fail("the file holds no Gridmere registry header");
+  }
+  return true;
+}
+
+}  // namespace gm::registry

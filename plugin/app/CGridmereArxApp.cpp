@@ -1,0 +1,152 @@
+#include "CGridmereArxApp.h"
+
+#include <aced.h>
+#include <acutads.h>
+#include <shlwapi.h>
+
+#include "CDocumentLock.h"
+#include "CRegistry.h"
+#include "GridmereKeys.h"
+#include "GridmereModule.h"
+#include "GridmereState.h"
+
+namespace {
+
+// The product word: the menu group, the menu file's name and the messages.
+const WCHAR* const kProduct = _T("Gridmere");
+
+// A command whose body this build does not contain.
+void ReportUnavailable(LPCTSTR pszCommand) { acutPrintf(_T("\n%s is not available in this build."), pszCommand); }
+
+}  // namespace
+
+CGridmereArxApp* CGridmereArxApp::s_pInstance = nullptr;
+
+CGridmereArxApp::CGridmereArxApp() { s_pInstance = this; }
+
+CGridmereArxApp::~CGridmereArxApp() {
+  if (s_pInstance == this) s_pInstance = nullptr;
+}
+
+CGridmereArxApp* CGridmereArxApp::GetArxApp() { return s_pInstance; }
+
+AcRx::AppRetCode CGridmereArxApp::On_kInitAppMsg(void* pkt) {
+  const AcRx::AppRetCode result = AcRxArxApp::On_kInitAppMsg(pkt);
+  m_strAddinName = GetAddinRegistrationName();
+  m_strAddinKey = GetAddinKeyName();
+  CRegistry::SetRoot(HKEY_CURRENT_USER, kGridmereCompany);
+  CGridmereState::DragMode = CRegistry::GetDword(kGridmereKey, _T("DragMode"), CGridmereState::DragMode);
+  if (!acedIsMenuGroupLoaded(kProduct)) {
+    ads_queueexpr(_T("(command \"Gridmere_LoadMenu\")"));
+  } else if (CRegistry::GetDword(kGridmereKey, _T("ActiveMenu"), 1) != 0) {
+    InsertMenu();
+    CRegistry::SetDword(kGridmereKey, _T("ActiveMenu"), 0);
+  }
+  return result;
+}
+
+AcRx::AppRetCode CGridmereArxApp::On_kUnloadAppMsg(void* pkt) { return AcRxArxApp::On_kUnloadAppMsg(pkt); }
+
+AcRx::AppRetCode CGridmereArxApp::On_kLoadDwgMsg(void* pkt) {
+  const AcRx::AppRetCode result = AcRxArxApp::On_kLoadDwgMsg(pkt);
+  if (CRegistry::GetDword(kGridmereKey, _T("AutoUpdateAll"), 0) != 0)
+    acutPrintf(_T("\nThe automatic update of the drawing's tables is not available in this build."));
+  return result;
+}
+
+void CGridmereArxApp::RegisterServerComponents() {}
+
+CString CGridmereArxApp::GetMenuFilePath() const {
+  WCHAR szModule[MAX_PATH] = {};
+  const DWORD n = GetModuleFileNameW(m_hInstance, szModule, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) return CString();
+  PathRemoveFileSpecW(szModule);
+  CString strFolder = szModule;
+  strFolder += _T("\\");
+  CString strPath;
+  strPath.Format(_T("%s%s%s"), strFolder.GetString(), kProduct, _T(".cui"));
+  return strPath;
+}
+
+bool CGridmereArxApp::InsertMenu() {
+  // The host answers RTERROR for positions it does not have; a host with no
+  // pull-downs at all would be asked for ever, so the probe stops.
+  for (int d = 1; d <= kMaxMenuProbe; ++d) {
+    CString strQuery;
+    strQuery.Format(_T("P%d.1=?"), d);
+    if (acedMenuCmd(strQuery) == RTERROR) continue;
+    CString strInsert;
+    strInsert.Format(_T("P%d=+%s.pop1"), d <= 2 ? d : d - 2, kProduct);
+    acedMenuCmd(strInsert);
+    return true;
+  }
+  acutPrintf(_T("\nThe menu bar has no place for the %s menu."), kProduct);
+  return false;
+}
+
+void CGridmereArxApp::LoadMenu() {
+  CGridmereArxApp* pApp = GetArxApp();
+  const CString strPath = pApp ? pApp->GetMenuFilePath() : CString();
+  if (!strPath.IsEmpty() && PathFileExistsW(strPath)) {
+    acedCommandS(RTSTR, _T("_.menuload"), RTSTR, strPath.GetString(), RTNONE);
+    InsertMenu();
+  }
+  if (!acedIsMenuGroupLoaded(kProduct))
+    acutPrintf(_T("\nFailed to load the menu and toolbar of %s. Please load %s.cuix from the installation folder of %s manually."),
+               kProduct, kProduct, kProduct);
+}
+
+void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_CREATETABLE() { ReportUnavailable(_T("VTP_GRIDMERE_CREATETABLE")); }
+
+void CGridmereArxApp::vtpGridmere_GRIDMERE_CREATE_TABLE_CL() { ReportUnavailable(_T("VTP_GRIDMERE_CREATE_TABLE_CL")); }
+
+void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_IMPORT_MULTI_TABLES() {
+  ReportUnavailable(_T("VTP_GRIDMERE_IMPORT_MULTI_TABLES"));
+}
+
+void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_EDITTABLE() { ReportUnavailable(_T("VTP_GRIDMERE_EDITTABLE")); }
+
+void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_UPDATE() { ReportUnavailable(_T("VTP_GRIDMERE_UPDATE")); }
+
+void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_WEBSITE() { ReportUnavailable(_T("VTP_GRIDMERE_WEBSITE")); }
+
+void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_ABOUT() { ReportUnavailable(_T("VTP_GRIDMERE_ABOUT")); }
+
+void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_UPDATETABLE() { ReportUnavailable(_T("VTP_GRIDMERE_UPDATETABLE")); }
+
+void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_SUPPORT() { ReportUnavailable(_T("VTP_GRIDMERE_SUPPORT")); }
+
+void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_FAQ() { ReportUnavailable(_T("VTP_GRIDMERE_FAQ")); }
+
+void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_NEW() { ReportUnavailable(_T("VTP_GRIDMERE_NEW")); }
+
+void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_DEMO() { ReportUnavailable(_T("VTP_GRIDMERE_DEMO")); }
+
+void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_HELP() { ReportUnavailable(_T("VTP_GRIDMERE_HELP")); }
+
+void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_MANAGELINK() {
+  CDocumentLock lock;
+  ReportUnavailable(_T("VTP_GRIDMERE_MANAGELINK"));
+}
+
+void CGridmereArxApp::vtpGridmere_GRIDMERE_REPATH_CL() {
+  CDocumentLock lock;
+  ReportUnavailable(_T("GRIDMERE_REPATH_CL"));
+}
+
+void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_AUTOUPDATE() {
+  CDocumentLock lock;
+  ReportUnavailable(_T("VTP_GRIDMERE_AUTOUPDATE"));
+}
+
+void CGridmereArxApp::vtpGridmere_GRIDMERE_FONTMAP() { ReportUnavailable(_T("GRIDMERE_FONTMAP")); }
+
+void CGridmereArxApp::vtpGridmere_GRIDMERE_CREATE_ANNOTATION() { ReportUnavailable(_T("GRIDMERE_CREATE_ANNOTATION")); }
+
+void CGridmereArxApp::vtpGridmere_GRIDMERE_UPDATE_ANNOTATION() { ReportUnavailable(_T("GRIDMERE_UPDATE_ANNOTATION")); }
+
+void CGridmereArxApp::vtpGridmere_GRIDMERE_OPTIONS() { ReportUnavailable(_T("GRIDMERE_OPTIONS")); }
+
+void CGridmereArxApp::vtpGridmere_GRIDMERE_LOADMENU() { LoadMenu(); }
+
+void CGridmereArxApp::vtpGridmere_GRIDMERE_TEST() {}

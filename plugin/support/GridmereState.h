@@ -1,0 +1,22 @@
+// The plug-in's process-wide command state. The application sets it; the table
+// model, the renderer and the receiver read it.
+#pragma once
+
+class CGridmereState {
+ public:
+  virtual ~CGridmereState();
+
+  // Which command runs; copied into the registry value of the same name for the add-in.
+  enum { kNone = -1, kNewImport = 0, kEdit = 1, kUpdate = 2 };
+
+  static int FuncState;
+  // 1 while the command-line import or the multiple import runs.
+  static int ImportFlag;
+  // 0 makes the table builder ask for a point instead of dragging.
+  static int DragMode;
+  // Major version of the Excel that the last command started.
+  static int ExcelMajorVersion;
+
+  // Back to the values the module has when it is loaded.
+  static void Reset();
+};

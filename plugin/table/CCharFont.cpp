@@ -1,0 +1,51 @@
+#include "CCharFont.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+// "s%d": the letter, then an optional sign and at least one digit.
+bool ReadScript(const CString& strField, int& nScript) {
+  LPCTSTR p = strField;
+  if (*p++ != _T('s')) return false;
+  while (iswspace16(*p)) ++p;
+  bool negative = false;
+  if (*p == _T('+') || *p == _T('-')) negative = *p++ == _T('-');
+  if (!iswdigit16(*p)) return false;
+  long long value = 0;
+  for (; iswdigit16(*p); ++p) value = std::min<long long>(value * 10 + (*p - _T('0')), INT_MAX);
+  nScript = static_cast<int>(negative ? -value : value);
+  return true;
+}
+
+}  // namespace
+
+CCharFont::CCharFont(LPCTSTR pszName, bool bBold, bool bItalic, int nPosition, int nScript)
+    : m_strName(pszName), m_bBold(bBold), m_bItalic(bItalic), m_nPosition(nPosition), m_nScript(nScript) {}
+
+CCharFont::~CCharFont() = default;
+
+CString CCharFont::Format() const {
+  CString strItem;
+  strItem.Format(_T("%s|b%d|i%d|s%d|%d"), m_strName, m_bBold ? 1 : 0, m_bItalic ? 1 : 0, m_nScript, m_nPosition);
+  return strItem;
+}
+
+bool CCharFont::Parse(LPCTSTR pszItem) {
+  CString strItem(pszItem);
+  int iStart = 0;
+  // Empty fields are skipped and do not count.
+  CString strField = strItem.Tokenize(_T("|"), iStart);
+  for (int nField = 1; iStart >= 0 && nField <= 5; ++nField) {
+    switch (nField) {
+      case 1: m_strName = strField; break;
+      case 2: m_bBold = strField.CompareNoCase(_T("b1")) == 0; break;
+      case 3: m_bItalic = strField.CompareNoCase(_T("i1")) == 0; break;
+      case 4: ReadScript(strField, m_nScript); break;
+      case 5: m_nPosition = _wtoi(strField); break;
+    }
+    strField = strItem.Tokenize(_T("|"), iStart);
+  }
+  return !m_strName.IsEmpty() && m_nPosition >= 0;
+}

@@ -1,0 +1,21 @@
+#include "CGridBorders.h"
+
+IMPLEMENT_SERIAL(CGridBorders, CObject, 1)
+
+CGridBorders::CGridBorders(const CGridBorders& src) : CObject() { *this = src; }
+
+CGridBorders& CGridBorders::operator=(const CGridBorders& src) {
+  if (this != &src)
+    for (int i = 0; i < kCount; ++i) m_borders[i] = src.m_borders[i];
+  return *this;
+}
+
+CGridBorder& CGridBorders::GetAt(int nIndex) {
+  if (nIndex < 0 || nIndex >= kCount) AfxThrowInvalidArgException();
+  return m_borders[nIndex];
+}
+
+const CGridBorder& CGridBorders::GetAt(int nIndex) const {
+  if (nIndex < 0 || nIndex >= kCount) AfxThrowInvalidArgException();
+  return m_borders[nIndex];
+}

@@ -1,0 +1,3 @@
+#include "CGridLine.h"
+
+CGridLine::CGridLine() : Linetype(_T("CONTINUOUS")), Color(0), Width(0) {}

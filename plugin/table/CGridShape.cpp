@@ -1,0 +1,3 @@
+#include "CGridShape.h"
+
+CGridShape::~CGridShape() = default;

@@ -1,0 +1,24 @@
+#include "GMUtiAcad.h"
+
+#include <ExcelUtils.h>
+
+CGMUtiAcad::~CGMUtiAcad() = default;
+
+bool CGMUtiAcad::IsMerged(const CGridCell& cell) {
+  const CString strArea = cell.GetMergeArea();
+  return !strArea.IsEmpty() && strArea.CompareNoCase(cell.GetAddress()) != 0;
+}
+
+bool CGMUtiAcad::IsDrawingCell(const CGridCell& cell) {
+  if (!IsMerged(cell)) return true;
+  // The first cell is the part of the area before the colon, the whole address:
+  // "$A$1" must not pass for the first cell of "$A$10:$B$11".
+  const CString strFirst = ExcelUtils::RangeStart(cell.GetMergeArea());
+  return !strFirst.IsEmpty() && strFirst.CompareNoCase(cell.GetAddress()) == 0;
+}
+
+int CGMUtiAcad::GetBorderKind(const CGridBorder& border) {
+  const CString& strLinetype = border.GetLinetype();
+  if (strLinetype.IsEmpty()) return kBorderNone;
+  return strLinetype.CompareNoCase(_T("Double")) == 0 ? kBorderDouble : kBorderSingle;
+}

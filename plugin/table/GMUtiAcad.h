@@ -1,0 +1,72 @@
+// The renderer that draws a table model into a block: cell layout preparation,
+// fills, hatch patterns and colours, and the border lines with their drawing and
+// joining. Static members only.
+//
+// Block geometry: the origin is the top-left corner of the imported area; a cell's
+// top-left corner lies at (Left, -Top), so down in the worksheet is negative y.
+#pragma once
+#include "CGridLineCollections.h"
+#include "CGridmere.h"
+
+#include <dbmain.h>
+
+class CGMUtiAcad {
+ public:
+  virtual ~CGMUtiAcad();
+
+  // Cell layout. Centre-across-selection runs become merge areas of one row (the
+  // text cell and the empty cells after it); inside every merge area only the first
+  // cell keeps text and diagonals, and the edges between its cells lose their borders.
+  static void ApplyCenterAcrossSelection(CGridmere& table);
+  static void PrepareMergeArea(CGridCell& cell);
+  // MergeArea differs from Address (ignoring case); an empty MergeArea is no area.
+  static bool IsMerged(const CGridCell& cell);
+  // The cell that draws the fill, pattern, text and diagonals of what it covers:
+  // an unmerged cell, or the first cell of its merge area.
+  static bool IsDrawingCell(const CGridCell& cell);
+
+  // Border kinds; their sums tell which kinds meet at a corner.
+  enum { kBorderNone = 0, kBorderSingle = 1, kBorderDouble = 4 };
+  // None for an empty linetype, double for "Double", single otherwise.
+  static int GetBorderKind(const CGridBorder& border);
+
+  // Colours. RGB values are Excel's 0x00BBGGRR.
+  // Palette index 1..255 nearest to the colour; greys match greys only.
+  static int NearestColorIndex(int nRGB);
+  // The border colour by LineClrOpt; in colour mode 2 the width becomes 0.
+  static AcCmColor GetBorderColor(int nRGB, double& dWidth);
+  static void ApplyBorderColor(AcDbEntity* pEntity, int nRGB, double& dWidth);
+  // The text colour by TextClrOpt.
+  static AcCmColor GetTextColor(int nRGB, bool bBold);
+  // Fill and pattern colours; FillColorByLayer makes both ByLayer.
+  static AcCmColor GetFillColor(int nRGB);
+  static AcCmColor GetPatternColor(int nRGB);
+
+  // Fill as a solid and pattern as a hatch over the cell (or its merge area), grown
+  // to the outer stroke of double borders. False when nothing was drawn.
+  static bool DrawFill(const CGridCell& cell, AcDbObjectId blockId);
+  static bool DrawPattern(const CGridCell& cell, AcDbObjectId blockId);
+
+  // Border lines. Collecting changes the table: short rows are padded, an edge
+  // column and an edge row are appended, and cell borders are replaced by winning
+  // neighbour borders.
+  static void CollectBorders(CGridmere& table, CGridLineCollections& collections);
+  // Adds the left and top lines of cell (j, k); missing neighbours are empty cells.
+  static bool AddCellBorders(CGridLineCollections& collections, int j, int k, CGridCell& cell,
+                             const CGridCell& left, const CGridCell& right, const CGridCell& upper,
+                             const CGridCell& lower);
+  // Whether the neighbour's border replaces the cell's across hidden columns or rows.
+  static bool LeftNeighbourWins(const CGridCell& cell, const CGridCell& left);
+  static bool UpperNeighbourWins(const CGridCell& cell, const CGridCell& upper);
+  // Whether the border between a and its left neighbour b leans with a text angle.
+  static bool SlantsWith(const CGridCell& a, const CGridCell& b);
+
+  // Border drawing: lines (BorderObjOpt not 0) or constant-width polylines; width
+  // polylines that touch are joined and brought to the top of the draw order.
+  static bool DrawBorders(CGridmere& table, AcDbObjectId blockId);
+  static AcDbObjectIdArray JoinWidthPolylines(AcDbObjectId blockId, const AcDbObjectIdArray& polylineIds);
+  static bool DrawDiagonalDown(const CGridCell& cell, AcDbObjectId blockId);
+  static bool DrawDiagonalUp(const CGridCell& cell, AcDbObjectId blockId);
+  // The linetypes of the dashed border styles, from "default.lin".
+  static void LoadBorderLinetypes();
+};

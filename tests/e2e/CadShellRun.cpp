@@ -1,0 +1,46 @@
+#include "CadShellRun.h"
+
+#include <gmtest/Fixture.h>
+
+#include <cstdlib>
+#include <sys/wait.h>
+
+namespace e2e {
+namespace {
+
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+}  // namespace
+
+std::string BinaryDir() {
+  const char* dir = std::getenv("GRIDMERE_BINARY_DIR");
+  return dir ? dir : ".";
+}
+
+std::string CadShellPath() { return BinaryDir() + "/bin/cadshell"; }
+
+std::string ModulePath() { return BinaryDir() + "/lib/Gridmere_V24.so"; }
+
+Run RunCadShell(const std::vector<std::string>& arguments, const std::vector<std::string>& script) {
+  const std::string folder = gmtest::ScratchFolder();
+  const std::string scriptPath = folder + "/run.scr";
+  std::string text;
+  for (const std::string& line : script) text += line + "\n";
+  gmtest::WriteFileBytes(scriptPath, text);
+  std::string command = Quoted(CadShellPath());
+  for (const std::string& argument : arguments) command += " " + Quoted(argument);
+  command += " --script " + Quoted(scriptPath) + " < /dev/null > " + Quoted(folder + "/out.txt") + " 2> " +
+             Quoted(folder + "/err.txt");
+  Run run;
+  const int status = std::system(command.c_str());
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.output = gmtest::ReadFileBytes(folder + "/out.txt");
+  run.errors = gmtest::ReadFileBytes(folder + "/err.txt");
+  return run;
+}
+
+}  // namespace e2e

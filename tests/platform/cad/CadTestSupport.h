@@ -1,0 +1,32 @@
+// Shared helpers of the drawing-database tests.
+#pragma once
+#include <arxHeaders.h>
+
+#include <memory>
+#include <string>
+
+namespace cadtest {
+
+// A new drawing that is the working database for the life of the object.
+class WorkingDrawing {
+ public:
+  WorkingDrawing();
+  ~WorkingDrawing();
+  AcDbDatabase* db() const { return m_pDb.get(); }
+
+ private:
+  std::unique_ptr<AcDbDatabase> m_pDb;
+};
+
+// Appends a new entity to model space and closes it; its id.
+AcDbObjectId AddToModelSpace(AcDbDatabase* pDb, AcDbEntity* pEntity);
+// Registers the application in the database's APPID table.
+void RegisterApp(AcDbDatabase* pDb, const ACHAR* name);
+// The whole drawing as DXF text (through a file, as saving writes it).
+std::string DxfText(AcDbDatabase* pDb);
+// The groups of a DXF text as "code|value" lines, numbers normalised, for comparing
+// two drawings object for object.
+std::string CanonicalGroups(const std::string& dxf);
+std::u16string U16(const std::string& s);
+
+}  // namespace cadtest

@@ -1,0 +1,241 @@
+// Damaged and truncated files are refused with the line at fault, and the database that
+// was to receive them stays as it was.
+#include <gm/Utf.h>
+#include <gmtest/Fixture.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <vector>
+
+#include "CadTestSupport.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines SplitLines(const std::string& text) {
+  Lines lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string Join(const Lines& lines, size_t count) {
+  std::string out;
+  for (size_t i = 0; i < count && i < lines.size(); ++i) out += lines[i] + "\r\n";
+  return out;
+}
+
+// The index of the first code line with this code whose value matches, searching from start.
+size_t FindGroup(const Lines& lines, const std::string& code, const std::string& value, size_t start = 0) {
+  for (size_t i = start; i + 1 < lines.size(); i += 2)
+    if (lines[i].find_first_not_of(' ') != std::string::npos && lines[i].substr(lines[i].find_first_not_of(' ')) == code &&
+        (value.empty() || lines[i + 1] == value))
+      return i;
+  return std::string::npos;
+}
+
+struct Damage {
+  const char* name;
+  // Changes the file; returns the 1-based line the message must name (0: any line).
+  std::function<size_t(Lines&)> apply;
+  const char* words;  // a part of the expected message
+};
+
+class DamagedFile : public ::testing::TestWithParam<Damage> {};
+
+std::string GoodDrawing(const std::string& folder) {
+  AcDbDatabase db;
+  acdbHostApplicationServices()->setWorkingDatabase(&db);
+  cadtest::RegisterApp(&db, u"APP");
+  auto* pLine = new AcDbLine(AcGePoint3d(1, 2, 3), AcGePoint3d(4, 5, 6));
+  const AcDbObjectId id = cadtest::AddToModelSpace(&db, pLine);
+  AcDbLine* pOpen = nullptr;
+  acdbOpenObject(pOpen, id, AcDb::kForWrite);
+  resbuf* pXData = acutBuildList(1001, u"APP", 1000, u"value", 0);
+  pOpen->setXData(pXData);
+  acutRelRb(pXData);
+  pOpen->createExtensionDictionary();
+  AcDbDictionary* pDict = nullptr;
+  acdbOpenObject(pDict, pOpen->extensionDictionary(), AcDb::kForWrite);
+  auto* pRecord = new AcDbXrecord;
+  AcDbObjectId recordId;
+  pDict->setAt(u"CHUNKS", pRecord, recordId);
+  resbuf* pChunk = acutNewRb(310);
+  pChunk->resval.rbinary.clen = 4;
+  pChunk->resval.rbinary.buf = static_cast<char*>(malloc(4));
+  memcpy(pChunk->resval.rbinary.buf, "\x01\x02\x03\x04", 4);
+  pRecord->setFromRbChain(*pChunk);
+  acutRelRb(pChunk);
+  pRecord->close();
+  pDict->close();
+  pOpen->close();
+  const std::string path = folder + "/good.dxf";
+  EXPECT_EQ(db.saveAs(cadtest::U16(path).c_str()), Acad::eOk);
+  acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+  return gmtest::ReadFileBytes(path);
+}
+
+TEST_P(DamagedFile, IsRefusedWithItsLineAndChangesNothing) {
+  const std::string folder = gmtest::ScratchFolder();
+  Lines lines = SplitLines(GoodDrawing(folder));
+  const size_t expectedLine = GetParam().apply(lines);
+  const std::string path = folder + "/damaged.dxf";
+  gmtest::WriteFileBytes(path, Join(lines, lines.size()));
+
+  // The target holds a drawing of its own, with an id a caller keeps.
+  cadtest::WorkingDrawing target;
+  const AcDbObjectId kept = cadtest::AddToModelSpace(target.db(), new AcDbCircle(AcGePoint3d(), AcGeVector3d::kZAxis, 2));
+  const std::string before = cadtest::CanonicalGroups(cadtest::DxfText(target.db()));
+  const Acad::ErrorStatus es = target.db()->readDwgFile(cadtest::U16(path).c_str());
+  EXPECT_NE(es, Acad::eOk);
+  const std::string message = gm::ToUtf8(target.db()->dxfErrorText());
+  EXPECT_NE(message.find(GetParam().words), std::string::npos) << message;
+  if (expectedLine) {
+    EXPECT_EQ(message.rfind("line " + std::to_string(expectedLine) + ":", 0), 0u) << message;
+  }
+  EXPECT_EQ(cadtest::CanonicalGroups(cadtest::DxfText(target.db())), before);
+  AcDbCircle* pCircle = nullptr;
+  ASSERT_EQ(acdbOpenObject(pCircle, kept, AcDb::kForRead), Acad::eOk);
+  pCircle->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedFile,
+    ::testing::Values(
+        Damage{"TruncatedAfterACode",
+               [](Lines& l) {
+                 const size_t at = FindGroup(l, "10", "");
+                 l.resize(at + 1);
+                 return at + 1;
+               },
+               "group code 10 without a value"},
+        Damage{"TruncatedBetweenGroups",
+               [](Lines& l) {
+                 l.resize(FindGroup(l, "0", "LINE") + 2);
+                 return size_t(0);
+               },
+               "truncated"},
+        Damage{"NotAGroupCode",
+               [](Lines& l) {
+                 const size_t at = FindGroup(l, "8", "0", FindGroup(l, "0", "LINE"));
+                 l[at] = "  x8";
+                 return at + 1;
+               },
+               "is not a group code"},
+        Damage{"NotANumber",
+               [](Lines& l) {
+                 const size_t at = FindGroup(l, "20", "", FindGroup(l, "0", "LINE"));
+                 l[at + 1] = "2.0.0";
+                 return at + 1;
+               },
+               "not a number"},
+        Damage{"DuplicateHandle",
+               [](Lines& l) {
+                 const size_t line = FindGroup(l, "0", "LINE");
+                 const size_t circleHandle = FindGroup(l, "5", "", FindGroup(l, "0", "DICTIONARY", line));
+                 l[circleHandle + 1] = l[line + 3];
+                 return circleHandle + 1;
+               },
+               "is used twice"},
+        Damage{"OwnerThatDoesNotExist",
+               [](Lines& l) {
+                 // The xrecord's owner group stands just before its subclass marker.
+                 const size_t owner = FindGroup(l, "100", "AcDbXrecord") - 2;
+                 l[owner + 1] = "FFFFF";
+                 return owner + 1;
+               },
+               "FFFFF"},
+        Damage{"UnregisteredApplication",
+               [](Lines& l) {
+                 const size_t at = FindGroup(l, "2", "APP", FindGroup(l, "0", "APPID"));
+                 l[at + 1] = "OTHER";
+                 return FindGroup(l, "1001", "APP") + 1;
+               },
+               "not registered"},
+        Damage{"OddBinaryChunk",
+               [](Lines& l) {
+                 const size_t at = FindGroup(l, "310", "01020304");
+                 l[at + 1] = "0102030";
+                 return at + 1;
+               },
+               "odd number"},
+        Damage{"UnsupportedEntity",
+               [](Lines& l) {
+                 const size_t at = FindGroup(l, "0", "LINE");
+                 l[at + 1] = "DIMENSION";
+                 return at + 1;
+               },
+               "DIMENSION"},
+        Damage{"OldVersion",
+               [](Lines& l) {
+                 l[FindGroup(l, "1", "AC1024") + 1] = "AC1015";
+                 return size_t(0);
+               },
+               "AC1015"},
+        Damage{"MissingLayer",
+               [](Lines& l) {
+                 const size_t at = FindGroup(l, "8", "0", FindGroup(l, "0", "LINE"));
+                 l[at + 1] = "Nowhere";
+                 return at + 1;
+               },
+               "Nowhere"},
+        Damage{"MissingEndOfSection",
+               [](Lines& l) {
+                 const size_t at = FindGroup(l, "0", "ENDSEC", FindGroup(l, "0", "LINE"));
+                 l.erase(l.begin() + static_cast<long>(at), l.begin() + static_cast<long>(at) + 2);
+                 return size_t(0);
+               },
+               "SECTION"}),
+    [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+TEST(DamagedFile, BinaryAndEmptyFilesAreRefused) {
+  const std::string folder = gmtest::ScratchFolder();
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* words;
+  } cases[] = {{"binary.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), "binary"},
+               {"empty.dxf", "", "empty"}};
+  for (const auto& c : cases) {
+    gmtest::WriteFileBytes(folder + "/" + c.name, c.bytes);
+    AcDbDatabase db;
+    EXPECT_NE(db.readDwgFile(cadtest::U16(folder + "/" + c.name).c_str()), Acad::eOk);
+    EXPECT_NE(gm::ToUtf8(db.dxfErrorText()).find(c.words), std::string::npos) << gm::ToUtf8(db.dxfErrorText());
+  }
+  AcDbDatabase db;
+  EXPECT_EQ(db.readDwgFile(cadtest::U16(folder + "/none.dxf").c_str()), Acad::eFileNotFound);
+}
+
+TEST(Saving, AFailedSaveLeavesTheOldFileAsItWas) {
+  cadtest::WorkingDrawing drawing;
+  const AcDbObjectId id = cadtest::AddToModelSpace(drawing.db(), new AcDbLine(AcGePoint3d(), AcGePoint3d(1, 1, 0)));
+  const std::string folder = gmtest::ScratchFolder();
+  const std::string path = folder + "/drawing.dxf";
+  ASSERT_EQ(drawing.db()->saveAs(cadtest::U16(path).c_str()), Acad::eOk);
+  const std::string good = gmtest::ReadFileBytes(path);
+  AcDbLine* pLine = nullptr;
+  ASSERT_EQ(acdbOpenObject(pLine, id, AcDb::kForWrite), Acad::eOk);
+  pLine->setEndPoint(AcGePoint3d(std::nan(""), 0, 0));
+  pLine->close();
+  EXPECT_NE(drawing.db()->saveAs(cadtest::U16(path).c_str()), Acad::eOk);
+  EXPECT_NE(gm::ToUtf8(drawing.db()->dxfErrorText()).find("not a finite number"), std::string::npos);
+  EXPECT_EQ(gmtest::ReadFileBytes(path), good);
+  ASSERT_EQ(acdbOpenObject(pLine, id, AcDb::kForWrite), Acad::eOk);
+  pLine->setEndPoint(AcGePoint3d(1, 1, 0));
+  pLine->close();
+  // Into a folder that does not exist: refused with the reason, nothing left behind.
+  EXPECT_EQ(drawing.db()->saveAs(cadtest::U16(folder + "/missing/drawing.dxf").c_str()), Acad::eFileAccessErr);
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++files;
+  EXPECT_EQ(files, 1);
+}
+
+}  // namespace

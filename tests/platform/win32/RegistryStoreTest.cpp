@@ -1,0 +1,232 @@
+// The registry's files: what survives a re-read, what two processes see of each
+// other, and what a damaged file does.
+#include "RegistryTestUtil.h"
+
+#include <gm/PlatformFolder.h>
+#include <gm/Utf.h>
+#include <gmtest/Fixture.h>
+
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace regtest;
+
+namespace {
+
+std::string HiveFile(const std::string& folder, const char* root = "HKEY_CURRENT_USER") {
+  return folder + "/registry/" + root + ".txt";
+}
+
+// Copies the hive files into a new platform folder and switches to it, so the
+// next call reads them from disk into a fresh tree.
+void ReloadFromCopy() {
+  std::string from = gmtest::CurrentPlatformFolder() + "/registry";
+  std::string to = gmtest::FreshPlatformFolder() + "/registry";
+  std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
+}
+
+// Runs body in a child process; returns its exit status (0 when body returned true).
+template <class Body>
+int InChild(Body body) {
+  pid_t pid = fork();
+  if (pid == 0) _exit(body() ? 0 : 1);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+TEST(RegistryStore, EveryKindOfDataSurvivesTheFile) {
+  struct Case {
+    const WCHAR* name;
+    DWORD type;
+    std::vector<BYTE> data;
+  };
+  std::vector<BYTE> allBytes;
+  for (int i = 0; i < 256; ++i) allBytes.push_back(static_cast<BYTE>(i));
+  const std::u16string awkward = std::u16string(_T("line1\nline2\r\t\"quoted\" back\\slash ")) + u'\0' +
+                                 _T(" after NUL \u00e9\u65e5\U0001F600 ") + char16_t(0xD800) + _T(" lone");
+  const Case cases[] = {
+      {_T("Text"), REG_SZ, Bytes(awkward)},
+      {_T("Empty text"), REG_SZ, Bytes(_T(""))},
+      {_T("Unterminated text"), REG_SZ, Bytes(_T("abc"), false)},
+      {_T("Odd-sized text"), REG_SZ, {0x41, 0x00, 0x42}},
+      {_T("Expandable"), REG_EXPAND_SZ, Bytes(_T("%TEMP%\\x"))},
+      {_T("Multi"), REG_MULTI_SZ, Bytes(std::u16string(_T("a")) + u'\0' + _T("b") + u'\0')},
+      {_T("Binary"), REG_BINARY, allBytes},
+      {_T("Empty binary"), REG_BINARY, {}},
+      {_T("Dword"), REG_DWORD, {0x78, 0x56, 0x34, 0x12}},
+      {_T("Short dword"), REG_DWORD, {1, 2}},
+      {_T("Qword"), REG_QWORD, {1, 2, 3, 4, 5, 6, 7, 0xF8}},
+      {_T("None"), REG_NONE, {}},
+      {_T("Odd type"), 0x1234, {9}},
+      {_T(""), REG_SZ, Bytes(_T("default value"))},
+      {_T("name with \"quotes\", \\ and\nnewline"), REG_DWORD, {0, 0, 0, 0}},
+  };
+  HKEY key = Create(HKEY_CURRENT_USER, _T("Software\\Name with \"quotes\" and \u00fcml\u00e4uts\\Empty child"));
+  RegCloseKey(key);
+  key = Create(HKEY_CURRENT_USER, _T("Software\\Name with \"quotes\" and \u00fcml\u00e4uts"));
+  for (const Case& c : cases) ASSERT_EQ(ERROR_SUCCESS, SetBytes(key, c.name, c.type, c.data));
+  RegCloseKey(key);
+
+  ReloadFromCopy();
+  ASSERT_EQ(ERROR_SUCCESS, Open(HKEY_CURRENT_USER, _T("software\\NAME WITH \"QUOTES\" AND \u00dcML\u00c4UTS"),
+                                KEY_READ, key));
+  for (const Case& c : cases) {
+    DWORD type = 0;
+    LONG rc = 0;
+    EXPECT_EQ(c.data, Get(key, c.name, &type, &rc)) << gm::ToUtf8(c.name);
+    EXPECT_EQ(ERROR_SUCCESS, rc);
+    EXPECT_EQ(c.type, type) << gm::ToUtf8(c.name);
+  }
+  std::vector<std::u16string> order;
+  for (const Case& c : cases) order.emplace_back(c.name);
+  EXPECT_EQ(order, ValueNames(key));
+  EXPECT_EQ((std::vector<std::u16string>{_T("Empty child")}), SubkeyNames(key));
+  RegCloseKey(key);
+}
+
+TEST(RegistryStore, SavedAfterEveryChange) {
+  HKEY key = Create(HKEY_CURRENT_USER, _T("Software\\Saved"));
+  ASSERT_EQ(ERROR_SUCCESS, SetDword(key, _T("First"), 1));
+  std::string afterFirst = gmtest::ReadFileBytes(HiveFile(gmtest::CurrentPlatformFolder()));
+  EXPECT_NE(std::string::npos, afterFirst.find("value \"First\" dword 0x00000001"));
+  ASSERT_EQ(ERROR_SUCCESS, RegDeleteValueW(key, _T("First")));
+  EXPECT_EQ(std::string::npos, gmtest::ReadFileBytes(HiveFile(gmtest::CurrentPlatformFolder())).find("First"));
+  RegCloseKey(key);
+  // No temporary file is left beside the hive.
+  for (const auto& entry : std::filesystem::directory_iterator(gmtest::CurrentPlatformFolder() + "/registry"))
+    EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".tmp")) << entry.path();
+}
+
+TEST(RegistryStore, ANewPlatformFolderIsANewRegistry) {
+  std::string first = gmtest::CurrentPlatformFolder();
+  RegCloseKey(Create(HKEY_CURRENT_USER, _T("Software\\OnlyInFirst")));
+  gmtest::FreshPlatformFolder();
+  HKEY key = nullptr;
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, Open(HKEY_CURRENT_USER, _T("Software\\OnlyInFirst"), KEY_READ, key));
+  setenv(gm::kPlatformHomeVariable, first.c_str(), 1);
+  ASSERT_EQ(ERROR_SUCCESS, Open(HKEY_CURRENT_USER, _T("Software\\OnlyInFirst"), KEY_READ, key));
+  RegCloseKey(key);
+}
+
+TEST(RegistryStore, ProcessesSeeEachOthersWrites) {
+  HKEY key = Create(HKEY_CURRENT_USER, _T("Software\\Shared"));
+  ASSERT_EQ(ERROR_SUCCESS, SetDword(key, _T("FromParent"), 1));
+  int toChild[2], toParent[2];
+  ASSERT_EQ(0, pipe(toChild));
+  ASSERT_EQ(0, pipe(toParent));
+  pid_t pid = fork();
+  if (pid == 0) {
+    char go = 0;
+    bool ok = GetDword(key, _T("FromParent")) == 1 && SetDword(key, _T("FromChild"), 2) == ERROR_SUCCESS;
+    ok = write(toParent[1], "w", 1) == 1 && read(toChild[0], &go, 1) == 1 && ok;
+    // The parent wrote again in the meantime.
+    HKEY added = nullptr;
+    ok = ok && GetDword(key, _T("FromParent")) == 3 &&
+         Open(HKEY_CURRENT_USER, _T("Software\\Shared\\AddedByParent"), KEY_READ, added) == ERROR_SUCCESS;
+    _exit(ok ? 0 : 1);
+  }
+  char done = 0;
+  ASSERT_EQ(1, read(toParent[0], &done, 1));
+  EXPECT_EQ(DWORD{2}, GetDword(key, _T("FromChild")));
+  EXPECT_EQ(ERROR_SUCCESS, SetDword(key, _T("FromParent"), 3));
+  RegCloseKey(Create(key, _T("AddedByParent")));
+  ASSERT_EQ(1, write(toChild[1], "g", 1));
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
+  RegCloseKey(key);
+}
+
+// Each process rewrites the whole file; the lock held from re-read to rename
+// keeps one process from writing back a file that lacks the other's changes.
+TEST(RegistryStore, ConcurrentWritersLoseNothing) {
+  constexpr int kProcesses = 4, kIncrements = 40;
+  HKEY key = Create(HKEY_CURRENT_USER, _T("Software\\Counters"));
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      std::u16string name = _T("Counter") + std::u16string(1, char16_t(u'A' + p));
+      bool ok = SetDword(key, name.c_str(), 0) == ERROR_SUCCESS;
+      for (int i = 0; ok && i < kIncrements; ++i) {
+        DWORD value = 0, size = sizeof value;
+        ok = RegQueryValueExW(key, name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size) ==
+                 ERROR_SUCCESS &&
+             SetDword(key, name.c_str(), value + 1) == ERROR_SUCCESS;
+      }
+      _exit(ok ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  for (int p = 0; p < kProcesses; ++p) {
+    std::u16string name = _T("Counter") + std::u16string(1, char16_t(u'A' + p));
+    EXPECT_EQ(DWORD{kIncrements}, GetDword(key, name.c_str())) << gm::ToUtf8(name);
+  }
+  RegCloseKey(key);
+}
+
+TEST(RegistryStore, DamagedFileIsRefusedAndKept) {
+  struct Case {
+    const char* what;
+    std::string text;
+    size_t line;
+  };
+  const std::string header = "gridmere-registry 1 4 0x00000000000000ab\n";
+  const Case cases[] = {
+      {"no header", "key \"\" 0\n", 1},
+      {"empty file", "", 0},
+      {"unknown version", "gridmere-registry 2 1 0x1\n", 1},
+      {"unclosed string", header + "key \"\" 0\nkey \"Software 0\n", 3},
+      {"unknown escape", header + "key \"\" 0\nvalue \"a\\q\" dword 0x1\n", 3},
+      {"invalid UTF-8", header + "key \"\" 0\nvalue \"\xff\" dword 0x1\n", 3},
+      {"value before any key", header + "value \"a\" dword 0x1\n", 2},
+      {"key before its parent", header + "key \"\" 0\nkey \"A\\\\B\" 0\n", 3},
+      {"key listed twice", header + "key \"\" 0\nkey \"A\" 0\nkey \"a\" 0\n", 4},
+      {"value listed twice", header + "key \"\" 0\nvalue \"v\" dword 0x1\nvalue \"V\" dword 0x2\n", 4},
+      {"odd hex", header + "key \"\" 0\nvalue \"v\" binary abc\n", 3},
+      {"unknown type", header + "key \"\" 0\nvalue \"v\" float 1.5\n", 3},
+      {"trailing text", header + "key \"\" 0 extra\n", 2},
+      {"half-written line", header + "key \"\" 0\nkey \"Soft", 3},
+  };
+  for (const Case& c : cases) {
+    std::string folder = gmtest::FreshPlatformFolder();
+    std::filesystem::create_directories(folder + "/registry");
+    std::string file = HiveFile(folder);
+    gmtest::WriteFileBytes(file, c.text);
+    testing::internal::CaptureStderr();
+    HKEY key = nullptr;
+    EXPECT_EQ(ERROR_REGISTRY_CORRUPT, Open(HKEY_CURRENT_USER, _T("Software"), KEY_READ, key)) << c.what;
+    EXPECT_EQ(ERROR_REGISTRY_CORRUPT, RegCreateKeyExW(HKEY_CURRENT_USER, _T("New"), 0, nullptr, 0, KEY_ALL_ACCESS,
+                                                      nullptr, &key, nullptr))
+        << c.what;
+    EXPECT_EQ(ERROR_REGISTRY_CORRUPT, SetDword(HKEY_CURRENT_USER, _T("v"), 1)) << c.what;
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, err.find(file + ":" + std::to_string(c.line) + ":")) << c.what << ": " << err;
+    EXPECT_EQ(c.text, gmtest::ReadFileBytes(file)) << c.what;
+    // The other roots keep working.
+    EXPECT_EQ(ERROR_SUCCESS, SetDword(HKEY_LOCAL_MACHINE, _T("v"), 1)) << c.what;
+  }
+}
+
+TEST(RegistryStore, RepairedFileIsReadAgain) {
+  std::string file = HiveFile(gmtest::CurrentPlatformFolder());
+  std::filesystem::create_directories(gmtest::CurrentPlatformFolder() + "/registry");
+  gmtest::WriteFileBytes(file, "gridmere-registry 1 1 0x1\nkey \"\" 0\nkey \"Software\" 0 oops\n");
+  testing::internal::CaptureStderr();
+  HKEY key = nullptr;
+  EXPECT_EQ(ERROR_REGISTRY_CORRUPT, Open(HKEY_CURRENT_USER, _T("Software"), KEY_READ, key));
+  testing::internal::GetCapturedStderr();
+  gmtest::WriteFileBytes(file, "gridmere-registry 1 1 0x1\nkey \"\" 0\nkey \"Software\" 0\n");
+  ASSERT_EQ(ERROR_SUCCESS, Open(HKEY_CURRENT_USER, _T("Software"), KEY_READ, key));
+  RegCloseKey(key);
+}
+
+}  // namespace
