@@ -24,6 +24,5 @@ function(gridmere_test name)
   gridmere_warnings(${name})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "GRIDMERE_SOURCE_DIR=${CMAKE_SOURCE_DIR};GRIDMERE_BINARY_DIR=${CMAKE_BINARY_DIR}"
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -160,10 +160,12 @@ def check_ezdxf(path):
 def main(paths):
     failed = False
     for path in paths:
-        try:
-            errors = check_raw(path) + check_ezdxf(path)
-        except Exception as e:  # a file the checks cannot even read
-            errors = ["%s: %s" % (type(e).__name__, e)]
+        errors = []
+        for check in (check_raw, check_ezdxf):
+            try:
+                errors += check(path)
+            except Exception as e:  # a file the check cannot even read
+                errors.append("%s: %s" % (type(e).__name__, e))
         for e in errors:
             print("%s: %s" % (path, e))
         failed = failed or bool(errors)

@@ -9,6 +9,7 @@
 #include "GridmereKeys.h"
 #include "GridmereModule.h"
 #include "GridmereState.h"
+#include "OptionsCommand.h"
 
 namespace {
 
@@ -61,10 +62,9 @@ CString CGridmereArxApp::GetMenuFilePath() const {
   const DWORD n = GetModuleFileNameW(m_hInstance, szModule, MAX_PATH);
   if (n == 0 || n >= MAX_PATH) return CString();
   PathRemoveFileSpecW(szModule);
-  CString strFolder = szModule;
-  strFolder += _T("\\");
+  if (!PathAddBackslashW(szModule)) return CString();
   CString strPath;
-  strPath.Format(_T("%s%s%s"), strFolder.GetString(), kProduct, _T(".cui"));
+  strPath.Format(_T("%s%s%s"), szModule, kProduct, _T(".cui"));
   return strPath;
 }
 
@@ -145,7 +145,7 @@ void CGridmereArxApp::vtpGridmere_GRIDMERE_CREATE_ANNOTATION() { ReportUnavailab
 
 void CGridmereArxApp::vtpGridmere_GRIDMERE_UPDATE_ANNOTATION() { ReportUnavailable(_T("GRIDMERE_UPDATE_ANNOTATION")); }
 
-void CGridmereArxApp::vtpGridmere_GRIDMERE_OPTIONS() { ReportUnavailable(_T("GRIDMERE_OPTIONS")); }
+void CGridmereArxApp::vtpGridmere_GRIDMERE_OPTIONS() { ShowOptions(); }
 
 void CGridmereArxApp::vtpGridmere_GRIDMERE_LOADMENU() { LoadMenu(); }
 

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 
+class CComboBox;
+
 // The add-in compiles this header without the CAD host's headers; the members that
 // work on the drawing database exist only in the plug-in.
 #if __has_include(<dbmain.h>)
@@ -77,6 +79,8 @@ class CUtiFunc {
   static CString GetOsName();
   // The common Office add-ins folder, ending with a backslash.
   static bool GetCommonAddInsFolder(CString& strFolder);
+  // Widens a combo box's drop-down list to its widest entry (UtiFuncCombo.cpp).
+  static void FitComboDropWidth(CComboBox* pCombo);
 
 #if GRIDMERE_UTIFUNC_DATABASE
   // Host failures are printed as "\n%s(%d): ARX ERROR: %s\n" (source file, line, the

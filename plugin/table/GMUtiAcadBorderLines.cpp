@@ -44,8 +44,10 @@ double LeanOffset(double dHeight, double dAngle) {
   return dTan != 0 && std::isfinite(dTan) ? dHeight / dTan : 0;
 }
 
-// Across a hidden column or row both borders of an edge stand for it; the stronger
-// one is drawn.
+// Across a hidden column or row both borders of an edge stand for it and the
+// stronger one is drawn: a conditional format's border, a border against none and a
+// double against any other win on whichever side they are; then the wider border,
+// then at equal width a continuous one.
 bool NeighbourBorderWins(const CGridBorder& neighbour, const CGridBorder& own) {
   if (own.GetFromCondition() && !neighbour.GetFromCondition()) return false;
   const bool bOwnLine = CGMUtiAcad::GetBorderKind(own) != kNone;

@@ -43,10 +43,14 @@ BorderStyle StyleOf(const CGridLine& line) {
 
 // Setting a property may fail (a linetype or layer the drawing lacks); the entity
 // is drawn all the same.
-void ApplyCommon(AcDbEntity* pEntity, const AcCmColor& color) {
-  pEntity->setColor(color);
+void SetBorderLayer(AcDbEntity* pEntity) {
   const CString& strLayer = GridmereSetup::Active().BorderLayer;
   if (!strLayer.IsEmpty()) pEntity->setLayer(strLayer);
+}
+
+void ApplyCommon(AcDbEntity* pEntity, const AcCmColor& color) {
+  pEntity->setColor(color);
+  SetBorderLayer(pEntity);
 }
 
 AcDbObjectId AppendToBlock(AcDbEntity* pEntity, AcDbObjectId blockId) {
@@ -65,17 +69,17 @@ AcDbObjectId AddLine(const AcGePoint3d& start, const AcGePoint3d& end, const Bor
   return AppendToBlock(pLine, blockId);
 }
 
-AcDbPolyline* NewTwoPointPolyline(const AcGePoint3d& start, const AcGePoint3d& end, double dWidth) {
+AcDbPolyline* NewTwoPointPolyline(const AcGePoint3d& start, const AcGePoint3d& end) {
   auto* pPolyline = new AcDbPolyline(2);
   pPolyline->addVertexAt(0, AcGePoint2d(start.x, start.y), 0, -1, -1);
   pPolyline->addVertexAt(1, AcGePoint2d(end.x, end.y), 0, -1, -1);
-  pPolyline->setConstantWidth(dWidth);
   return pPolyline;
 }
 
 AcDbObjectId AddPolyline(const AcGePoint3d& start, const AcGePoint3d& end, const BorderStyle& style,
                          AcDbObjectId blockId) {
-  AcDbPolyline* pPolyline = NewTwoPointPolyline(start, end, style.width);
+  AcDbPolyline* pPolyline = NewTwoPointPolyline(start, end);
+  pPolyline->setConstantWidth(style.width);
   ApplyCommon(pPolyline, style.color);
   pPolyline->setLinetype(style.linetype);
   pPolyline->setLinetypeScale(GridmereSetup::Active().LinetypeScale);
@@ -125,10 +129,11 @@ bool DrawDiagonal(const CGridCell& cell, int nDiagonal, AcGePoint3d start, AcGeP
     end.x -= dx * DiagonalPull(borders[xEnd]);
     end.y -= dy * DiagonalPull(borders[yEnd]);
   }
+  AcDbPolyline* pPolyline = NewTwoPointPolyline(start, end);
   double dWidth = diagonal.GetWidth();
-  const AcCmColor color = CGMUtiAcad::GetBorderColor(diagonal.GetColor(), dWidth);
-  AcDbPolyline* pPolyline = NewTwoPointPolyline(start, end, dWidth);
-  ApplyCommon(pPolyline, color);
+  CGMUtiAcad::ApplyBorderColor(pPolyline, diagonal.GetColor(), dWidth);
+  pPolyline->setConstantWidth(dWidth);
+  SetBorderLayer(pPolyline);
   return !AppendToBlock(pPolyline, blockId).isNull();
 }
 

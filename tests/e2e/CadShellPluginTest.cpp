@@ -55,6 +55,16 @@ size_t Count(const std::string& text, const std::string& part) {
   return n;
 }
 
+// What the command line shows between "Command: NAME" and the next command prompt.
+std::string Segment(const std::string& output, const std::string& name) {
+  const std::string start = "\nCommand: " + name + "\n";
+  const size_t at = output.find(start);
+  if (at == std::string::npos) return "(not run)";
+  const size_t from = at + start.size() - 1;
+  const size_t to = output.find("\nCommand: ", from);
+  return output.substr(from, to == std::string::npos ? std::string::npos : to - from);
+}
+
 std::string MenuBarLine(const std::string& output) {
   const size_t at = output.rfind("\nMenu bar:");
   return at == std::string::npos ? "" : output.substr(at + 1, output.find('\n', at + 1) - at - 1);
@@ -82,12 +92,16 @@ void SetProductValue(const WCHAR* name, DWORD value) {
 TEST(CadShellPlugin, EveryCommandUnderBothNames) {
   std::vector<std::string> script;
   for (const Command& c : kCommands) {
+    // The options dialog waits for the person: it is cancelled (OptionsCommandTest runs it).
+    const bool dialog = std::string(c.local) == "GRIDMERE_OPTIONS";
     script.push_back(c.local);
+    if (dialog) script.push_back("CLICK IDCANCEL");
     script.push_back(c.global);
+    if (dialog) script.push_back("CLICK IDCANCEL");
   }
   script.push_back("_VTP_GRIDMERE_CREATE_TABLE_CL");
   script.push_back("QUIT");
-  const Run run = RunCadShell({"--load", ModulePath()}, script);
+  const ShellRun run = RunCadShell({"--load", ModulePath()}, script);
   ASSERT_EQ(0, run.exitCode) << run.errors;
   EXPECT_EQ(1u, Count(run.output, "Unknown command")) << run.output;
   EXPECT_NE(std::string::npos, run.output.find("\nCommand: _VTP_GRIDMERE_CREATE_TABLE_CL\nUnknown command "
@@ -95,18 +109,18 @@ TEST(CadShellPlugin, EveryCommandUnderBothNames) {
       << "the global name of that command lacks VTP";
   for (const Command& c : kCommands) {
     SCOPED_TRACE(c.local);
-    const std::string local = c.local;
-    if (local == "GRIDMERE_LOADMENU" || local == "GRIDMERE_TEST") continue;
-    // Both names reach the command; its body is not in this build.
-    EXPECT_EQ(2u, Count(run.output, "\n" + local + " is not available in this build.")) << run.output;
+    // Both names reach the same command: what it prints after each is the same.
+    const std::string local = Segment(run.output, c.local);
+    EXPECT_EQ(local, Segment(run.output, c.global));
+    EXPECT_EQ(std::string::npos, local.find("Unknown command")) << local;
   }
-  EXPECT_NE(std::string::npos, run.output.find("\nCommand: GRIDMERE_TEST\nCommand: _GRIDMERE_TEST\nCommand: QUIT"))
+  EXPECT_NE(std::string::npos, run.output.find("\nCommand: GRIDMERE_TEST\nCommand: _GRIDMERE_TEST\nCommand: _VTP_"))
       << "GRIDMERE_TEST prints nothing";
   EXPECT_EQ(std::string::npos, run.output.find(kMenuFailure));
 }
 
 TEST(CadShellPlugin, FirstLoadQueuesTheMenuCommand) {
-  const Run run = RunCadShell({"--load", ModulePath()}, {"MENUBAR", "QUIT"});
+  const ShellRun run = RunCadShell({"--load", ModulePath()}, {"MENUBAR", "QUIT"});
   ASSERT_EQ(0, run.exitCode) << run.errors;
   const std::string menuFile = std::filesystem::path(ModulePath()).parent_path().string() + "/Gridmere.cui";
   EXPECT_EQ(0u, run.output.find("\nCommand: Gridmere_LoadMenu\nCommand: _.menuload\nMenu file to load: "))
@@ -121,7 +135,7 @@ TEST(CadShellPlugin, FirstLoadWithoutTheMenuFile) {
   const std::string folder = gmtest::ScratchFolder();
   const std::string module = folder + "/Gridmere_V24.so";
   std::filesystem::copy_file(ModulePath(), module);
-  const Run run = RunCadShell({"--load", module}, {"MENUBAR", "QUIT"});
+  const ShellRun run = RunCadShell({"--load", module}, {"MENUBAR", "QUIT"});
   ASSERT_EQ(0, run.exitCode) << run.errors;
   EXPECT_EQ(0u, run.output.find("\nCommand: Gridmere_LoadMenu"));
   EXPECT_EQ(1u, Count(run.output, kMenuFailure)) << run.output;
@@ -131,7 +145,7 @@ TEST(CadShellPlugin, FirstLoadWithoutTheMenuFile) {
 
 TEST(CadShellPlugin, ActiveMenuIsHonouredAcrossRuns) {
   // The first run loads the menu group; the host remembers it in the profile.
-  Run run = RunCadShell({"--load", ModulePath()}, {"QUIT"});
+  ShellRun run = RunCadShell({"--load", ModulePath()}, {"QUIT"});
   ASSERT_NE(std::string::npos, run.output.find("Menu group Gridmere loaded.")) << run.output;
 
   // The group is there and ActiveMenu is missing: the pull-down is inserted once.
@@ -150,7 +164,7 @@ TEST(CadShellPlugin, OpeningADrawingRunsTheUpdateOnlyWhenAsked) {
   ASSERT_EQ(0, RunCadShell({}, {"SAVEAS", drawing, "QUIT"}).exitCode);
   const char* const kUpdate = "automatic update";
   SetProductValue(u"AutoUpdateAll", 0);
-  Run run = RunCadShell({"--load", ModulePath(), drawing}, {"OPEN", drawing, "QUIT"});
+  ShellRun run = RunCadShell({"--load", ModulePath(), drawing}, {"OPEN", drawing, "QUIT"});
   EXPECT_EQ(std::string::npos, run.output.find(kUpdate)) << run.output;
   SetProductValue(u"AutoUpdateAll", 1);
   run = RunCadShell({"--load", ModulePath(), drawing}, {"OPEN", drawing, "NEW", "QUIT"});
@@ -173,7 +187,7 @@ TEST(CadShellPlugin, SaveThenOpenKeepsTheDrawing) {
     pSpace->close();
     ASSERT_EQ(Acad::eOk, db.saveAs(gm::FromUtf8(input).c_str()));
   }
-  const Run run = RunCadShell({input}, {"SAVEAS", saved, "OPEN", saved, "SAVEAS", again, "OPEN",
+  const ShellRun run = RunCadShell({input}, {"SAVEAS", saved, "OPEN", saved, "SAVEAS", again, "OPEN",
                                         folder + "/missing.dxf", "QUIT"});
   ASSERT_EQ(0, run.exitCode) << run.errors;
   EXPECT_NE(std::string::npos, run.output.find("\nCannot open " + folder + "/missing.dxf: there is no such file."));
@@ -206,9 +220,12 @@ TEST(CadShellPlugin, BadModuleAndScriptEndings) {
   const std::string notAModule = gmtest::ScratchFolder() + "/broken.so";
   gmtest::WriteFileBytes(notAModule, "not a shared object");
   // A prompt that finds no more input is cancelled; the host then ends.
-  const Run run = RunCadShell({"--load", notAModule}, {"MENUBAR", "OPEN"});
+  const std::string missing = gmtest::ScratchFolder() + "/missing.dxf";
+  const ShellRun run = RunCadShell({"--load", notAModule, missing}, {"MENUBAR", "OPEN"});
   ASSERT_EQ(0, run.exitCode);
-  EXPECT_EQ(0u, run.output.find("\nCannot load " + notAModule + ": ")) << run.output;
+  EXPECT_EQ(0u, run.output.find("\nCannot open " + missing + ": there is no such file.\nCannot load " + notAModule +
+                                ": The module is not a valid application or library."))
+      << run.output;
   EXPECT_NE(std::string::npos, run.output.find("\nCommand: OPEN\nDrawing to open: *Cancel*\nCommand: \n"));
 }
 

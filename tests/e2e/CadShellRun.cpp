@@ -25,7 +25,7 @@ std::string CadShellPath() { return BinaryDir() + "/bin/cadshell"; }
 
 std::string ModulePath() { return BinaryDir() + "/lib/Gridmere_V24.so"; }
 
-Run RunCadShell(const std::vector<std::string>& arguments, const std::vector<std::string>& script) {
+ShellRun RunCadShell(const std::vector<std::string>& arguments, const std::vector<std::string>& script) {
   const std::string folder = gmtest::ScratchFolder();
   const std::string scriptPath = folder + "/run.scr";
   std::string text;
@@ -35,7 +35,7 @@ Run RunCadShell(const std::vector<std::string>& arguments, const std::vector<std
   for (const std::string& argument : arguments) command += " " + Quoted(argument);
   command += " --script " + Quoted(scriptPath) + " < /dev/null > " + Quoted(folder + "/out.txt") + " 2> " +
              Quoted(folder + "/err.txt");
-  Run run;
+  ShellRun run;
   const int status = std::system(command.c_str());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.output = gmtest::ReadFileBytes(folder + "/out.txt");

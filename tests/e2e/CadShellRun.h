@@ -5,7 +5,7 @@
 
 namespace e2e {
 
-struct Run {
+struct ShellRun {
   int exitCode = -1;
   std::string output;  // the command line
   std::string errors;  // standard error
@@ -15,6 +15,6 @@ std::string BinaryDir();
 std::string CadShellPath();
 std::string ModulePath();  // Gridmere_V24 in the build's lib folder
 // Writes the script (one line each) and runs cadshell with the arguments before it.
-Run RunCadShell(const std::vector<std::string>& arguments, const std::vector<std::string>& script);
+ShellRun RunCadShell(const std::vector<std::string>& arguments, const std::vector<std::string>& script);
 
 }  // namespace e2e

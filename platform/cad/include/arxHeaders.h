@@ -2,11 +2,15 @@
 #pragma once
 #include <acadstrc.h>
 #include <acarray.h>
+#include <accmd.h>
 #include <acdb.h>
 #include <acdocman.h>
+#include <aced.h>
 #include <acedads.h>
+#include <acedCmdNF.h>
 #include <acutads.h>
 #include <adesk.h>
+#include <adscodes.h>
 #include <adsdef.h>
 #include <adslib.h>
 #include <dbapserv.h>
@@ -26,8 +30,8 @@
 #include <dbxrecrd.h>
 #include <gearc2d.h>
 #include <gedblar.h>
-#include <gegbl.h>
 #include <geell2d.h>
+#include <gegbl.h>
 #include <geintarr.h>
 #include <gelnsg2d.h>
 #include <gemat3d.h>
@@ -43,5 +47,8 @@
 #include <imgdef.h>
 #include <imgent.h>
 #include <rxclass.h>
+#include <rxdefs.h>
+#include <rxmfcapi.h>
 #include <rxobject.h>
+#include <rxregsvc.h>
 #include <sorttab.h>

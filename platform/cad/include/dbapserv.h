@@ -2,8 +2,7 @@
 // Our host reports release 24.0 (the V24 host the plug-in is built for).
 #pragma once
 #include <acadstrc.h>
-
-class AcDbDatabase;
+#include <dbmain.h>
 
 class AcDbHostApplicationServices {
  public:

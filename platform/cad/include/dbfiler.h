@@ -49,7 +49,6 @@ class AcDbDxfFiler {
   // before a subclass marker (100) and before extended data (1001).
   bool next(AcDbDxfItem& item);
   bool nextField(AcDbDxfItem& item);
-  bool peek(AcDbDxfItem& item) const;
   void pushBack();
   // Consumes the subclass marker when it comes next.
   bool atSubclass(const char* name);

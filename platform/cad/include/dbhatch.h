@@ -42,7 +42,8 @@ class AcDbHatch : public AcDbEntity {
   Acad::ErrorStatus setHatchStyle(HatchStyle style);
   HatchObjectType hatchObjectType() const { return kHatchObject; }
 
-  // kPreDefined with a name the host knows (else eInvalidInput and nothing changes), or
+  // kPreDefined with a name the host knows (else eInvalidInput and nothing changes: an
+  // unknown pattern never turns into another fill), or
   // kUserDefined (parallel lines, patternSpace apart; "_USER").
   Acad::ErrorStatus setPattern(HatchPatternType patType, const ACHAR* patName);
   HatchPatternType patternType() const { return m_patternType; }
@@ -107,8 +108,9 @@ class AcDbHatch : public AcDbEntity {
   bool m_associative = false;
   HatchStyle m_style = kNormal;
   HatchPatternType m_patternType = kPreDefined;
-  std::u16string m_patternName = u"SOLID";
-  bool m_solid = true;
+  // A new hatch has no pattern until setPattern gives it one: it fills nothing.
+  std::u16string m_patternName;
+  bool m_solid = false;
   double m_patternAngle = 0.0;
   double m_patternScale = 1.0;
   double m_patternSpace = 1.0;

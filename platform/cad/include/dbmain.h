@@ -55,7 +55,9 @@ class AcDbObject : public AcRxObject {
   bool isNotifyEnabled() const;
   bool isNewObject() const { return m_pStub == nullptr; }
   // Erasing also erases what the object owns (its extension dictionary, a block's
-  // entities, a dictionary's entries); erase(false) brings an erased object back.
+  // entities, a dictionary's entries); erase(false) brings an erased object back. A
+  // symbol table record that purge would keep (referenced, or one the drawing needs)
+  // cannot be erased: eCannotBeErasedByCaller.
   Acad::ErrorStatus erase(bool erasing = true);
   bool isErased() const;
 

@@ -365,11 +365,9 @@ Acad::ErrorStatus AcDbDatabase::dxfIn(const ACHAR* dxfFilename, const ACHAR* log
     }
     return es;
   }
-  const bool working = acdbHostApplicationServices()->workingDatabase() == this;
   DatabaseAccess::ReplaceContent(this, fresh.get());
   m_pImpl->fileName = dxfFilename;
   m_pImpl->dxfError.clear();
-  if (working) acdbHostApplicationServices()->setWorkingDatabase(this);
   return Acad::eOk;
 }
 

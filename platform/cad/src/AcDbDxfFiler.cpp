@@ -251,12 +251,6 @@ bool AcDbDxfFiler::nextField(AcDbDxfItem& item) {
   return true;
 }
 
-bool AcDbDxfFiler::peek(AcDbDxfItem& item) const {
-  if (m_pos >= m_end) return false;
-  item = (*m_pItems)[m_pos];
-  return true;
-}
-
 void AcDbDxfFiler::pushBack() {
   if (m_pos > 0) --m_pos;
 }

@@ -2,6 +2,7 @@
 #include <dbapserv.h>
 #include <dbdict.h>
 #include <dbfiler.h>
+#include <dbsymtb.h>
 #include <gm/Utf.h>
 #include <tchar.h>
 
@@ -107,6 +108,14 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
   if (!m_pStub) return Acad::eNotInDatabase;
   if (!assertWriteEnabled()) return Acad::eNotOpenForWrite;
   if (m_pStub->m_erased == erasing) return erasing ? Acad::eWasErased : Acad::eWasNotErased;
+  if (erasing && AcDbSymbolTableRecord::cast(this)) {
+    // A record the drawing needs or that objects refer to stays, so no file names a
+    // layer, linetype, style or block that is gone.
+    AcDbObjectIdArray ids;
+    ids.append(objectId());
+    database()->purge(ids);
+    if (ids.isEmpty()) return Acad::eCannotBeErasedByCaller;
+  }
   DatabaseAccess::EraseOwned(this, erasing);
   return Acad::eOk;
 }

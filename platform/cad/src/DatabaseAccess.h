@@ -71,14 +71,12 @@ class DatabaseAccess {
   // Puts an object behind a reader's stub (closed).
   static void Attach(AcDbStub* pStub, AcDbObject* pObj);
   static void SetOwner(AcDbObject* pObj, AcDbObjectId ownerId) { pObj->m_ownerId = ownerId; }
-  static void SetExtensionDictionary(AcDbObject* pObj, AcDbObjectId id) { pObj->m_xDictId = id; }
   static AcDbObjectIdArray& Reactors(AcDbObject* pObj) { return pObj->m_reactorIds; }
   static const resbuf* XData(const AcDbObject* pObj) { return pObj->m_pXData; }
   // Takes the chain as the object's extended data as it stands (already checked).
   static void TakeXData(AcDbObject* pObj, resbuf* pChain);
   static void OwnedIds(const AcDbObject* pObj, AcDbObjectIdArray& ids) { pObj->getOwnedIds(ids); }
   static void HardReferenceIds(const AcDbObject* pObj, AcDbObjectIdArray& ids) { pObj->getHardReferenceIds(ids); }
-  static bool IsErased(AcDbObjectId id) { return id.stub() && id.stub()->m_erased; }
   // Moves the whole content of source into target (source is left empty); ids of the
   // target's old objects become invalid.
   static void ReplaceContent(AcDbDatabase* pTarget, AcDbDatabase* pSource);

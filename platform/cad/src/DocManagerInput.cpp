@@ -1,6 +1,7 @@
 // What the document manager adds to the editor: typed strings for the current
 // document, and the stack of resource handles pushed around module dialogs.
 #include <acdocman.h>
+#include <afxwin.h>
 #include <gm/CadHost.h>
 #include <gm/Utf.h>
 
@@ -16,6 +17,12 @@ std::vector<HINSTANCE>& ResourceHandles() {
   return handles;
 }
 
+// The class library's resource handle before each push, given back by its pop.
+std::vector<HINSTANCE>& ReplacedHandles() {
+  static std::vector<HINSTANCE> handles;
+  return handles;
+}
+
 }  // namespace
 
 Acad::ErrorStatus AcApDocManager::sendStringToExecute(AcApDocument* pDoc, const ACHAR* pszExecute, bool, bool,
@@ -27,6 +34,8 @@ Acad::ErrorStatus AcApDocManager::sendStringToExecute(AcApDocument* pDoc, const 
 
 void AcApDocManager::pushResourceHandle(HINSTANCE hNewResourceHandle) {
   ResourceHandles().push_back(hNewResourceHandle);
+  ReplacedHandles().push_back(AfxGetResourceHandle());
+  AfxSetResourceHandle(hNewResourceHandle);
 }
 
 void AcApDocManager::popResourceHandle() {
@@ -35,6 +44,8 @@ void AcApDocManager::popResourceHandle() {
     return;
   }
   ResourceHandles().pop_back();
+  AfxSetResourceHandle(ReplacedHandles().back());
+  ReplacedHandles().pop_back();
 }
 
 HINSTANCE gm::cad::CurrentResourceHandle() {

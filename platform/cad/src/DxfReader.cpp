@@ -135,7 +135,11 @@ class Reader {
       int code = 0;
       auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), code);
       if (t.empty() || ec != std::errc() || end != t.data() + t.size() || code < -5 || code > 1071)
-        return fail(codeLine, "\"" + std::string(t.substr(0, 40)) + "\" is not a group code");
+      {
+        std::string message(1, '"');
+        message.append(t.substr(0, 40)).append("\" is not a group code");
+        return fail(codeLine, message);
+      }
       if (!nextLine(value)) return fail(codeLine, "group code " + std::to_string(code) + " without a value");
       if (code == 999) continue;
       m_items.push_back({code, codeLine, value});

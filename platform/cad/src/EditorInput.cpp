@@ -164,6 +164,10 @@ int ReadItem(const std::u16string& prompt, InputRule rule, std::u16string& text)
   }
 }
 
+int ReadHostInput(const std::u16string& prompt, std::u16string& text) {
+  return ReadItem(prompt, InputRule::kLineEnds, text);
+}
+
 void SetInputSource(InputSource* source) {
   State().source = source;
   State().ended = false;

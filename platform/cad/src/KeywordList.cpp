@@ -5,10 +5,10 @@
 namespace gm::cad {
 namespace {
 
-std::vector<std::u16string> Words(const std::u16string& spec) {
+std::vector<std::u16string> Words(const std::u16string& list) {
   std::vector<std::u16string> words;
   std::u16string current;
-  for (char16_t c : spec) {
+  for (char16_t c : list) {
     if (IsBlank(c)) {
       if (!current.empty()) words.push_back(current);
       current.clear();
@@ -24,9 +24,9 @@ bool IsLowerLetter(char16_t c) { return towupper16(c) != c; }
 
 }  // namespace
 
-bool KeywordList::Parse(const std::u16string& spec) {
+bool KeywordList::Parse(const std::u16string& list) {
   m_keywords.clear();
-  std::vector<std::u16string> words = Words(spec);
+  std::vector<std::u16string> words = Words(list);
   size_t firstGlobal = words.size();
   for (size_t i = 0; i < words.size(); ++i) {
     if (words[i][0] == u'_') {

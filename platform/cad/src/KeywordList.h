@@ -13,7 +13,7 @@ namespace gm::cad {
 class KeywordList {
  public:
   // False for a list whose global forms do not pair up with the local ones.
-  bool Parse(const std::u16string& spec);
+  bool Parse(const std::u16string& list);
   bool Empty() const { return m_keywords.empty(); }
   // The keyword (its global form when the list has them) that the input names.
   bool Match(const std::u16string& input, std::u16string& keyword) const;

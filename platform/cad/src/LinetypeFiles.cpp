@@ -69,9 +69,14 @@ bool ParseNumber(std::string_view text, double& out) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  std::string s(text);
-  if (!s.empty() && s[0] == '.') s.insert(0, "0");
-  if (s.size() > 1 && s[0] == '-' && s[1] == '.') s.insert(1, "0");
+  // ".5" and "-.5" are numbers in linetype files.
+  std::string s;
+  if (!text.empty() && text[0] == '-') {
+    s.push_back('-');
+    text.remove_prefix(1);
+  }
+  if (!text.empty() && text[0] == '.') s.push_back('0');
+  s.append(text);
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return !s.empty() && ec == std::errc() && end == s.data() + s.size();
 }

@@ -147,6 +147,15 @@ bool LoadMenuGroup(const std::u16string& path) {
   return true;
 }
 
+bool UnloadMenuGroup(const std::u16string& name) {
+  MenuGroup* group = FindGroup(name);
+  if (!group) return false;
+  std::erase_if(State().bar, [group](const BarEntry& entry) { return entry.group == group; });
+  Forget(group->name);
+  std::erase_if(State().groups, [group](const auto& g) { return g.get() == group; });
+  return true;
+}
+
 void RestoreMenuGroups() {
   HKEY key = nullptr;
   if (RegOpenKeyExW(HKEY_CURRENT_USER, kProfileKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return;

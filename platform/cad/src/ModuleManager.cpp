@@ -111,6 +111,12 @@ bool acrxLoadModule(const ACHAR* moduleName, bool printit, bool) {
   module.path = path;
   module.handle = LoadLibraryW(path.c_str());
   if (!module.handle) return fail(SystemText(GetLastError()));
+  for (const LoadedModule& loaded : Modules()) {
+    if (loaded.handle != module.handle) continue;
+    FreeLibrary(module.handle);  // the same file by another path
+    WriteCommandLine(u"\n" + shown + u" is loaded already.");
+    return true;
+  }
   auto* entryPoint = reinterpret_cast<AcRxEntryPointFunc>(GetProcAddress(module.handle, "acrxEntryPoint"));
   auto* apiVersion = reinterpret_cast<AcRxGetApiVersionFunc>(GetProcAddress(module.handle, "acrxGetApiVersion"));
   auto* createObject =

@@ -1,7 +1,30 @@
 // cadshell: the console CAD host.
+#include <acedads.h>
 #include <gm/CadShell.h>
+#include <gm/HostFace.h>
+#include <gm/UiDriver.h>
 
 #include <cstdio>
+
+namespace {
+
+// Dialogs, message boxes and file dialogs read their actions from the host's input,
+// as prompts do; an Esc item presses Esc, the end of the input cancels.
+bool ReadDialogLine(void*, const std::u16string& prompt, std::u16string& line) {
+  ACHAR buffer[4096] = {};
+  const int rc = acedGetString(1, prompt.c_str(), buffer);
+  if (rc == RTNORM) {
+    line = buffer;
+    return true;
+  }
+  if (rc != RTCAN || gm::cad::InputEnded()) return false;
+  line = u"KEY ESC";
+  return true;
+}
+
+void WriteDialogText(void*, const std::u16string& text) { gm::cad::WriteCommandLine(text); }
+
+}  // namespace
 
 int main(int argc, char** argv) {
   gm::cadshell::Options options;
@@ -19,6 +42,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cadshell: %s\n", error.c_str());
     return 2;
   }
+  gm::ui::ConsoleDriver dialogs(&ReadDialogLine, &WriteDialogText, nullptr);
+  gm::ui::SetDriver(&dialogs);
   gm::cadshell::CadShell shell;
-  return shell.Run(options, *input);
+  const int rc = shell.Run(options, *input);
+  gm::ui::SetDriver(nullptr);
+  return rc;
 }

@@ -1,5 +1,6 @@
 #include <afx.h>
 #include <oleauto.h>
+#include <afx/AfxWinFunctions.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -335,9 +336,12 @@ CString operator+(WCHAR a, const CString& b) {
 }
 
 BOOL CString::LoadString(UINT nID) {
-  // String tables arrive with the resource compiler; until then say so.
-  std::fprintf(stderr, "CString::LoadString(%u): string resources are not available\n", nID);
-  return FALSE;
+  // The text comes from the resource module in the thread's user-interface language.
+  const WCHAR* text = nullptr;
+  const int length = LoadStringW(AfxGetResourceHandle(), nID, reinterpret_cast<LPWSTR>(&text), 0);
+  if (length <= 0 || !text) return FALSE;
+  m_str.assign(text, static_cast<size_t>(length));
+  return TRUE;
 }
 
 BSTR CString::AllocSysString() const {

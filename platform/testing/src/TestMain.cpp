@@ -66,6 +66,8 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
 }  // namespace gmtest
 
 int main(int argc, char** argv) {
+  setenv("GRIDMERE_SOURCE_DIR", GRIDMERE_SOURCE_TREE, 0);
+  setenv("GRIDMERE_BINARY_DIR", GRIDMERE_BINARY_TREE, 0);
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new gmtest::FreshPlatformListener);
   int rc = RUN_ALL_TESTS();

@@ -32,7 +32,7 @@ int Width(HWND hWnd) {
 
 std::u16string Text(HWND hWnd, const ComboState& state) {
   if (!Editable(hWnd)) return state.items.Valid(state.cur) ? state.items[state.cur].text : std::u16string();
-  return WindowText(hWnd);
+  return StoredText(hWnd);
 }
 
 // Selects an item without notifying (the program's CB_SETCURSEL); -1 clears.
@@ -76,7 +76,7 @@ void CloseUp(HWND hWnd, ComboState& state, bool accept) {
 }
 
 void TypeInEdit(HWND hWnd, ComboState& state, WCHAR c) {
-  std::u16string text = WindowText(hWnd);
+  std::u16string text = StoredText(hWnd);
   size_t from = std::min({state.anchor, state.caret, text.size()});
   size_t to = std::min(std::max(state.anchor, state.caret), text.size());
   if (c == VK_BACK) {
@@ -84,7 +84,8 @@ void TypeInEdit(HWND hWnd, ComboState& state, WCHAR c) {
     text.erase(from, to - from);
   } else if (c >= 0x20) {
     if (text.size() - (to - from) >= state.limit) return;
-    text.replace(from, to - from, std::u16string(1, c));
+    text.erase(from, to - from);
+    text.insert(text.begin() + static_cast<std::ptrdiff_t>(from), static_cast<char16_t>(c));
     ++from;
   } else {
     return;
@@ -129,8 +130,10 @@ LRESULT CALLBACK ComboBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case CB_DELETESTRING: {
       const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
       if (!state->items.Erase(index)) return CB_ERR;
-      if (state->cur == index) state->cur = -1;
-      else if (state->cur > index) --state->cur;
+      if (state->cur == index)
+        state->cur = -1;
+      else if (state->cur > index)
+        --state->cur;
       return state->items.Count();
     }
     case CB_RESETCONTENT:
@@ -177,8 +180,10 @@ LRESULT CALLBACK ComboBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
       return std::max(state->droppedWidth, Width(hWnd));
     case CB_GETITEMHEIGHT: return RowHeight(hWnd);
     case CB_SHOWDROPDOWN:
-      if (wParam) ShowDropDown(hWnd, *state, true);
-      else CloseUp(hWnd, *state, true);
+      if (wParam)
+        ShowDropDown(hWnd, *state, true);
+      else
+        CloseUp(hWnd, *state, true);
       return TRUE;
     case CB_GETDROPPEDSTATE: return state->dropped ? TRUE : FALSE;
     case CB_GETDROPPEDCONTROLRECT: {
@@ -202,7 +207,7 @@ LRESULT CALLBACK ComboBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case CB_SETEDITSEL: {
       if (!Editable(hWnd)) return CB_ERR;
-      const size_t length = WindowText(hWnd).size();
+      const size_t length = StoredText(hWnd).size();
       const SHORT start = static_cast<SHORT>(LOWORD(lParam));
       const SHORT end = static_cast<SHORT>(HIWORD(lParam));
       state->anchor = start < 0 ? state->caret : std::min<size_t>(static_cast<size_t>(start), length);
@@ -226,8 +231,10 @@ LRESULT CALLBACK ComboBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         case VK_DOWN: UserSelect(hWnd, *state, state->cur + 1); break;
         case VK_UP: UserSelect(hWnd, *state, state->cur - 1); break;
         case VK_F4:
-          if (state->dropped) CloseUp(hWnd, *state, true);
-          else ShowDropDown(hWnd, *state, true);
+          if (state->dropped)
+            CloseUp(hWnd, *state, true);
+          else
+            ShowDropDown(hWnd, *state, true);
           break;
         case VK_RETURN: CloseUp(hWnd, *state, true); break;
         case VK_ESCAPE: CloseUp(hWnd, *state, false); break;
@@ -237,6 +244,8 @@ LRESULT CALLBACK ComboBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDOWN: {
       if (!state->dropped) {
         SetFocus(hWnd);
+        // The edit field of an editable combo box takes the click; only its arrow drops the list.
+        if (Editable(hWnd) && GET_X_LPARAM(lParam) < Width(hWnd) - GetSystemMetrics(SM_CXVSCROLL)) return 0;
         ShowDropDown(hWnd, *state, true);
         SetCapture(hWnd);
         return 0;

@@ -17,6 +17,14 @@ std::u16string WindowText(HWND hWnd) {
   return text;
 }
 
+std::u16string StoredText(HWND hWnd) {
+  const LRESULT n = DefWindowProcW(hWnd, WM_GETTEXTLENGTH, 0, 0);
+  std::u16string text(static_cast<size_t>(n) + 1, u'\0');
+  text.resize(
+      static_cast<size_t>(DefWindowProcW(hWnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+  return text;
+}
+
 void StoreText(HWND hWnd, const std::u16string& text) {
   DefWindowProcW(hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
@@ -61,16 +69,11 @@ struct SystemClasses {
       WNDPROC proc;
       int extra;
     } classes[] = {
-        {u"Button", ButtonProc, sizeof(LONG_PTR)},
-        {u"Edit", EditProc, sizeof(LONG_PTR)},
-        {u"Static", StaticProc, sizeof(LONG_PTR)},
-        {u"ComboBox", ComboBoxProc, sizeof(LONG_PTR)},
-        {u"ListBox", ListBoxProc, sizeof(LONG_PTR)},
-        {WC_LISTVIEWW, ListViewProc, sizeof(LONG_PTR)},
-        {UPDOWN_CLASSW, UpDownProc, sizeof(LONG_PTR)},
-        {PROGRESS_CLASSW, ProgressProc, sizeof(LONG_PTR)},
-        {WC_TABCONTROLW, TabControlProc, sizeof(LONG_PTR)},
-        {u"#32770", DefDlgProcW, DLGWINDOWEXTRA},
+        {u"Button", ButtonProc, sizeof(LONG_PTR)},          {u"Edit", EditProc, sizeof(LONG_PTR)},
+        {u"Static", StaticProc, sizeof(LONG_PTR)},          {u"ComboBox", ComboBoxProc, sizeof(LONG_PTR)},
+        {u"ListBox", ListBoxProc, sizeof(LONG_PTR)},        {WC_LISTVIEWW, ListViewProc, sizeof(LONG_PTR)},
+        {UPDOWN_CLASSW, UpDownProc, sizeof(LONG_PTR)},      {PROGRESS_CLASSW, ProgressProc, sizeof(LONG_PTR)},
+        {WC_TABCONTROLW, TabControlProc, sizeof(LONG_PTR)}, {u"#32770", DefDlgProcW, DLGWINDOWEXTRA},
     };
     for (const auto& c : classes) {
       WNDCLASSW wc{};

@@ -47,6 +47,8 @@ bool CommonControlMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRE
 }
 
 std::u16string WindowText(HWND hWnd);
+// The window's own stored text, without asking its procedure.
+std::u16string StoredText(HWND hWnd);
 // Stores the text as the window's caption without any control's own handling.
 void StoreText(HWND hWnd, const std::u16string& text);
 // Copies text into a caller's buffer of cch characters; the count copied.

@@ -132,9 +132,7 @@ LRESULT CALLBACK EditProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (lParam) *reinterpret_cast<DWORD*>(lParam) = to;
       return (from > 0xFFFF || to > 0xFFFF) ? -1 : MAKELRESULT(from, to);
     }
-    case EM_SETSEL:
-      Select(hWnd, *state, static_cast<LONG_PTR>(static_cast<INT_PTR>(wParam)), lParam);
-      return 0;
+    case EM_SETSEL: Select(hWnd, *state, static_cast<LONG_PTR>(static_cast<INT_PTR>(wParam)), lParam); return 0;
     case EM_REPLACESEL: {
       const auto* text = reinterpret_cast<LPCWSTR>(lParam);
       ReplaceSelection(hWnd, *state, text ? text : u"", false);
@@ -146,7 +144,8 @@ LRESULT CALLBACK EditProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case EM_GETLIMITTEXT: return static_cast<LRESULT>(state->limit);
     case EM_SETREADONLY: {
       const DWORD style = StyleOf(hWnd);
-      SetWindowLongPtrW(hWnd, GWL_STYLE, static_cast<LONG_PTR>(wParam ? (style | ES_READONLY) : (style & ~ES_READONLY)));
+      SetWindowLongPtrW(hWnd, GWL_STYLE,
+                        static_cast<LONG_PTR>(wParam ? (style | ES_READONLY) : (style & ~ES_READONLY)));
       return TRUE;
     }
     case EM_GETMODIFY: return state->modified ? TRUE : FALSE;

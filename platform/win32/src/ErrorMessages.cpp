@@ -92,6 +92,7 @@ const Message kHresultMessages[] = {
     {static_cast<DWORD>(CO_E_NOTINITIALIZED), "CoInitialize has not been called."},
     {static_cast<DWORD>(MK_E_UNAVAILABLE), "Operation unavailable"},
     {static_cast<DWORD>(RPC_E_CHANGED_MODE), "Cannot change thread mode after it is set."},
+    {static_cast<DWORD>(RPC_E_DISCONNECTED), "The object invoked has disconnected from its clients."},
     {static_cast<DWORD>(DISP_E_UNKNOWNINTERFACE), "Unknown interface."},
     {static_cast<DWORD>(DISP_E_MEMBERNOTFOUND), "Member not found."},
     {static_cast<DWORD>(DISP_E_PARAMNOTFOUND), "Parameter not found."},

@@ -35,8 +35,10 @@ void Click(HWND hWnd, ListBoxState& state, int row, bool control) {
   if (Multiple(hWnd)) {
     const bool toggle = (StyleOf(hWnd) & LBS_MULTIPLESEL) || control;
     for (int i = 0; i < state.items.Count(); ++i) {
-      if (i == row) state.items[i].selected = toggle ? !state.items[i].selected : true;
-      else if (!toggle) state.items[i].selected = false;
+      if (i == row)
+        state.items[i].selected = toggle ? !state.items[i].selected : true;
+      else if (!toggle)
+        state.items[i].selected = false;
     }
     state.cur = row;
     Notify(hWnd, LBN_SELCHANGE);
@@ -68,16 +70,17 @@ LRESULT CALLBACK ListBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     }
     case LB_DELETESTRING:
       if (!state->items.Erase(index)) return LB_ERR;
-      if (state->cur == index) state->cur = -1;
-      else if (state->cur > index) --state->cur;
+      if (state->cur == index)
+        state->cur = -1;
+      else if (state->cur > index)
+        --state->cur;
       return state->items.Count();
     case LB_RESETCONTENT:
       state->items.Clear();
       state->cur = -1;
       return 0;
     case LB_GETCOUNT: return state->items.Count();
-    case LB_GETCURSEL:
-      return state->cur;
+    case LB_GETCURSEL: return state->cur;
     case LB_SETCURSEL: return Multiple(hWnd) ? LB_ERR : SetCurrent(*state, index);
     case LB_GETSEL:
       if (!state->items.Valid(index)) return LB_ERR;

@@ -36,7 +36,8 @@ int HeaderHeight(HWND hWnd) { return (StyleOf(hWnd) & LVS_NOCOLUMNHEADER) ? 0 : 
 
 int ColumnLeft(const ListViewState& s, int column) {
   int x = 0;
-  for (int c = 0; c < column && c < static_cast<int>(s.columns.size()); ++c) x += s.columns[static_cast<size_t>(c)].width;
+  for (int c = 0; c < column && c < static_cast<int>(s.columns.size()); ++c)
+    x += s.columns[static_cast<size_t>(c)].width;
   return x;
 }
 
@@ -177,8 +178,10 @@ bool DeleteItem(HWND hWnd, ListViewState& s, int i, bool notify) {
     if (!Valid(s, i)) return false;
   }
   s.rows.erase(s.rows.begin() + i);
-  if (s.mark == i) s.mark = -1;
-  else if (s.mark > i) --s.mark;
+  if (s.mark == i)
+    s.mark = -1;
+  else if (s.mark > i)
+    --s.mark;
   return true;
 }
 
@@ -271,7 +274,8 @@ LRESULT CALLBACK ListViewProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
       if (col->mask & LVCF_FMT) column.fmt = col->fmt;
       s->columns.insert(s->columns.begin() + static_cast<std::ptrdiff_t>(at), column);
       for (Row& row : s->rows)
-        if (at < row.texts.size()) row.texts.insert(row.texts.begin() + static_cast<std::ptrdiff_t>(at), std::u16string());
+        if (at < row.texts.size())
+          row.texts.insert(row.texts.begin() + static_cast<std::ptrdiff_t>(at), std::u16string());
       return static_cast<LRESULT>(at);
     }
     case LVM_DELETECOLUMN:
@@ -301,7 +305,8 @@ LRESULT CALLBACK ListViewProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
       return TRUE;
     }
     case LVM_GETCOLUMNWIDTH:
-      return index >= 0 && index < static_cast<int>(s->columns.size()) ? s->columns[static_cast<size_t>(index)].width : 0;
+      return index >= 0 && index < static_cast<int>(s->columns.size()) ? s->columns[static_cast<size_t>(index)].width
+                                                                       : 0;
     case LVM_SETCOLUMNWIDTH: {
       if (index < 0 || index >= static_cast<int>(s->columns.size())) return FALSE;
       int width = static_cast<int>(static_cast<SHORT>(LOWORD(lParam)));
@@ -347,7 +352,8 @@ LRESULT CALLBACK ListViewProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case LVM_SETITEMTEXTW: {
       const auto* item = reinterpret_cast<const LVITEMW*>(lParam);
       if (!item || !Valid(*s, index) || item->iSubItem < 0) return FALSE;
-      Text(s->rows[static_cast<size_t>(index)], static_cast<size_t>(item->iSubItem)) = item->pszText ? item->pszText : u"";
+      Text(s->rows[static_cast<size_t>(index)], static_cast<size_t>(item->iSubItem)) =
+          item->pszText ? item->pszText : u"";
       return TRUE;
     }
     case LVM_GETITEMTEXTW: {
@@ -363,15 +369,18 @@ LRESULT CALLBACK ListViewProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
       if (!item) return FALSE;
       if (index == -1) {
         bool all = true;
-        for (int k = 0; k < static_cast<int>(s->rows.size()); ++k) all = SetState(hWnd, *s, k, item->state, item->stateMask) && all;
+        for (int k = 0; k < static_cast<int>(s->rows.size()); ++k)
+          all = SetState(hWnd, *s, k, item->state, item->stateMask) && all;
         return all ? TRUE : FALSE;
       }
       return SetState(hWnd, *s, index, item->state, item->stateMask) ? TRUE : FALSE;
     }
-    case LVM_GETITEMSTATE: return Valid(*s, index) ? (s->rows[static_cast<size_t>(index)].state & static_cast<UINT>(lParam)) : 0;
+    case LVM_GETITEMSTATE:
+      return Valid(*s, index) ? (s->rows[static_cast<size_t>(index)].state & static_cast<UINT>(lParam)) : 0;
     case LVM_GETNEXTITEM: return NextItem(*s, index, static_cast<UINT>(LOWORD(lParam)));
     case LVM_GETSELECTEDCOUNT:
-      return std::count_if(s->rows.begin(), s->rows.end(), [](const Row& row) { return (row.state & LVIS_SELECTED) != 0; });
+      return std::count_if(s->rows.begin(), s->rows.end(),
+                           [](const Row& row) { return (row.state & LVIS_SELECTED) != 0; });
     case LVM_SETEXTENDEDLISTVIEWSTYLE: {
       const DWORD previous = s->exStyle;
       const DWORD mask = wParam ? static_cast<DWORD>(wParam) : 0xFFFFFFFFu;

@@ -87,9 +87,12 @@ const gm::res::ResourceEntry* Find(HMODULE module, LPCWSTR type, LPCWSTR name, i
   const int tries = exact ? 1 : 4;
   for (int i = 0; i < tries; ++i)
     if (byLanguage[i]) return byLanguage[i];
-  if (!typeSeen) SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
-  else if (exact && byLanguage[3]) SetLastError(ERROR_RESOURCE_LANG_NOT_FOUND);
-  else SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+  if (!typeSeen)
+    SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
+  else if (exact && byLanguage[3])
+    SetLastError(ERROR_RESOURCE_LANG_NOT_FOUND);
+  else
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
   return nullptr;
 }
 
@@ -210,33 +213,41 @@ DWORD SizeofResource(HMODULE, HRSRC hResInfo) {
   return reinterpret_cast<const gm::res::ResourceEntry*>(hResInfo)->size;
 }
 
+namespace {
+
+// The text of string uID in its block of the language (0: the thread's, with the
+// usual fallbacks); false when the block or the string is missing.
+bool FindString(HINSTANCE hInstance, UINT uID, WORD language, const WCHAR*& text, WORD& length) {
+  LPCWSTR block = MAKEINTRESOURCEW((uID >> 4) + 1);
+  HRSRC found =
+      language ? FindResourceExW(hInstance, RT_STRING, block, language) : FindResourceW(hInstance, block, RT_STRING);
+  const BYTE* data = found ? static_cast<const BYTE*>(LockResource(LoadResource(hInstance, found))) : nullptr;
+  const DWORD size = found ? SizeofResource(hInstance, found) : 0;
+  // Strings come in blocks of sixteen, each a length and that many characters.
+  DWORD offset = 0;
+  for (UINT i = 0; data && i <= (uID & 15); ++i) {
+    if (offset + sizeof(WORD) > size) return false;
+    std::memcpy(&length, data + offset, sizeof length);
+    offset += sizeof(WORD);
+    if (offset + length * sizeof(WCHAR) > size) return false;
+    text = reinterpret_cast<const WCHAR*>(data + offset);
+    offset += length * sizeof(WCHAR);
+  }
+  return data && text && length > 0;
+}
+
+}  // namespace
+
 int LoadStringW(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int cchBufferMax) {
   if (!lpBuffer) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  // Strings come in blocks of sixteen, each a length and that many characters.
-  HRSRC block = FindResourceW(hInstance, MAKEINTRESOURCEW((uID >> 4) + 1), RT_STRING);
-  const BYTE* data = block ? static_cast<const BYTE*>(LockResource(LoadResource(hInstance, block))) : nullptr;
-  const DWORD size = block ? SizeofResource(hInstance, block) : 0;
   const WCHAR* text = nullptr;
   WORD length = 0;
-  DWORD offset = 0;
-  for (UINT i = 0; data && i <= (uID & 15); ++i) {
-    if (offset + sizeof(WORD) > size) {
-      data = nullptr;
-      break;
-    }
-    std::memcpy(&length, data + offset, sizeof length);
-    offset += sizeof(WORD);
-    if (offset + length * sizeof(WCHAR) > size) {
-      data = nullptr;
-      break;
-    }
-    text = reinterpret_cast<const WCHAR*>(data + offset);
-    offset += length * sizeof(WCHAR);
-  }
-  if (!data || !text || length == 0) {
+  // A string that its language's table lacks is taken from the English table, so a
+  // missing translation shows the English text rather than nothing.
+  if (!FindString(hInstance, uID, 0, text, length) && !FindString(hInstance, uID, 0x0409, text, length)) {
     if (cchBufferMax > 0) lpBuffer[0] = 0;
     SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return 0;

@@ -121,9 +121,7 @@ LRESULT CALLBACK UpDownProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       ShowInBuddy(hWnd, *s);
       return previous;
     }
-    case UDM_GETPOS:
-      ReadBuddy(hWnd, *s);
-      return MAKELRESULT(static_cast<WORD>(s->pos), 0);
+    case UDM_GETPOS: ReadBuddy(hWnd, *s); return MAKELRESULT(static_cast<WORD>(s->pos), 0);
     case UDM_GETPOS32:
       ReadBuddy(hWnd, *s);
       if (lParam) *reinterpret_cast<BOOL*>(lParam) = FALSE;
@@ -238,7 +236,8 @@ LRESULT CALLBACK TabControlProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPara
       auto* item = reinterpret_cast<TCITEMW*>(lParam);
       if (!item || !valid) return FALSE;
       if (item->mask & TCIF_TEXT)
-        CopyText(s->tabs[static_cast<size_t>(index)].text, item->pszText, static_cast<size_t>(std::max(item->cchTextMax, 0)));
+        CopyText(s->tabs[static_cast<size_t>(index)].text, item->pszText,
+                 static_cast<size_t>(std::max(item->cchTextMax, 0)));
       if (item->mask & TCIF_PARAM) item->lParam = s->tabs[static_cast<size_t>(index)].data;
       return TRUE;
     }
@@ -270,7 +269,8 @@ LRESULT CALLBACK TabControlProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPara
       const int x = GET_X_LPARAM(lParam);
       const int y = GET_Y_LPARAM(lParam);
       const int target = x >= 0 ? x / kTabWidth : -1;
-      if (y < 0 || y >= RowHeight(hWnd) + 4 || target < 0 || target >= static_cast<int>(s->tabs.size()) || target == s->cur)
+      if (y < 0 || y >= RowHeight(hWnd) + 4 || target < 0 || target >= static_cast<int>(s->tabs.size()) ||
+          target == s->cur)
         return 0;
       NMHDR hdr{};
       if (NotifyParent(hWnd, &hdr, TCN_SELCHANGING)) return 0;  // the parent keeps the current tab

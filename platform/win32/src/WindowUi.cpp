@@ -44,8 +44,10 @@ void UpdateUiRecord(HWND hWnd, void (*update)(UiRecord&, void*), void* context) 
   auto& records = Table().records;
   // Records of windows that are gone are dropped as the table is touched.
   for (auto it = records.begin(); it != records.end();) {
-    if (it->first != hWnd && !LookUpWindow(it->first)) it = records.erase(it);
-    else ++it;
+    if (it->first != hWnd && !LookUpWindow(it->first))
+      it = records.erase(it);
+    else
+      ++it;
   }
   update(records[hWnd], context);
 }
@@ -100,8 +102,8 @@ LRESULT NotifyParent(HWND hCtl, NMHDR* hdr, UINT code) {
 using gm::win::ChildWindows;
 using gm::win::GetUi;
 using gm::win::ParentOf;
-using gm::win::UpdateUi;
 using gm::win::t_ui;
+using gm::win::UpdateUi;
 
 HWND GetWindow(HWND hWnd, UINT uCmd) {
   auto window = gm::win::LookUpWindow(hWnd);
@@ -110,7 +112,8 @@ HWND GetWindow(HWND hWnd, UINT uCmd) {
     auto children = ChildWindows(hWnd);
     return children.empty() ? nullptr : children.front();
   }
-  if (uCmd == GW_OWNER) return (window->style & WS_CHILD) ? nullptr : (window->parent == HWND_MESSAGE ? nullptr : window->parent);
+  if (uCmd == GW_OWNER)
+    return (window->style & WS_CHILD) ? nullptr : (window->parent == HWND_MESSAGE ? nullptr : window->parent);
   HWND parent = ParentOf(hWnd);
   if (!parent) return nullptr;  // the order of top-level windows is not kept
   auto siblings = ChildWindows(parent);
@@ -148,6 +151,16 @@ HWND GetTopWindow(HWND hWnd) { return GetWindow(hWnd, GW_CHILD); }
 int GetDlgCtrlID(HWND hWnd) {
   if (!IsWindow(hWnd)) return 0;
   return gm::win::IdOf(hWnd);
+}
+
+int GetClassNameW(HWND hWnd, LPWSTR lpClassName, int nMaxCount) {
+  auto window = gm::win::LookUpWindow(hWnd);
+  if (!window || !lpClassName || nMaxCount <= 0) return 0;
+  const std::u16string name = window->cls->name;
+  const size_t n = std::min(name.size(), static_cast<size_t>(nMaxCount - 1));
+  std::copy(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(n), lpClassName);
+  lpClassName[n] = 0;
+  return static_cast<int>(n);
 }
 
 namespace {

@@ -9,9 +9,9 @@
 namespace gm::win {
 
 struct UiRecord {
-  RECT rect{};           // relative to the parent's client area (screen for top-level windows)
-  bool dialog = false;   // made by CreateDialogIndirectParamW
-  LONG baseX = 0;        // dialog base units, for MapDialogRect
+  RECT rect{};          // relative to the parent's client area (screen for top-level windows)
+  bool dialog = false;  // made by CreateDialogIndirectParamW
+  LONG baseX = 0;       // dialog base units, for MapDialogRect
   LONG baseY = 0;
   HFONT dialogFont = nullptr;
   bool ownsFont = false;  // the dialog made its font from the template
@@ -37,6 +37,9 @@ bool IsEnabledAndVisible(HWND hWnd);
 // The siblings of a control's group: from the control with WS_GROUP at or before
 // it up to the next control with WS_GROUP, in creation order.
 std::vector<HWND> GroupMembers(HWND hCtl);
+// A dialog's controls in tab order: its children in creation order, the controls of
+// a visible child that is a control parent (a property page) in that child's place.
+void TabOrder(HWND parent, std::vector<HWND>& out);
 
 // Keyboard and pointer state of the calling thread, as the UI driver sets it for
 // the input it delivers.

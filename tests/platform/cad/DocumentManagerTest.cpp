@@ -30,7 +30,6 @@ TEST(DocumentManager, LocksNestAndOpeningMakesTheDrawingCurrent) {
   EXPECT_EQ(pDoc->myLockMode(), AcAp::kWrite);
   EXPECT_EQ(acDocManager->unlockDocument(pDoc), Acad::eOk);
   EXPECT_EQ(acDocManager->unlockDocument(pDoc), Acad::eNotApplicable);
-  EXPECT_EQ(acDocManager->sendStringToExecute(pDoc, u"_LINE "), Acad::eNotImplemented);
 
   gm::cad::CloseDocument(pDoc);
   EXPECT_EQ(acDocManager->curDocument(), nullptr);
@@ -51,9 +50,6 @@ TEST(HostFace, CommandLineAndWindows) {
   EXPECT_EQ(adsw_acadMainWnd(), reinterpret_cast<HWND>(0x10));
   EXPECT_EQ(adsw_acadDocWnd(), reinterpret_cast<HWND>(0x20));
   gm::cad::SetHostWindows(nullptr, nullptr);
-
-  resbuf value{};
-  EXPECT_EQ(acedGetVar(u"CMDECHO", &value), RTERROR);  // not offered by this host yet
 }
 
 }  // namespace

@@ -142,3 +142,33 @@ TEST(Matrix, InverseAndCoordinateSystems) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HatchPattern, DefinitionsFollowScaleAndAngleAndUnknownNamesChangeNothing) {
+  AcDbHatch hatch;
+  EXPECT_FALSE(hatch.isSolidFill());
+  EXPECT_EQ(hatch.setPattern(AcDbHatch::kPreDefined, u"NOPE"), Acad::eInvalidInput);
+  EXPECT_EQ(std::u16string(hatch.patternName()), u"");
+  EXPECT_FALSE(hatch.isSolidFill());
+  ASSERT_EQ(hatch.setPattern(AcDbHatch::kPreDefined, u"dots"), Acad::eOk);
+  EXPECT_EQ(std::u16string(hatch.patternName()), u"DOTS");
+  ASSERT_EQ(hatch.setPatternScale(2.0), Acad::eOk);
+  ASSERT_EQ(hatch.setPatternAngle(kPi / 2), Acad::eOk);
+  ASSERT_EQ(hatch.numPatternDefinitions(), 1);
+  double angle, bx, by, ox, oy;
+  AcGeDoubleArray dashes;
+  ASSERT_EQ(hatch.getPatternDefinitionAt(0, angle, bx, by, ox, oy, dashes), Acad::eOk);
+  EXPECT_NEAR(angle, kPi / 2, 1e-12);
+  // The offset (0.03125 along, 0.0625 across) scaled by 2 and turned by 90 degrees.
+  EXPECT_NEAR(ox, -0.125, 1e-12);
+  EXPECT_NEAR(oy, 0.0625, 1e-12);
+  ASSERT_EQ(dashes.length(), 2);
+  EXPECT_NEAR(dashes[1], -0.125, 1e-12);
+  ASSERT_EQ(hatch.setPattern(AcDbHatch::kPreDefined, u"SOLID"), Acad::eOk);
+  EXPECT_TRUE(hatch.isSolidFill());
+  EXPECT_EQ(hatch.numPatternDefinitions(), 0);
+  EXPECT_EQ(hatch.evaluateHatch(), Acad::eInvalidInput);
+}
+
+}  // namespace

@@ -243,3 +243,34 @@ TEST(ResultBuffers, BuildListCopiesAndRefusesUnknownCodes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Erase, RecordsInUseStay) {
+  cadtest::WorkingDrawing drawing;
+  AcDbDatabase* pDb = drawing.db();
+  AcDbBlockTable* pBlocks = nullptr;
+  ASSERT_EQ(pDb->getBlockTable(pBlocks, AcDb::kForWrite), Acad::eOk);
+  auto* pBlock = new AcDbBlockTableRecord;
+  pBlock->setName(u"*A");
+  AcDbObjectId blockId;
+  ASSERT_EQ(pBlocks->add(blockId, pBlock), Acad::eOk);
+  pBlock->close();
+  pBlocks->close();
+  const AcDbObjectId refId = cadtest::AddToModelSpace(pDb, new AcDbBlockReference(AcGePoint3d(), blockId));
+  AcDbObject* pObj = nullptr;
+  ASSERT_EQ(acdbOpenObject(pObj, blockId, AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(pObj->erase(), Acad::eCannotBeErasedByCaller);
+  pObj->close();
+  ASSERT_EQ(acdbOpenObject(pObj, refId, AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(pObj->erase(), Acad::eOk);
+  pObj->close();
+  ASSERT_EQ(acdbOpenObject(pObj, blockId, AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(pObj->erase(), Acad::eOk);
+  pObj->close();
+  ASSERT_EQ(acdbOpenObject(pObj, pDb->layerZero(), AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(pObj->erase(), Acad::eCannotBeErasedByCaller);
+  pObj->close();
+}
+
+}  // namespace

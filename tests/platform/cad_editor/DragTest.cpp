@@ -77,8 +77,11 @@ TEST_F(Drag, RedrawChecksWhatItIsGiven) {
   EXPECT_EQ(RTNORM, acedRedraw(ename, 3));
   EXPECT_EQ(RTNORM, acedRedraw(ename, 4));
   EXPECT_EQ(RTERROR, acedRedraw(ename, 7));
-  ads_name stale = {12345, 0};
-  EXPECT_EQ(RTERROR, acedRedraw(stale, 1));
+  AcDbEntity* pEntity = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(pEntity, line, AcDb::kForWrite));
+  pEntity->erase();
+  pEntity->close();
+  EXPECT_EQ(RTERROR, acedRedraw(ename, 1)) << "an erased entity";
 }
 
 }  // namespace

@@ -40,8 +40,11 @@ TEST_F(HostState, SystemVariables) {
     resbuf back{};
     ASSERT_EQ(RTNORM, acedGetVar(c.name, &back));
     EXPECT_EQ(c.value.restype, back.restype);
-    if (back.restype == RTSHORT) EXPECT_EQ(c.value.resval.rint, back.resval.rint);
-    if (back.restype == RTREAL) EXPECT_EQ(c.value.resval.rreal, back.resval.rreal);
+    if (back.restype == RTSHORT) {
+      EXPECT_EQ(c.value.resval.rint, back.resval.rint);
+    } else if (back.restype == RTREAL) {
+      EXPECT_EQ(c.value.resval.rreal, back.resval.rreal);
+    }
     if (back.restype == RTSTR) {
       EXPECT_EQ(std::u16string(c.value.resval.rstring), std::u16string(back.resval.rstring));
       acutDelString(back.resval.rstring);

@@ -1,6 +1,7 @@
 // Menu files, menu groups remembered in the profile, and the menu bar commands.
 #include "EditorFixture.h"
 
+#include <gm/Utf.h>
 #include <gmtest/Fixture.h>
 #include <windows.h>
 
@@ -16,6 +17,11 @@ class Menus : public EditorTest {
     EditorTest::SetUp();
     std::string error;
     ASSERT_TRUE(gm::cad::SetBaseMenu(kBase, error)) << error;
+  }
+  void TearDown() override {
+    gm::cad::UnloadMenuGroup(u"MenuBarTest");
+    gm::cad::UnloadMenuGroup(u"ProfileTest");
+    EditorTest::TearDown();
   }
   // A menu file in the test's scratch folder.
   std::u16string WriteMenu(const std::string& name, const std::string& text) {
@@ -99,6 +105,13 @@ TEST_F(Menus, MenuBarCommands) {
   EXPECT_EQ(RTERROR, acedMenuCmd(u"P7=-"));
   EXPECT_EQ(u"&File|&Edit|", Bar());
   EXPECT_EQ(RTERROR, acedMenuCmd(u"G1=+x")) << "a form this host does not implement";
+
+  // Unloading takes the group's pull-downs off the bar.
+  ASSERT_EQ(RTNORM, acedMenuCmd(u"P1=+MenuBarTest.pop1"));
+  EXPECT_TRUE(gm::cad::UnloadMenuGroup(u"MENUBARTEST"));
+  EXPECT_FALSE(acedIsMenuGroupLoaded(u"MenuBarTest"));
+  EXPECT_EQ(u"&File|&Edit|", Bar());
+  EXPECT_FALSE(gm::cad::UnloadMenuGroup(u"MenuBarTest"));
 }
 
 TEST_F(Menus, GroupsAreRememberedInTheProfile) {

@@ -66,7 +66,9 @@ TEST_F(Prompts, Integers) {
     acedInitGet(c.flags, nullptr);
     int value = 0;
     EXPECT_EQ(c.expectedRc, acedGetInt(u"\nNumber: ", &value));
-    if (c.expectedRc == RTNORM) EXPECT_EQ(static_cast<int>(c.expected), value);
+    if (c.expectedRc == RTNORM) {
+      EXPECT_EQ(static_cast<int>(c.expected), value);
+    }
     EXPECT_NE(std::u16string::npos, TakeOutput().find(c.message));
     EXPECT_TRUE(m_input.lines.empty());
   }
@@ -216,6 +218,22 @@ TEST_F(Prompts, KeywordPromptEmptyAnswersAndErrors) {
   EXPECT_EQ(u"OFF", std::u16string(result));
   EXPECT_EQ(RTERROR, acedGetKword(u"", result)) << "no keywords given";
   EXPECT_EQ(RTERROR, acedInitGet(0, u"One Two _Uno")) << "global forms that do not pair up";
+}
+
+}  // namespace
+}  // namespace edtest
+
+namespace edtest {
+namespace {
+
+TEST_F(EditorTest, HostInputForADriverReadsWholeLines) {
+  Answer({u"SET 1001 a text with blanks", u"^C"});
+  std::u16string text;
+  ASSERT_EQ(RTNORM, gm::cad::ReadHostInput(u"\nAction: ", text));
+  EXPECT_EQ(u"SET 1001 a text with blanks", text);
+  EXPECT_EQ(RTCAN, gm::cad::ReadHostInput(u"\nAction: ", text));
+  EXPECT_EQ(RTCAN, gm::cad::ReadHostInput(u"\nAction: ", text));
+  EXPECT_TRUE(gm::cad::InputEnded());
 }
 
 }  // namespace

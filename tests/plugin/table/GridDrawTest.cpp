@@ -167,11 +167,23 @@ TEST_F(GridDraw, LineModeShowsWidthsAsLineweights) {
   std::vector<std::string> seen;
   for (const Drawn& drawn : entities)
     seen.push_back(drawn.text + " lw" + std::to_string(static_cast<int>(drawn.lineWeight)) + " " + drawn.linetype);
-  EXPECT_EQ(Sorted(seen), Sorted({"LINE 0,0 0,-10 lw30 DASHED", "LINE 0,0 20,0 lw50 CONTINUOUS",
-                                  "LINE 0,-10 20,-10 lw-1 CONTINUOUS", "LINE 19.25,-0.75 19.25,-10 lw-1 CONTINUOUS",
-                                  "LINE 20.75,0 20.75,-10 lw-1 CONTINUOUS"}));
+  // The single top and bottom reach the outer stroke of the double right border.
+  EXPECT_EQ(Sorted(seen), Sorted({"LINE 0,0 0,-10 lw30 DASHED", "LINE 0,0 20.75,0 lw50 Continuous",
+                                  "LINE 0,-10 20.75,-10 lw-1 Continuous", "LINE 19.25,0 19.25,-10 lw-1 Continuous",
+                                  "LINE 20.75,0 20.75,-10 lw-1 Continuous"}));
+  for (const Drawn& drawn : entities) EXPECT_EQ(drawn.linetypeScale, 20) << drawn.text;
   // No width polylines in LINE mode, so nothing to join or reorder.
   EXPECT_TRUE(DrawOrder(blockId).empty());
+}
+
+TEST_F(GridDraw, LineModeGivesThinLinesNoLineweightEvenWithAMediumWidthOfZero) {
+  CGridmere table;
+  table.GetSetup().BorderObjOpt = 1;
+  table.GetSetup().MediumLineWidth = 0;
+  SetBorder(AddRow(table, 1, 1, 1, 0).GetAt(0), CGridBorders::kTop, xlContinuous, xlThin);
+  const std::vector<Drawn> entities = BlockEntities(DrawGrid(table));
+  ASSERT_EQ(entities.size(), 1u);
+  EXPECT_EQ(entities[0].lineWeight, AcDb::kLnWtByLayer);
 }
 
 TEST_F(GridDraw, ColourModeTwoDrawsWithoutWidth) {
@@ -201,12 +213,13 @@ TEST_F(GridDraw, BordersTakeColourLinetypeScaleAndLayer) {
   ASSERT_EQ(entities.size(), 2u);
   for (const Drawn& drawn : entities) {
     EXPECT_EQ(drawn.layer, "Grid");
+    EXPECT_EQ(drawn.linetypeScale, 20);
     if (drawn.text == "PLINE w0 0,0 20,0") {
       EXPECT_EQ(drawn.linetype, "DASHDOT");
       EXPECT_TRUE(drawn.color.isByColor());
       EXPECT_EQ(drawn.color.red(), 255);
     } else {
-      EXPECT_EQ(drawn.linetype, "CONTINUOUS");
+      EXPECT_EQ(drawn.linetype, "Continuous");
       EXPECT_EQ(drawn.color.colorIndex(), 7);
     }
   }
@@ -232,13 +245,10 @@ TEST_F(GridDraw, DiagonalsArePulledInOnlyInPolylineMode) {
     CGridCell& cell = AddRow(table, 1, 1, 1, 0).GetAt(0);
     SetBorder(cell, CGridBorders::kLeft, xlDouble, xlThick);
     SetBorder(cell, CGridBorders::kTop, xlContinuous, xlMedium);
-    SetBorder(cell, CGridBorders::kBottom, -4142, xlMedium);
     SetBorder(cell, CGridBorders::kBottom, xlContinuous, xlThick);
     SetBorder(cell, CGridBorders::kDiagonalDown, xlContinuous);
     SetBorder(cell, CGridBorders::kDiagonalUp, xlContinuous);
-    table.GetSetup().ImportObj &= ~GridmereSetup::kDrawBorders;
     const AcDbObjectId blockId = NewBlock();
-    CurrentSetup = &table.GetSetup();
     EXPECT_TRUE(CGMUtiAcad::DrawDiagonalDown(cell, blockId)) << c.name;
     EXPECT_TRUE(CGMUtiAcad::DrawDiagonalUp(cell, blockId)) << c.name;
     EXPECT_EQ(Sorted(Texts(BlockEntities(blockId))), Sorted(c.diagonals)) << c.name;
@@ -274,7 +284,7 @@ TEST_F(GridDraw, PatternLiesInTheBlockPlaneUnderARotatedUcs) {
   EXPECT_EQ(entities[0].text, "HATCH LINE 0,0 20,0 20,-10 0,-10");
   EXPECT_TRUE(entities[0].normal.isEqualTo(AcGeVector3d::kZAxis));
   EXPECT_NEAR(entities[0].patternAngle, 3.14159265358979 / 4, 1e-9);
-  EXPECT_NEAR(entities[0].patternScale, 15, 1e-9);
+  EXPECT_NEAR(entities[0].patternScale, table.GetSetup().GetUnitFactor() * 15, 1e-9);
   EXPECT_EQ(entities[0].color.colorIndex(), 7);
 }
 

@@ -7,6 +7,7 @@
 #include <ExcelConstants.h>
 #include <GMUtiAcad.h>
 #include <UtiFunc.h>
+#include <acutads.h>
 #include <dbents.h>
 #include <dbhatch.h>
 #include <dbpl.h>
@@ -105,6 +106,7 @@ struct Drawn {
   AcDb::LineWeight lineWeight = AcDb::kLnWtByLayer;
   std::string linetype;
   std::string layer;
+  double linetypeScale = 1;
   AcGeVector3d normal;
   double patternScale = 0;
   double patternAngle = 0;
@@ -124,6 +126,7 @@ inline Drawn Describe(const AcDbEntity* pEntity) {
   drawn.lineWeight = pEntity->lineWeight();
   drawn.linetype = TakeName(pEntity->linetype());
   drawn.layer = TakeName(pEntity->layer());
+  drawn.linetypeScale = pEntity->linetypeScale();
   if (const AcDbLine* pLine = AcDbLine::cast(pEntity)) {
     drawn.text = "LINE " + Point(pLine->startPoint().x, pLine->startPoint().y) + " " +
                  Point(pLine->endPoint().x, pLine->endPoint().y);

@@ -103,7 +103,7 @@ TEST_F(GridLines, EmptyTableCollectsNothing) {
   EXPECT_EQ(table.GetRowCount(), 1);
 }
 
-struct BorderSpec {
+struct BorderKindCase {
   int style;
   int weight;
   bool fromCondition;
@@ -115,20 +115,20 @@ struct PrecedenceCase {
   int neighbourIndex;
   int cellIndex;
   bool rows;
-  BorderSpec neighbour;  // the left cell's right border or the upper cell's bottom border
-  BorderSpec own;        // the other cell's left or top border
+  BorderKindCase neighbour;  // the left cell's right border or the upper cell's bottom border
+  BorderKindCase own;        // the other cell's left or top border
   bool neighbourWins;
 };
 
-constexpr BorderSpec kThin{xlContinuous, xlThin, false};
-constexpr BorderSpec kMedium{xlContinuous, xlMedium, false};
-constexpr BorderSpec kThick{xlContinuous, xlThick, false};
-constexpr BorderSpec kDashedThin{xlDash, xlThin, false};
-constexpr BorderSpec kDottedThin{xlDot, xlThin, false};
-constexpr BorderSpec kDoubleThick{xlDouble, xlThick, false};
-constexpr BorderSpec kNoBorder{-4142, xlThin, false};
-constexpr BorderSpec kConditionThin{xlContinuous, xlThin, true};
-constexpr BorderSpec kConditionDashed{xlDash, xlThin, true};
+constexpr BorderKindCase kThin{xlContinuous, xlThin, false};
+constexpr BorderKindCase kMedium{xlContinuous, xlMedium, false};
+constexpr BorderKindCase kThick{xlContinuous, xlThick, false};
+constexpr BorderKindCase kDashedThin{xlDash, xlThin, false};
+constexpr BorderKindCase kDottedThin{xlDot, xlThin, false};
+constexpr BorderKindCase kDoubleThick{xlDouble, xlThick, false};
+constexpr BorderKindCase kNoBorder{-4142, xlThin, false};
+constexpr BorderKindCase kConditionThin{xlContinuous, xlThin, true};
+constexpr BorderKindCase kConditionDashed{xlDash, xlThin, true};
 
 const PrecedenceCase kPrecedenceCases[] = {
     {"hidden column: medium beats thin", 1, 3, false, kMedium, kThin, true},
@@ -172,14 +172,20 @@ TEST_F(GridLines, NeighbourPrecedence) {
       AddRow(table, 1, 1, 0, 0).Add(neighbour);
       table.GetRows()[0].Add(cell);
     }
-    if (!c.rows) EXPECT_EQ(CGMUtiAcad::LeftNeighbourWins(cell, neighbour), c.neighbourWins && !c.neighbour.fromCondition) << c.name;
+    if (!c.rows) {
+      EXPECT_EQ(CGMUtiAcad::LeftNeighbourWins(cell, neighbour), c.neighbourWins && !c.neighbour.fromCondition)
+          << c.name;
+    }
 
     CGridLineCollections collections;
     CGMUtiAcad::CollectBorders(table, collections);
     const CGridLineCollection& edge = c.rows ? collections.Horizontal(1) : collections.Vertical(1);
     ASSERT_EQ(edge.GetSize(), 1) << c.name;
-    EXPECT_EQ(U8(edge[0].Linetype), U8(winner.GetLinetype())) << c.name;
-    EXPECT_EQ(edge[0].Width, winner.GetWidth()) << c.name;
+    // A double border becomes two continuous strokes without width.
+    const bool bDouble = CGMUtiAcad::GetBorderKind(winner) == CGMUtiAcad::kBorderDouble;
+    EXPECT_EQ(edge[0].IsDouble(), bDouble) << c.name;
+    EXPECT_EQ(U8(edge[0].Linetype), bDouble ? "CONTINUOUS" : U8(winner.GetLinetype())) << c.name;
+    EXPECT_EQ(edge[0].Width, bDouble ? 0 : winner.GetWidth()) << c.name;
     EXPECT_EQ(edge[0].Color, winner.GetColor()) << c.name;
   }
 }
@@ -265,6 +271,41 @@ TEST_F(GridLines, RaggedRowsKeepEveryBorder) {
                                                             {"0,-20 20,-20"}};
     for (int i = 0; i < 7; ++i) EXPECT_EQ(CollectionTexts(*collections[i]), expected[static_cast<size_t>(i)]) << bFirstShort << " " << i;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GridLines, LineEndsSeeTheBordersThatWonPrecedence) {
+  // Row 2 hidden: A1's double bottom replaces A3's thin top, and A3's thin left
+  // border then reaches the outer stroke of that double line.
+  CGridmere table;
+  SetBorder(AddRow(table, 1, 1, 1, 0).GetAt(0), CGridBorders::kBottom, xlDouble, xlThick);
+  CGridCell& cell = AddRow(table, 3, 1, 1, kHeight).GetAt(0);
+  SetBorder(cell, CGridBorders::kTop, xlContinuous);
+  SetBorder(cell, CGridBorders::kLeft, xlContinuous);
+  CGridLineCollections collections;
+  CGMUtiAcad::CollectBorders(table, collections);
+  EXPECT_EQ(CollectionTexts(collections.Vertical(0)), std::vector<std::string>{"0,-9.25 0,-20"});
+  EXPECT_EQ(CollectionTexts(collections.Horizontal(1)),
+            std::vector<std::string>{"0,-9.25 20,-9.25 | 0,-10.75 20,-10.75"});
+}
+
+TEST_F(GridLines, DoubleTopEndsFollowTheLeanOfTheirOwnEdges) {
+  // A1 leans at 45 degrees, B1 at 60: the right ends of A1's double top move with
+  // B1's left edge (Height / tan 60), not with A1's lean (which would give 30).
+  CGridmere table;
+  CGridmereRow& row = AddRow(table, 1, 1, 2, 0);
+  row.GetAt(0).SetText(_T("A"));
+  row.GetAt(0).SetOrientation(45);
+  row.GetAt(1).SetText(_T("B"));
+  row.GetAt(1).SetOrientation(60);
+  SetBorder(row.GetAt(0), CGridBorders::kTop, xlDouble, xlThick);
+  CGridLineCollections collections;
+  CGMUtiAcad::CollectBorders(table, collections);
+  EXPECT_EQ(CollectionTexts(collections.Horizontal(0)),
+            std::vector<std::string>{"10,0.75 25.7735,0.75 | 10,-0.75 25.7735,-0.75"});
 }
 
 }  // namespace

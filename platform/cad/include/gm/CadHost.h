@@ -39,6 +39,11 @@ void SetInputSource(InputSource* source);
 // True after the input source has run out.
 bool InputEnded();
 
+// Shows the prompt and reads the next item whole, as a text prompt that allows
+// blanks does (for a user-interface driver that takes its actions from the host's
+// input); RTNORM, or RTCAN for Esc and the end of input.
+int ReadHostInput(const std::u16string& prompt, std::u16string& text);
+
 // A transparent command: runs while a prompt waits ('NAME arguments) and gets the
 // text after its name. An empty function removes the command.
 using TransparentCommand = std::function<void(const std::u16string& arguments)>;
@@ -72,6 +77,9 @@ std::vector<std::u16string> MenuBarTitles();
 // Loads a menu file; false, with one line on the command line, when it cannot be read
 // or its group is loaded already.
 bool LoadMenuGroup(const std::u16string& path);
+// Unloads a group: its pull-downs leave the menu bar and the profile forgets it;
+// false when no such group is loaded.
+bool UnloadMenuGroup(const std::u16string& name);
 // Loads the groups the profile remembers; a file that can no longer be read is
 // reported and forgotten.
 void RestoreMenuGroups();

@@ -3,9 +3,12 @@
 #include <acedads.h>
 #include <gm/HostFace.h>
 #include <gm/Utf.h>
+#include <gm/xl/ExcelUser.h>
+#include <objbase.h>
 #include <rxregsvc.h>
 #include <windows.h>
 
+#include "ExcelCommands.h"
 #include "HostDrawings.h"
 
 #include <sstream>
@@ -31,8 +34,8 @@ item "Load &Menu..." "^C^CMENULOAD"
 end
 )";
 
-const char* const kCommandNames[] = {"NEW", "OPEN", "SAVE", "SAVEAS", "QUIT", "APPLOAD", "MENULOAD", "MENUBAR",
-                                     "MENUPICK"};
+const char* const kCommandNames[] = {"NEW",      "OPEN",       "SAVE",    "SAVEAS",  "QUIT",
+                                     "APPLOAD",  "MENULOAD",   "MENUUNLOAD", "MENUBAR", "MENUPICK"};
 
 LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -106,6 +109,14 @@ void CadShell::Impl::RegisterCommands() {
     const std::u16string path = AskText(u"\nMenu file to load: ");
     if (!path.empty()) gm::cad::LoadMenuGroup(path);
   });
+  RegisterHostCommand(u"MENUUNLOAD", [] {
+    const std::u16string name = AskText(u"\nMenu group to unload: ");
+    if (name.empty()) return;
+    if (gm::cad::UnloadMenuGroup(name))
+      gm::cad::WriteCommandLine(u"\nMenu group " + name + u" unloaded.");
+    else
+      gm::cad::WriteCommandLine(u"\nNo menu group " + name + u" is loaded.");
+  });
   RegisterHostCommand(u"MENUBAR", [] {
     std::u16string line = u"\nMenu bar:";
     int position = 0;
@@ -134,8 +145,11 @@ CadShell::~CadShell() = default;
 int CadShell::Run(const Options& options, gm::cad::InputSource& input) {
   Impl& impl = *m_pImpl;
   impl.quit = false;
+  // The host's thread is an OLE apartment, as the real host's is: modules reach Excel from it.
+  CoInitialize(nullptr);
   impl.CreateWindows();
   impl.RegisterCommands();
+  RegisterExcelCommands();
   std::string error;
   gm::cad::SetBaseMenu(kBaseMenu, error);
   gm::cad::RestoreMenuGroups();
@@ -150,8 +164,10 @@ int CadShell::Run(const Options& options, gm::cad::InputSource& input) {
   impl.drawings.Close();
   gm::cad::UnloadAllModules();
   impl.UnregisterCommands();
+  UnregisterExcelCommands();
   impl.DestroyWindows();
   gm::cad::WriteCommandLine(u"\n");
+  CoUninitialize();
   return 0;
 }
 
@@ -188,7 +204,7 @@ bool ParseArguments(const std::vector<std::string>& arguments, Options& options,
 }
 
 std::string HelpText() {
-  return R"(usage: cadshell [--load MODULE]... [--script FILE] [DRAWING.dxf]
+  return std::string(R"(usage: cadshell [--load MODULE]... [--script FILE] [DRAWING.dxf]
 
 A console CAD host. It opens the drawing (or starts a new one), loads the modules
 and then reads commands and answers, one per line, from the script and then from
@@ -211,6 +227,7 @@ Host commands
   NEW, OPEN, SAVE, SAVEAS   drawings (DXF, AutoCAD 2010 format)
   APPLOAD                   loads a module
   MENULOAD                  loads a menu file; its group is remembered in the profile
+  MENUUNLOAD                unloads a menu group and forgets it
   MENUBAR                   lists the pull-downs of the menu bar
   MENUPICK                  runs a menu item, given as PULLDOWN.ITEM (from 1)
   QUIT                      ends without saving
@@ -221,7 +238,9 @@ Menu files (UTF-8; "#" starts a comment line; texts with blanks in quotes)
   item "Label" "macro"     (^C is Esc, ; is Enter; the macro ends with Enter)
   separator
   end
-)";
+
+Excel (transparent, also while a command waits: what the person does in Excel)
+)") + gm::xl::CExcelUser::CommandHelp();
 }
 
 }  // namespace gm::cadshell

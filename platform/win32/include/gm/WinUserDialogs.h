@@ -117,6 +117,7 @@
 #define VK_DELETE 0x2E
 #define VK_F1 0x70
 #define VK_F2 0x71
+#define VK_F4 0x73
 
 // ---- More window styles ----
 #define WS_CLIPSIBLINGS 0x04000000L
@@ -171,6 +172,8 @@ HWND SetParent(HWND hWndChild, HWND hWndNewParent);
 BOOL IsChild(HWND hWndParent, HWND hWnd);
 HWND GetTopWindow(HWND hWnd);
 int GetDlgCtrlID(HWND hWnd);
+// The class name the window was created with; the count copied.
+int GetClassNameW(HWND hWnd, LPWSTR lpClassName, int nMaxCount);
 
 // A window's rectangle in screen coordinates, its client area from 0,0; a child's
 // position is relative to its parent's client area. Windows have no frames here:
@@ -241,9 +244,6 @@ int GetSystemMetrics(int nIndex);
 // The classic default colours; 0 for an index it does not know.
 DWORD GetSysColor(int nIndex);
 
-// ---- Timers: kept per window; nothing fires them here (no time passes in a run). ----
-typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
-
 // ---- Dialog boxes ----
 typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 
@@ -287,7 +287,6 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define IDCLOSE 8
 #define IDHELP 9
 
-
 // Templates: DLGTEMPLATEEX as documented (the resource compiler writes only this
 // form); the plain DLGTEMPLATE is refused with ERROR_INVALID_DATA.
 #pragma pack(push, 2)
@@ -307,8 +306,8 @@ typedef LPCDLGTEMPLATEW LPCDLGTEMPLATE;
 // Creates the dialog and its controls, sends WM_SETFONT, then WM_INITDIALOG (a
 // TRUE answer puts the focus on the first tab stop), and shows it when its style
 // has WS_VISIBLE.
-HWND CreateDialogIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW lpTemplate, HWND hWndParent,
-                                DLGPROC lpDialogFunc, LPARAM dwInitParam);
+HWND CreateDialogIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW lpTemplate, HWND hWndParent, DLGPROC lpDialogFunc,
+                                LPARAM dwInitParam);
 HWND CreateDialogParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
                         LPARAM dwInitParam);
 // Marks a dialog ended with its result; the owner of its modal loop reads it back
@@ -559,7 +558,8 @@ HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
 
 // ---- Strings ----
 // Copies string resource uID of the module; returns its length (0 when it does not
-// exist). With cchBufferMax 0, *lpBuffer receives a read-only pointer to the
+// exist). A string missing from the table of the thread's language is taken from the
+// English table. With cchBufferMax 0, *lpBuffer receives a read-only pointer to the
 // resource text (not terminated) and the result is its length.
 int LoadStringW(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int cchBufferMax);
 

@@ -1,0 +1,131 @@
+// Drawing the grid of a table into a block and saving the drawing: thin borders,
+// a medium outer frame that is joined into one polyline, and a fill on every
+// other row, from 10 x 10 to 1000 x 50 cells.
+#include <CGridmere.h>
+#include <ExcelConstants.h>
+#include <GMUtiAcad.h>
+#include <UtiFunc.h>
+#include <dbapserv.h>
+#include <gm/Utf.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+std::string ScratchFolder() {
+  static const std::string folder = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "gridmere-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a scratch folder");
+    setenv("GRIDMERE_PLATFORM_HOME", pattern.c_str(), 1);
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(std::getenv("GRIDMERE_PLATFORM_HOME"), ec);
+    });
+    return pattern;
+  }();
+  return folder;
+}
+
+void SetBorder(CGridCell& cell, int nIndex, int nWeight) {
+  CGridBorder& border = cell.GetBorders()[nIndex];
+  border.SetLineStyle(xlContinuous);
+  border.SetWeight(nWeight);
+  border.SetColor(0);
+  border.UpdateWidthAndLinetype();
+}
+
+void FillTable(CGridmere& table, int nRows, int nCols, int nBorderObjOpt) {
+  table.GetSetup().BorderObjOpt = nBorderObjOpt;
+  for (int j = 0; j < nRows; ++j) {
+    CGridmereRow row;
+    for (int k = 0; k < nCols; ++k) {
+      CGridCell cell;
+      const CString strAddress = CUtiFunc::FormatCellAddress(j + 1, k + 1, true);
+      cell.SetAddress(strAddress);
+      cell.SetMergeArea(strAddress);
+      cell.SetLeft(k * 20.0);
+      cell.SetTop(j * 10.0);
+      cell.SetWidth(20);
+      cell.SetHeight(10);
+      cell.SetMergeWidth(20);
+      cell.SetMergeHeight(10);
+      SetBorder(cell, CGridBorders::kTop, j == 0 ? xlMedium : xlThin);
+      SetBorder(cell, CGridBorders::kBottom, j == nRows - 1 ? xlMedium : xlThin);
+      SetBorder(cell, CGridBorders::kLeft, k == 0 ? xlMedium : xlThin);
+      SetBorder(cell, CGridBorders::kRight, k == nCols - 1 ? xlMedium : xlThin);
+      if (j % 2 == 1) {
+        cell.GetInterior().SetColor(0xCCFFFF);
+        cell.GetInterior().SetColorIndex(36);
+      }
+      row.Add(cell);
+    }
+    table.GetRows().Add(row);
+  }
+}
+
+// The builder's grid steps: layout, block, fills, diagonals, borders.
+AcDbObjectId DrawGrid(CGridmere& table) {
+  CGMUtiAcad::ApplyCenterAcrossSelection(table);
+  CArray<CGridmereRow, const CGridmereRow&>& rows = table.GetRows();
+  for (INT_PTR j = 0; j < rows.GetSize(); ++j)
+    for (INT_PTR k = 0; k < rows[j].GetCount(); ++k) CGMUtiAcad::PrepareMergeArea(rows[j].GetAt(k));
+  AcDbObjectId blockId;
+  if (CUtiFunc::CreateAnonymousBlock(blockId) != Acad::eOk) throw std::runtime_error("no block");
+  for (INT_PTR j = 0; j < rows.GetSize(); ++j)
+    for (INT_PTR k = 0; k < rows[j].GetCount(); ++k) CGMUtiAcad::DrawFill(rows[j].GetAt(k), blockId);
+  for (INT_PTR j = 0; j < rows.GetSize(); ++j) {
+    for (INT_PTR k = 0; k < rows[j].GetCount(); ++k) {
+      CGMUtiAcad::DrawDiagonalUp(rows[j].GetAt(k), blockId);
+      CGMUtiAcad::DrawDiagonalDown(rows[j].GetAt(k), blockId);
+    }
+  }
+  CGMUtiAcad::DrawBorders(table, blockId);
+  return blockId;
+}
+
+void DrawAndSaveGrid(benchmark::State& state) {
+  const int nRows = static_cast<int>(state.range(0));
+  const int nCols = static_cast<int>(state.range(1));
+  const int nBorderObjOpt = static_cast<int>(state.range(2));
+  const CString strPath(gm::FromUtf8(ScratchFolder() + "/grid.dxf").c_str());
+  int64_t nBytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto pDb = std::make_unique<AcDbDatabase>();
+    acdbHostApplicationServices()->setWorkingDatabase(pDb.get());
+    auto pTable = std::make_unique<CGridmere>();
+    FillTable(*pTable, nRows, nCols, nBorderObjOpt);
+    state.ResumeTiming();
+
+    CGMUtiAcad::LoadBorderLinetypes();
+    benchmark::DoNotOptimize(DrawGrid(*pTable));
+    if (pDb->dxfOut(strPath) != Acad::eOk) state.SkipWithError("the drawing was not saved");
+
+    state.PauseTiming();
+    nBytes += static_cast<int64_t>(std::filesystem::file_size(gm::ToUtf8(strPath.GetString())));
+    pTable.reset();
+    acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    pDb.reset();
+    state.ResumeTiming();
+  }
+  state.counters["cells/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * nRows * nCols, benchmark::Counter::kIsRate);
+  state.counters["DXF bytes/s"] = benchmark::Counter(static_cast<double>(nBytes), benchmark::Counter::kIsRate);
+}
+// Rows, columns, BorderObjOpt (0 polylines, 1 lines).
+BENCHMARK(DrawAndSaveGrid)
+    ->Args({10, 10, 0})
+    ->Args({100, 20, 0})
+    ->Args({1000, 50, 0})
+    ->Args({1000, 50, 1})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,5 @@
+#include <acui.h>
+
+IMPLEMENT_DYNAMIC(CAcUiPickButton, CButton)
+
+BOOL CAcUiPickButton::AutoLoad() { return TRUE; }

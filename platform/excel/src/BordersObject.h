@@ -1,0 +1,59 @@
+// The borders of a range: the collection (Item by XlBordersIndex) and one border.
+#pragma once
+#include "CellFormats.h"
+#include "WorksheetObject.h"
+
+namespace gm::xl {
+
+class CBordersObject final : public CAutomationObject<Excel::Borders> {
+ public:
+  CBordersObject(IDispatch* parent, CWorksheetObject* sheet, std::vector<RangeRef> areas);
+
+  STDMETHODIMP get_Application(Excel::_Application** RHS) override;
+  STDMETHODIMP get_Parent(IDispatch** RHS) override;
+  STDMETHODIMP get_Color(VARIANT* RHS) override;
+  STDMETHODIMP get_ColorIndex(VARIANT* RHS) override;
+  STDMETHODIMP get_Count(long* RHS) override;
+  STDMETHODIMP get_Item(enum Excel::XlBordersIndex Index, Excel::Border** RHS) override;
+  STDMETHODIMP get__Default(enum Excel::XlBordersIndex Index, Excel::Border** RHS) override;
+  STDMETHODIMP get_LineStyle(VARIANT* RHS) override;
+  STDMETHODIMP get_Weight(VARIANT* RHS) override;
+
+ protected:
+  const char* ObjectName() const override { return "Borders"; }
+
+ private:
+  ~CBordersObject() override = default;
+  // Over the four edges of the range.
+  HRESULT GetAll(BorderField field, VARIANT* RHS) const;
+
+  Ref<IDispatch> m_parent;
+  Ref<CWorksheetObject> m_sheet;
+  std::vector<RangeRef> m_areas;
+};
+
+class CBorderObject final : public CAutomationObject<Excel::Border> {
+ public:
+  CBorderObject(IDispatch* parent, CWorksheetObject* sheet, std::vector<RangeRef> areas, long index);
+
+  STDMETHODIMP get_Application(Excel::_Application** RHS) override;
+  STDMETHODIMP get_Parent(IDispatch** RHS) override;
+  STDMETHODIMP get_Color(VARIANT* RHS) override;
+  STDMETHODIMP get_ColorIndex(VARIANT* RHS) override;
+  STDMETHODIMP get_LineStyle(VARIANT* RHS) override;
+  STDMETHODIMP get_Weight(VARIANT* RHS) override;
+
+ protected:
+  const char* ObjectName() const override { return "Border"; }
+
+ private:
+  ~CBorderObject() override = default;
+  HRESULT Get(BorderField field, VARIANT* RHS) const;
+
+  Ref<IDispatch> m_parent;
+  Ref<CWorksheetObject> m_sheet;
+  std::vector<RangeRef> m_areas;
+  long m_index;
+};
+
+}  // namespace gm::xl

@@ -1,0 +1,223 @@
+#include "CellFormats.h"
+
+#include <algorithm>
+
+namespace gm::xl {
+namespace {
+
+constexpr int64_t kCellByCellLimit = 300000;
+
+int64_t CellCount(const RangeRef& area) { return int64_t{area.Rows()} * area.Columns(); }
+
+std::optional<RangeRef> Intersect(const RangeRef& a, const RangeRef& b) {
+  RangeRef r{{std::max(a.first.row, b.first.row), std::max(a.first.col, b.first.col)},
+             {std::min(a.last.row, b.last.row), std::min(a.last.col, b.last.col)}};
+  if (r.first.row > r.last.row || r.first.col > r.last.col) return std::nullopt;
+  return r;
+}
+
+bool Visit(const RangeRef& area, const std::function<bool(CellRef)>& visit) {
+  for (int32_t row = area.first.row; row <= area.last.row; ++row)
+    for (int32_t col = area.first.col; col <= area.last.col; ++col)
+      if (!visit({row, col})) return false;
+  return true;
+}
+
+VARIANT ColorVariant(const CColor& color) { return MakeDouble(static_cast<double>(color.rgb)); }
+
+long ColorIndexOf(const CColor& color, const CColorResolver& colors) {
+  if (color.automatic) return xlColorIndexAutomatic;
+  return colors.NearestColorIndex(color.rgb);
+}
+
+}  // namespace
+
+bool ForEachCell(const CWorksheet& sheet, const std::vector<RangeRef>& areas, const std::function<bool(CellRef)>& visit) {
+  std::optional<RangeRef> used;
+  bool usedKnown = false;
+  for (const RangeRef& area : areas) {
+    if (CellCount(area) <= kCellByCellLimit) {
+      if (!Visit(area, visit)) return false;
+      continue;
+    }
+    if (!usedKnown) {
+      used = sheet.UsedRange();
+      usedKnown = true;
+    }
+    std::optional<RangeRef> inner = used ? Intersect(area, *used) : std::nullopt;
+    if (inner && !Visit(*inner, visit)) return false;
+    // One cell beyond the cells the sheet holds stands for all the others.
+    CellRef outside = area.first;
+    if (inner && inner->Contains(outside)) {
+      if (used->last.row < area.last.row) outside = {used->last.row + 1, area.first.col};
+      else if (used->last.col < area.last.col) outside = {area.first.row, used->last.col + 1};
+      else continue;
+    }
+    if (!visit(outside)) return false;
+  }
+  return true;
+}
+
+VARIANT Gather(const CWorksheet& sheet, const std::vector<RangeRef>& areas, const std::function<VARIANT(CellRef)>& value) {
+  CSame same;
+  ForEachCell(sheet, areas, [&](CellRef cell) {
+    VARIANT v = value(cell);
+    bool more = same.Add(v);
+    VariantClear(&v);
+    return more;
+  });
+  return same.Take();
+}
+
+std::u16string CharacterText(const CWorksheet& sheet, CellRef cell) {
+  const CCell* stored = sheet.Find(cell);
+  if (stored && stored->type == CellType::String) return sheet.Workbook().String(stored->string).text;
+  return sheet.Text(cell);
+}
+
+std::vector<CFont> FontsOfCharacters(const CWorksheet& sheet, CellRef cell, size_t start, size_t length) {
+  std::vector<CFont> fonts;
+  const CFont& cellFont = sheet.Font(cell);
+  std::vector<CFontRun> runs = sheet.Runs(cell);
+  std::sort(runs.begin(), runs.end(), [](const CFontRun& a, const CFontRun& b) { return a.start < b.start; });
+  size_t end = start + length;
+  size_t at = start;
+  for (const CFontRun& run : runs) {
+    size_t runEnd = size_t{run.start} + run.length;
+    if (runEnd <= at) continue;
+    if (run.start >= end) break;
+    if (run.start > at) fonts.push_back(cellFont);  // characters before the run
+    fonts.push_back(run.font);
+    at = runEnd;
+  }
+  if (at < end || fonts.empty()) fonts.push_back(cellFont);
+  return fonts;
+}
+
+std::vector<CFont> FontsOfCell(const CWorksheet& sheet, CellRef cell) {
+  const CCell* stored = sheet.Find(cell);
+  if (!stored || stored->type != CellType::String || sheet.Workbook().String(stored->string).runs.empty())
+    return {sheet.Font(cell)};
+  return FontsOfCharacters(sheet, cell, 0, CharacterText(sheet, cell).size());
+}
+
+VARIANT FontValue(const CFont& font, FontField field, const CColorResolver& colors) {
+  switch (field) {
+    case FontField::Bold: return MakeBool(font.bold);
+    case FontField::Color: return ColorVariant(font.color);
+    case FontField::ColorIndex: return MakeLong(ColorIndexOf(font.color, colors));
+    case FontField::FontStyle:
+      return MakeText(font.bold && font.italic ? u"Bold Italic" : font.bold ? u"Bold" : font.italic ? u"Italic" : u"Regular");
+    case FontField::Italic: return MakeBool(font.italic);
+    case FontField::Name: return MakeText(font.name);
+    case FontField::Size: return MakeDouble(font.size);
+    case FontField::Strikethrough: return MakeBool(font.strikethrough);
+    case FontField::Subscript: return MakeBool(font.subscript);
+    case FontField::Superscript: return MakeBool(font.superscript);
+    case FontField::Underline: return MakeLong(font.underline);
+  }
+  return MakeEmpty();
+}
+
+VARIANT InteriorValue(const CFill& fill, InteriorField field, const CColorResolver& colors) {
+  bool none = fill.pattern == xlPatternNone;
+  switch (field) {
+    case InteriorField::Color: return MakeDouble(none ? 0xFFFFFF : static_cast<double>(fill.color.rgb));
+    case InteriorField::ColorIndex:
+      return MakeLong(none ? xlColorIndexNone : fill.color.automatic ? xlColorIndexAutomatic : colors.NearestColorIndex(fill.color.rgb));
+    case InteriorField::Pattern: return MakeLong(fill.pattern);
+    case InteriorField::PatternColor: return MakeDouble(none ? 0 : static_cast<double>(fill.patternColor.rgb));
+    case InteriorField::PatternColorIndex:
+      return MakeLong(none || fill.patternColor.automatic ? xlColorIndexAutomatic : colors.NearestColorIndex(fill.patternColor.rgb));
+  }
+  return MakeEmpty();
+}
+
+namespace {
+
+const CBorderLine& OwnLine(const CWorksheet& sheet, CellRef cell, BorderSide side) {
+  const CBorder& border = sheet.Workbook().Styles().Border(sheet.Format(cell).border);
+  switch (side) {
+    case BorderSide::Left: return border.left;
+    case BorderSide::Top: return border.top;
+    case BorderSide::Right: return border.right;
+    case BorderSide::Bottom: return border.bottom;
+    case BorderSide::DiagonalDown: return border.diagonalDown;
+    case BorderSide::DiagonalUp: return border.diagonalUp;
+  }
+  return border.left;
+}
+
+}  // namespace
+
+CBorderLine EffectiveBorder(const CWorksheet& sheet, CellRef cell, BorderSide side) {
+  const CBorderLine& own = OwnLine(sheet, cell, side);
+  if (own.lineStyle != xlLineStyleNone) return own;
+  switch (side) {
+    case BorderSide::Left:
+      if (cell.col > 1) return OwnLine(sheet, {cell.row, cell.col - 1}, BorderSide::Right);
+      break;
+    case BorderSide::Right:
+      if (cell.col < kMaxColumns) return OwnLine(sheet, {cell.row, cell.col + 1}, BorderSide::Left);
+      break;
+    case BorderSide::Top:
+      if (cell.row > 1) return OwnLine(sheet, {cell.row - 1, cell.col}, BorderSide::Bottom);
+      break;
+    case BorderSide::Bottom:
+      if (cell.row < kMaxRows) return OwnLine(sheet, {cell.row + 1, cell.col}, BorderSide::Top);
+      break;
+    default:
+      break;
+  }
+  return own;
+}
+
+VARIANT BorderValue(const CBorderLine& line, BorderField field, const CColorResolver& colors) {
+  bool none = line.lineStyle == xlLineStyleNone;
+  switch (field) {
+    case BorderField::Color: return MakeDouble(none ? 0 : static_cast<double>(line.color.rgb));
+    case BorderField::ColorIndex: return MakeLong(none ? xlColorIndexNone : ColorIndexOf(line.color, colors));
+    case BorderField::LineStyle: return MakeLong(line.lineStyle);
+    case BorderField::Weight: return MakeLong(none ? xlThin : line.weight);
+  }
+  return MakeEmpty();
+}
+
+bool GatherBorder(const CWorksheet& sheet, const std::vector<RangeRef>& areas, long index, BorderField field,
+                  VARIANT& value) {
+  const CColorResolver& colors = sheet.Workbook().Styles().Colors();
+  CSame same;
+  auto add = [&](CellRef cell, BorderSide side) {
+    VARIANT v = BorderValue(EffectiveBorder(sheet, cell, side), field, colors);
+    bool more = same.Add(v);
+    VariantClear(&v);
+    return more;
+  };
+  for (const RangeRef& area : areas) {
+    std::vector<RangeRef> strip;
+    BorderSide side;
+    switch (index) {
+      case 5: strip = {area}; side = BorderSide::DiagonalDown; break;
+      case 6: strip = {area}; side = BorderSide::DiagonalUp; break;
+      case 7: strip = {{area.first, {area.last.row, area.first.col}}}; side = BorderSide::Left; break;
+      case 8: strip = {{area.first, {area.first.row, area.last.col}}}; side = BorderSide::Top; break;
+      case 9: strip = {{{area.last.row, area.first.col}, area.last}}; side = BorderSide::Bottom; break;
+      case 10: strip = {{{area.first.row, area.last.col}, area.last}}; side = BorderSide::Right; break;
+      case 11:  // inside vertical: the left sides of all but the first column
+        if (area.Columns() > 1) strip = {{{area.first.row, area.first.col + 1}, area.last}};
+        side = BorderSide::Left;
+        break;
+      case 12:
+        if (area.Rows() > 1) strip = {{{area.first.row + 1, area.first.col}, area.last}};
+        side = BorderSide::Top;
+        break;
+      default: return false;
+    }
+    if (!ForEachCell(sheet, strip, [&](CellRef cell) { return add(cell, side); })) break;
+  }
+  value = same.Take();
+  if (value.vt == VT_EMPTY) value = BorderValue(CBorderLine{}, field, colors);  // an inside border of one cell: none
+  return true;
+}
+
+}  // namespace gm::xl

@@ -1,0 +1,43 @@
+// The format properties that Range, Font, Interior and Border report, gathered over
+// the cells (and character runs) they cover as Excel does: one value when every cell
+// agrees, Null when they differ.
+#pragma once
+#include "ExcelObjects.h"
+
+#include <functional>
+
+namespace gm::xl {
+
+// Visits the cells of the areas that can carry a format; visit returns false to stop.
+// Areas of up to a few hundred thousand cells are visited cell by cell; larger ones
+// (whole columns, the whole sheet) only where the sheet holds cells, plus one cell
+// outside them that stands for the rest.
+bool ForEachCell(const CWorksheet& sheet, const std::vector<RangeRef>& areas, const std::function<bool(CellRef)>& visit);
+// A value per cell gathered over the areas.
+VARIANT Gather(const CWorksheet& sheet, const std::vector<RangeRef>& areas, const std::function<VARIANT(CellRef)>& value);
+
+// The text a cell's characters are counted in: a string as stored, else the cell's text.
+std::u16string CharacterText(const CWorksheet& sheet, CellRef cell);
+// The fonts of the characters [start, start + length) of a cell, each once per run.
+std::vector<CFont> FontsOfCharacters(const CWorksheet& sheet, CellRef cell, size_t start, size_t length);
+// The fonts of a cell: those of its runs (and of the characters outside them), or its own.
+std::vector<CFont> FontsOfCell(const CWorksheet& sheet, CellRef cell);
+
+enum class FontField { Bold, Color, ColorIndex, FontStyle, Italic, Name, Size, Strikethrough, Subscript, Superscript, Underline };
+VARIANT FontValue(const CFont& font, FontField field, const CColorResolver& colors);
+
+enum class InteriorField { Color, ColorIndex, Pattern, PatternColor, PatternColorIndex };
+VARIANT InteriorValue(const CFill& fill, InteriorField field, const CColorResolver& colors);
+
+enum class BorderSide { Left, Top, Right, Bottom, DiagonalDown, DiagonalUp };
+// The line on a side of a cell as Excel shows it: the cell's own, else the facing
+// side of its neighbour.
+CBorderLine EffectiveBorder(const CWorksheet& sheet, CellRef cell, BorderSide side);
+enum class BorderField { Color, ColorIndex, LineStyle, Weight };
+VARIANT BorderValue(const CBorderLine& line, BorderField field, const CColorResolver& colors);
+// The lines an Excel border index stands for over the areas (xlEdgeTop: the top sides
+// of the top row...), gathered for one field; false for an index that is not a border.
+bool GatherBorder(const CWorksheet& sheet, const std::vector<RangeRef>& areas, long index, BorderField field,
+                  VARIANT& value);
+
+}  // namespace gm::xl

@@ -1,0 +1,61 @@
+// The stand-in Excel's objects and the helpers they share: variants of cell values,
+// object-model values, and the texts Excel uses.
+#pragma once
+#include <gm/xl/CellRef.h>
+#include <gm/xl/Workbook.h>
+
+#include "AutomationObject.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gm::xl {
+
+class CExcelApplication;
+class CWorkbookObject;
+class CWorksheetObject;
+class CRangeObject;
+class CCommandBarsObject;
+class CAddInHost;
+
+// ---- VARIANTs of the values Excel reports ----
+VARIANT MakeEmpty();
+VARIANT MakeNull();
+VARIANT MakeLong(long value);
+VARIANT MakeDouble(double value);
+VARIANT MakeBool(bool value);
+VARIANT MakeText(std::u16string_view text);
+VARIANT MakeObject(IDispatch* object);  // takes a reference of its own
+// A cell value: VT_R8, VT_DATE, VT_CY, VT_BSTR, VT_BOOL, VT_ERROR (0x800A0000 + code) or VT_EMPTY.
+VARIANT MakeCellValue(const CCellValue& value);
+// Moves a VARIANT into an out pointer.
+HRESULT Put(VARIANT value, VARIANT* out);
+HRESULT PutText(std::u16string_view text, BSTR* out);
+
+// One value gathered over many cells (or characters): Null once two differ.
+class CSame {
+ public:
+  // Returns false once the values differ, so callers can stop early.
+  bool Add(const VARIANT& value);
+  VARIANT Take();  // the value, or Null when mixed, or Empty when nothing was added
+  ~CSame();
+
+ private:
+  VARIANT m_value{};
+  bool m_any = false;
+  bool m_mixed = false;
+};
+
+// A boolean option of a call: missing gives the default; otherwise a number or boolean.
+bool OptionalBool(const VARIANT& value, bool defaultValue);
+// An optional number; nothing when missing; false when it does not convert.
+bool OptionalLong(const VARIANT& value, std::optional<long>& number);
+bool IsMissing(const VARIANT& value);
+// A VARIANT as text (numbers as Excel writes them); false when it is not a value.
+bool VariantText(const VARIANT& value, std::u16string& text);
+
+// Case-insensitive comparison of names as Excel compares them.
+bool SameName(std::u16string_view a, std::u16string_view b);
+
+}  // namespace gm::xl

@@ -1,0 +1,52 @@
+#include "FontObject.h"
+
+#include "ExcelApplication.h"
+#include "WorkbookObject.h"
+
+namespace gm::xl {
+
+CFontObject::CFontObject(IDispatch* parent, CWorksheetObject* sheet, std::vector<RangeRef> areas)
+    : m_parent(parent), m_sheet(sheet), m_areas(std::move(areas)) {}
+
+CFontObject::CFontObject(IDispatch* parent, CWorksheetObject* sheet, CellRef cell, size_t start, size_t length)
+    : m_parent(parent), m_sheet(sheet), m_characters(true), m_cell(cell), m_start(start), m_length(length) {}
+
+HRESULT CFontObject::Get(FontField field, VARIANT* RHS) const {
+  if (!RHS) return E_POINTER;
+  if (!m_sheet->IsLive()) return FailDisconnected();
+  const CWorksheet& sheet = m_sheet->Model();
+  const CColorResolver& colors = sheet.Workbook().Styles().Colors();
+  CSame same;
+  auto addFonts = [&](const std::vector<CFont>& fonts) {
+    for (const CFont& font : fonts) {
+      VARIANT v = FontValue(font, field, colors);
+      bool more = same.Add(v);
+      VariantClear(&v);
+      if (!more) return false;
+    }
+    return true;
+  };
+  if (m_characters) addFonts(FontsOfCharacters(sheet, m_cell, m_start, m_length));
+  else ForEachCell(sheet, m_areas, [&](CellRef cell) { return addFonts(FontsOfCell(sheet, cell)); });
+  *RHS = same.Take();
+  return S_OK;
+}
+
+STDMETHODIMP CFontObject::get_Application(Excel::_Application** RHS) {
+  if (!m_sheet->IsLive()) return FailDisconnected();
+  return Give<Excel::_Application>(&m_sheet->Book().App(), RHS);
+}
+STDMETHODIMP CFontObject::get_Parent(IDispatch** RHS) { return m_parent.CopyTo(RHS); }
+STDMETHODIMP CFontObject::get_Bold(VARIANT* RHS) { return Get(FontField::Bold, RHS); }
+STDMETHODIMP CFontObject::get_Color(VARIANT* RHS) { return Get(FontField::Color, RHS); }
+STDMETHODIMP CFontObject::get_ColorIndex(VARIANT* RHS) { return Get(FontField::ColorIndex, RHS); }
+STDMETHODIMP CFontObject::get_FontStyle(VARIANT* RHS) { return Get(FontField::FontStyle, RHS); }
+STDMETHODIMP CFontObject::get_Italic(VARIANT* RHS) { return Get(FontField::Italic, RHS); }
+STDMETHODIMP CFontObject::get_Name(VARIANT* RHS) { return Get(FontField::Name, RHS); }
+STDMETHODIMP CFontObject::get_Size(VARIANT* RHS) { return Get(FontField::Size, RHS); }
+STDMETHODIMP CFontObject::get_Strikethrough(VARIANT* RHS) { return Get(FontField::Strikethrough, RHS); }
+STDMETHODIMP CFontObject::get_Subscript(VARIANT* RHS) { return Get(FontField::Subscript, RHS); }
+STDMETHODIMP CFontObject::get_Superscript(VARIANT* RHS) { return Get(FontField::Superscript, RHS); }
+STDMETHODIMP CFontObject::get_Underline(VARIANT* RHS) { return Get(FontField::Underline, RHS); }
+
+}  // namespace gm::xl

@@ -1,0 +1,46 @@
+// The font of a range (gathered over its cells and their character runs) or of some
+// characters of one cell.
+#pragma once
+#include "CellFormats.h"
+#include "WorksheetObject.h"
+
+namespace gm::xl {
+
+class CFontObject final : public CAutomationObject<Excel::Font> {
+ public:
+  // The font of the areas' cells.
+  CFontObject(IDispatch* parent, CWorksheetObject* sheet, std::vector<RangeRef> areas);
+  // The font of the characters [start, start + length) of a cell.
+  CFontObject(IDispatch* parent, CWorksheetObject* sheet, CellRef cell, size_t start, size_t length);
+
+  STDMETHODIMP get_Application(Excel::_Application** RHS) override;
+  STDMETHODIMP get_Parent(IDispatch** RHS) override;
+  STDMETHODIMP get_Bold(VARIANT* RHS) override;
+  STDMETHODIMP get_Color(VARIANT* RHS) override;
+  STDMETHODIMP get_ColorIndex(VARIANT* RHS) override;
+  STDMETHODIMP get_FontStyle(VARIANT* RHS) override;
+  STDMETHODIMP get_Italic(VARIANT* RHS) override;
+  STDMETHODIMP get_Name(VARIANT* RHS) override;
+  STDMETHODIMP get_Size(VARIANT* RHS) override;
+  STDMETHODIMP get_Strikethrough(VARIANT* RHS) override;
+  STDMETHODIMP get_Subscript(VARIANT* RHS) override;
+  STDMETHODIMP get_Superscript(VARIANT* RHS) override;
+  STDMETHODIMP get_Underline(VARIANT* RHS) override;
+
+ protected:
+  const char* ObjectName() const override { return "Font"; }
+
+ private:
+  ~CFontObject() override = default;
+  HRESULT Get(FontField field, VARIANT* RHS) const;
+
+  Ref<IDispatch> m_parent;
+  Ref<CWorksheetObject> m_sheet;
+  std::vector<RangeRef> m_areas;
+  bool m_characters = false;
+  CellRef m_cell;
+  size_t m_start = 0;
+  size_t m_length = 0;
+};
+
+}  // namespace gm::xl

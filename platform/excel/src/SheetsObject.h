@@ -1,0 +1,27 @@
+// The sheets of a workbook: all of them (Sheets) or its worksheets (Worksheets).
+#pragma once
+#include "WorkbookObject.h"
+
+namespace gm::xl {
+
+class CSheetsObject final : public CAutomationObject<Excel::Sheets> {
+ public:
+  CSheetsObject(CWorkbookObject* book, bool worksheetsOnly);
+
+  STDMETHODIMP get_Application(Excel::_Application** RHS) override;
+  STDMETHODIMP get_Parent(IDispatch** RHS) override;
+  STDMETHODIMP get_Count(long* RHS) override;
+  STDMETHODIMP get_Item(VARIANT Index, IDispatch** RHS) override;
+  STDMETHODIMP get__Default(VARIANT Index, IDispatch** RHS) override;
+
+ protected:
+  const char* ObjectName() const override { return m_worksheetsOnly ? "Worksheets" : "Sheets"; }
+
+ private:
+  ~CSheetsObject() override = default;
+
+  Ref<CWorkbookObject> m_book;
+  bool m_worksheetsOnly;
+};
+
+}  // namespace gm::xl

@@ -1,0 +1,19 @@
+# gridmere_resources(<target> SCRIPTS <file.rc>... [DEPENDS <header>...])
+# Compiles the resource scripts into <target>, an object library whose one source
+# registers them as the resources of the module (or test program) it is linked into.
+function(gridmere_resources target)
+  cmake_parse_arguments(ARG "" "" "SCRIPTS;DEPENDS" ${ARGN})
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
+  set(scripts)
+  foreach(script ${ARG_SCRIPTS})
+    get_filename_component(path ${script} ABSOLUTE)
+    list(APPEND scripts ${path})
+  endforeach()
+  add_custom_command(OUTPUT ${output}
+    COMMAND rccompile -o ${output} -I ${CMAKE_CURRENT_SOURCE_DIR} ${scripts}
+    DEPENDS rccompile ${scripts} ${ARG_DEPENDS}
+    COMMENT "Compiling the resources of ${target}"
+    VERBATIM)
+  add_library(${target} OBJECT ${output})
+  target_link_libraries(${target} PUBLIC gm_win32)
+endfunction()

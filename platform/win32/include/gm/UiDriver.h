@@ -1,0 +1,121 @@
+// Who acts on the user interface. A modal dialog, a message box, a file or folder
+// dialog or a popup menu hands itself to the active UI driver, which acts on it as
+// a person would: it types into controls, ticks boxes, picks entries and rows,
+// clicks and double-clicks, presses keys and closes, through the same window
+// messages that Windows sends for a person's input. A driver reads its actions as
+// lines of a small language (below); the console driver takes them from the host's
+// input and prints what it shows, the tests' scripted driver takes them from queues.
+// Where no action comes, what waits is cancelled, so nothing ever hangs.
+//
+// The action language (one action per line; words are not case-sensitive):
+//
+//   A control is named by its id (1001), by IDOK, IDCANCEL, IDYES, IDNO, IDABORT,
+//   IDRETRY, IDIGNORE, IDHELP, IDCLOSE, or by its text or label in double quotes
+//   ("OK", "Default workbook:"; an ampersand in the text is ignored). A text
+//   argument is the rest of the line; double quotes around it keep outer blanks.
+//
+//   Dialogs (a property sheet's current page included):
+//     SET <control> <text>     click into an edit or editable combo box, select all, type the text
+//     TYPE <text>              type into the control that has the focus
+//     KEY <key>                press a key on the focused control: ENTER, ESC, TAB, SPACE,
+//                              DELETE, BACKSPACE, HOME, END, LEFT, RIGHT, UP, DOWN, F2, F4, a
+//                              letter or digit; SHIFT+ and CTRL+ may precede it (SHIFT+TAB)
+//     CLICK <control>          click a control (a button is pressed)
+//     CHECK <control>          click a check box or radio button unless it is already checked
+//     UNCHECK <control>        click a check box unless it is already clear
+//     PICK <control> <entry>   choose the entry of a combo box, list box or list view with
+//                              that text (first column; no regard to case), or #<index>
+//     SELECT <control> <row>...  click a list view or list box row; further rows with Ctrl held
+//     DBLCLICK <control> [<row> [<column>]]  double-click a control, or the cell of a list view
+//     FOCUS <control>          move the focus to a control as Tab does
+//     PAGE <index>|"<caption>" click a property sheet's tab
+//     CLOSE                    click the window's close box
+//     SHOW                     show the dialog again (console)
+//   Message boxes:  CLICK <button> (IDYES, "Yes", 6...), KEY ENTER (the default button),
+//                   KEY ESC or CLOSE (when the box can be cancelled).
+//   File dialogs:   FILE <path> (type the name and press Open or Save), CLICK IDCANCEL,
+//                   KEY ESC, CLOSE.
+//   Folder browser: FOLDER <path>, CLICK IDCANCEL, KEY ESC, CLOSE.
+//   Popup menus:    MENU <command id>|"<item text>", KEY ESC.
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace gm::ui {
+
+// What waits for the person.
+struct Prompt {
+  enum Kind { kDialog, kMessageBox, kOpenFile, kSaveFile, kFolder, kMenu };
+  Kind kind = kDialog;
+  HWND window = nullptr;   // the dialog; the owner of the others
+  std::u16string caption;  // window caption, box caption, dialog title
+  std::u16string text;     // the message of a box; the description of what is shown
+};
+
+// How input reaches a modal dialog: the owner of its message loop passes each input
+// message through its pre-translation first (false: dispatch it).
+using PreTranslate = bool (*)(MSG* pMsg);
+
+class Driver {
+ public:
+  virtual ~Driver() = default;
+
+  // A modal dialog waits: performs the person's next action; false when the person
+  // has none (the dialog is then cancelled by its owner).
+  bool ActOnDialog(HWND hDlg, PreTranslate preTranslate);
+  int MessageBox(HWND owner, const std::u16string& text, const std::u16string& caption, UINT type);
+  // An open or save dialog: the chosen path, or false when cancelled.
+  bool ChooseFile(Prompt::Kind kind, HWND owner, const std::u16string& title, std::u16string& path);
+  bool ChooseFolder(HWND owner, const std::u16string& title, std::u16string& path);
+  // A popup menu: the chosen command, 0 for none.
+  UINT ChooseMenuItem(HWND owner, HMENU menu);
+
+ protected:
+  // The next action line for what waits; false when there is none.
+  virtual bool NextAction(const Prompt& prompt, std::u16string& line) = 0;
+  // Shows what waits (a dialog as it stands, a box's message and buttons).
+  virtual void Show(const Prompt& prompt, const std::u16string& text) = 0;
+  // An action that could not be done, and why; the next action is asked for.
+  virtual void Refuse(const Prompt& prompt, const std::u16string& line, const std::u16string& reason) = 0;
+
+ private:
+  std::vector<HWND> m_described;
+};
+
+// Installs the active driver (not owned; null: none) and returns the previous one.
+// While a driver is installed it also answers MessageBoxW.
+Driver* SetDriver(Driver* driver);
+Driver* ActiveDriver();
+
+// A dialog as a person sees it: caption, then each visible control with its id,
+// kind, label and value, one per line.
+std::u16string DescribeDialog(HWND hDlg);
+
+// Delivers one input message as the person's action: keyboard and pointer state
+// are set for it, the modal loop's pre-translation sees it first, and the messages
+// it posts are handled before the next input.
+void DeliverInput(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, PreTranslate preTranslate);
+
+// The console driver: prints to write and reads action lines from readLine.
+class ConsoleDriver : public Driver {
+ public:
+  // Reads the next line after showing the prompt; false at the end of input.
+  using ReadLine = bool (*)(void* context, const std::u16string& prompt, std::u16string& line);
+  using Write = void (*)(void* context, const std::u16string& text);
+  ConsoleDriver(ReadLine readLine, Write write, void* context)
+      : m_readLine(readLine), m_write(write), m_context(context) {}
+
+ protected:
+  bool NextAction(const Prompt& prompt, std::u16string& line) override;
+  void Show(const Prompt& prompt, const std::u16string& text) override;
+  void Refuse(const Prompt& prompt, const std::u16string& line, const std::u16string& reason) override;
+
+ private:
+  ReadLine m_readLine;
+  Write m_write;
+  void* m_context;
+};
+
+}  // namespace gm::ui

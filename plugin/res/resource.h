@@ -1,0 +1,26 @@
+// Ids of the plug-in's resources. Dialog templates named by text ("IDD_" and a GUID)
+// need no id here.
+
+// Options dialog.
+#define IDC_IGNORE_BROKEN_LINKS 100
+#define IDC_DEFAULT_WORKBOOK 101
+#define IDC_AUTOFIT_FONT_SCALE 102
+#define IDC_INDEX_COLOR 103
+#define IDC_TRUE_COLOR 104
+#define IDC_USE_DEFAULT_STACK_SIZE 107
+#define IDC_SPECIFY_BLOCK_NAME 108
+#define IDC_LEFT_MARGIN 110
+#define IDC_TOP_MARGIN 111
+#define IDC_DEFAULT_TEXT_STYLE 116
+#define IDC_BROWSE_WORKBOOK 202
+
+// String table: list column titles and the folder browser's title.
+#define IDS_FONT_IN_EXCEL 2176
+#define IDS_FONT_STYLE 2177
+#define IDS_TEXT_STYLE_IN_CAD 2178
+#define IDS_TEXT_LAYER 2179
+#define IDS_WORKBOOK 2180
+#define IDS_WORKSHEET 2181
+#define IDS_SELECTION 2182
+#define IDS_FOLDER 2183
+#define IDS_PICK_DIRECTORY 2184

@@ -1,0 +1,82 @@
+// The resource compiler refuses malformed scripts with the file and line.
+#include <gmtest/Fixture.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct CompileRun {
+  int status;
+  std::string output;
+};
+
+CompileRun Compile(const std::string& folder, const std::string& script) {
+  const std::string rc = folder + "/bad.rc";
+  gmtest::WriteFileBytes(rc, script);
+  gmtest::WriteFileBytes(folder + "/ids.h", "#define IDD_X 100\n#define IDC_A 1001\n");
+  // The compiler is built beside the test programs.
+  const std::string compiler = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "rccompile").string();
+  const std::string command = compiler + " -o " + folder + "/out.cpp " + rc + " 2>&1";
+  CompileRun run{0, {}};
+  FILE* pipe = popen(command.c_str(), "r");
+  std::array<char, 256> buffer{};
+  while (pipe && fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
+  run.status = pipe ? pclose(pipe) : -1;
+  return run;
+}
+
+struct BadScript {
+  const char* name;
+  const char* script;
+  int line;
+  const char* says;
+};
+
+class RcCompileRefuses : public ::testing::TestWithParam<BadScript> {};
+
+TEST_P(RcCompileRefuses, WithTheFileAndLine) {
+  const BadScript& c = GetParam();
+  const std::string folder = gmtest::ScratchFolder();
+  const CompileRun run = Compile(folder, c.script);
+  EXPECT_NE(0, run.status);
+  EXPECT_NE(std::string::npos, run.output.find(folder + "/bad.rc:" + std::to_string(c.line) + ":")) << run.output;
+  EXPECT_NE(std::string::npos, run.output.find(c.says)) << run.output;
+  EXPECT_FALSE(std::filesystem::exists(folder + "/out.cpp")) << "a refused script leaves no output";
+}
+
+const char kHead[] = "#include \"ids.h\"\nLANGUAGE LANG_ENGLISH, SUBLANG_ENGLISH_US\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RcCompileRefuses,
+    ::testing::Values(
+        BadScript{"UnclosedString", "STRINGTABLE\nBEGIN\n  1 \"open\nEND\n", 3, "closing quote"},
+        BadScript{"UnknownControl", "IDD_X DIALOGEX 0,0,10,10\nBEGIN\n  SLIDER 1,2,3,4,5\nEND\n", 3,
+                  "unknown control statement"},
+        BadScript{"UndefinedId", "#include \"ids.h\"\nIDD_X DIALOG 0,0,10,10\nBEGIN\n  EDITTEXT IDC_B,1,2,3,4\nEND\n",
+                  4, "IDC_B"},
+        BadScript{"MissingEnd", "IDD_X DIALOG 0,0,10,10\nBEGIN\n  EDITTEXT 1,1,2,3,4\n", 3, "BEGIN without END"},
+        BadScript{"UnsupportedType", "1 ICON \"app.ico\"\n", 1, "unsupported resource type"},
+        BadScript{"DuplicateString", "STRINGTABLE\nBEGIN\n  5 \"a\"\n  5 \"b\"\nEND\n", 4, "defined twice"},
+        BadScript{"MissingHeader", "#include \"nothere.h\"\n", 1, "cannot find"},
+        BadScript{"MissingComma", "IDD_X DIALOG 0,0,10,10\nBEGIN\n  LTEXT \"a\" 1,2,3,4,5\nEND\n", 3, "expected \",\""},
+        BadScript{"CoordinateRange", "IDD_X DIALOG 0,0,70000,10\nBEGIN\nEND\n", 1, "out of range"},
+        BadScript{"OtherCodePage", "#pragma code_page(1252)\n", 1, "UTF-8"}),
+    [](const ::testing::TestParamInfo<BadScript>& info) { return std::string(info.param.name); });
+
+TEST(RcCompile, AcceptsAScriptAndWritesItsTables) {
+  const std::string folder = gmtest::ScratchFolder();
+  const CompileRun run =
+      Compile(folder, std::string(kHead) +
+                          "IDD_X DIALOGEX 0,0,100,50\nCAPTION \"Title\"\nFONT 8, \"MS Sans Serif\"\nBEGIN\n"
+                          "  EDITTEXT IDC_A,1,2,30,12,ES_AUTOHSCROLL | NOT WS_TABSTOP\nEND\n");
+  EXPECT_EQ(0, run.status) << run.output;
+  const std::string out = gmtest::ReadFileBytes(folder + "/out.cpp");
+  EXPECT_NE(std::string::npos, out.find("gm::res::ModuleRegistration"));
+  EXPECT_NE(std::string::npos, out.find("MAKEINTRESOURCEW(5), MAKEINTRESOURCEW(100), 1033"));
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+// Ids of the dialog tests' resources.
+#define IDD_EVERYTHING 100
+#define IDD_NUMBERS 101
+#define IDD_PAGE_ONE 102
+#define IDD_PAGE_TWO 103
+#define IDR_POPUP 200
+#define IDS_HELLO 300
+#define IDS_ONLY_ENGLISH 301
+#define IDS_BLOCK_EDGE 319
+#define IDS_PAGE_TWO_CAPTION 320
+
+#define IDC_NAME 1001
+#define IDC_CHECK 1002
+#define IDC_RADIO_A 1003
+#define IDC_RADIO_B 1004
+#define IDC_RADIO_C 1005
+#define IDC_LIST 1006
+#define IDC_COMBO 1007
+#define IDC_TABLE 1008
+#define IDC_LISTBOX 1009
+#define IDC_COUNT 1010
+#define IDC_SPIN 1011
+#define IDC_PROGRESS 1012
+#define IDC_HIDDEN 1013
+#define IDC_DISABLED 1014
+#define IDC_REAL 1015
+#define IDC_INT 1016
+#define IDC_SHORT 1017
+#define ID_COMMAND_LOAD 32768
+#define ID_COMMAND_SAVE 32769
