@@ -10,6 +10,8 @@
 // Only the members the stand-in Excel serves are declared. The same members are
 // reachable late-bound through IDispatch by name and by the DISPIDs of Excel's type
 // library (listed in the platform's dispatch tables, src/DispatchTables.cpp).
+//
+// Written by platform/excel/typelib/typelib.py from its member lists.
 #pragma once
 #include <comdef.h>
 #include <mso.h>

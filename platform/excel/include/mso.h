@@ -2,6 +2,8 @@
 // ribbon control and extensibility, document properties, COM add-ins and command
 // bars, in namespace Office. The DISPIDs of the command-bar and COM add-in members
 // are the platform's own; late-bound callers find them by name.
+//
+// Written by platform/excel/typelib/typelib.py from its member lists.
 #pragma once
 #include <comdef.h>
 

@@ -1,5 +1,6 @@
 // The dispatch tables of the Excel and Office interfaces: each member's DISPID, name,
-// kind and parameters, bound to the interface's raw method.
+// kind and parameters, bound to the interface's raw method. Written by
+// platform/excel/typelib/typelib.py from its member lists.
 #include "DispatchBinder.h"
 
 namespace gm::xl {

@@ -145,6 +145,16 @@ TEST(DispatchDriver, FailuresThrowAsTheClassLibraryDoes) {
   }
 }
 
+TEST(DispatchDriver, OleExceptionsSayTheSystemsText) {
+  WCHAR text[256];
+  ASSERT_TRUE(COleException(E_NOINTERFACE).GetErrorMessage(text, 256));
+  EXPECT_EQ(gm::ToUtf8(text), "No such interface supported\r\n");
+  EXPECT_FALSE(COleException(static_cast<SCODE>(0x800A03EC)).GetErrorMessage(text, 256)) << "Excel's code has no system text";
+  COleDispatchException dispatch(_T("Method 'Range' of object '_Worksheet' failed"), 0, 0);
+  ASSERT_TRUE(dispatch.GetErrorMessage(text, 256));
+  EXPECT_EQ(gm::ToUtf8(text), "Method 'Range' of object '_Worksheet' failed");
+}
+
 TEST(DispatchDriver, ArgumentsThatDoNotFitAreRefused) {
   CRecorder recorder;
   COleDispatchDriver driver(&recorder, FALSE);
