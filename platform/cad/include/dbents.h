@@ -169,8 +169,8 @@ class AcDbText : public AcDbEntity {
   Acad::ErrorStatus setTextStyle(AcDbObjectId styleId);
 
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
-  // Needs the text measured with its font, which the font stand-in does not offer here:
-  // eNotImplemented.
+  // The box of the text from its baseline to its capital height, measured with the
+  // style's font and placed by the justification.
   Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* pFiler) const override;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* pFiler) override;

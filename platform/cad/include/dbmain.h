@@ -170,12 +170,18 @@ class AcDbEntity : public AcDbObject {
   AcDb::Visibility visibility() const { return m_visibility; }
   Acad::ErrorStatus setVisibility(AcDb::Visibility newVal, bool doSubents = true);
 
+  // Layer, linetype, colour, linetype scale, lineweight and visibility of the other entity.
+  Acad::ErrorStatus setPropertiesFrom(const AcDbEntity* pEntity, bool doSubents = true);
+
   // Current layer, linetype ByLayer, colour ByLayer, lineweight ByLayer, linetype scale 1.
   void setDatabaseDefaults();
   void setDatabaseDefaults(AcDbDatabase* pDb);
 
   virtual Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform);
   virtual Acad::ErrorStatus getGeomExtents(AcDbExtents& extMin) const;
+  // New entities (not in a database, owned by the caller) that together draw this one;
+  // eNotApplicable for entities that do not break up.
+  virtual Acad::ErrorStatus explode(AcDbVoidPtrArray& entitySet) const;
 
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* pFiler) const override;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* pFiler) override;

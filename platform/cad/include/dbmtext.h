@@ -1,5 +1,6 @@
-// Multiline text: its properties. Measuring (actual width and height, extents, explode)
-// needs the MText layout engine and is not part of this class yet.
+// Multiline text: its properties, and its measures from the host's layout of the
+// contents with their format codes (fonts, heights, stacks, paragraphs, wrapping at the
+// reference width), measured with the real fonts.
 #pragma once
 #include <dbmain.h>
 
@@ -50,9 +51,18 @@ class AcDbMText : public AcDbEntity {
   AcDb::LineSpacingStyle lineSpacingStyle() const { return m_lineSpacingStyle; }
   Acad::ErrorStatus setLineSpacingStyle(AcDb::LineSpacingStyle style);
 
+  // The laid-out text's width (its widest line) and height (top of the first line to the
+  // bottom of the last).
+  double actualWidth() const;
+  double actualHeight() const;
+
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
-  // Needs the MText layout engine: eNotImplemented for now.
+  // The box of the laid-out lines, placed by attachment, direction and location;
+  // eInvalidExtents for empty contents.
   Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+  // One single-line text per line and format (a stack gives one per part), with this
+  // text's style, properties and rotation; underline and overline as %%u and %%o.
+  Acad::ErrorStatus explode(AcDbVoidPtrArray& entitySet) const override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* pFiler) const override;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* pFiler) override;
 

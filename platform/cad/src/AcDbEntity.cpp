@@ -102,6 +102,18 @@ Acad::ErrorStatus AcDbEntity::setVisibility(AcDb::Visibility newVal, bool) {
   return Acad::eOk;
 }
 
+Acad::ErrorStatus AcDbEntity::setPropertiesFrom(const AcDbEntity* pEntity, bool) {
+  if (!pEntity) return Acad::eNullObjectPointer;
+  if (!assertWriteEnabled()) return Acad::eNotOpenForWrite;
+  m_layerId = pEntity->m_layerId;
+  m_linetypeId = pEntity->m_linetypeId;
+  m_color = pEntity->m_color;
+  m_linetypeScale = pEntity->m_linetypeScale;
+  m_lineWeight = pEntity->m_lineWeight;
+  m_visibility = pEntity->m_visibility;
+  return Acad::eOk;
+}
+
 void AcDbEntity::setDatabaseDefaults() { setDatabaseDefaults(lookupDatabase()); }
 
 void AcDbEntity::setDatabaseDefaults(AcDbDatabase* pDb) {
@@ -122,6 +134,8 @@ Acad::ErrorStatus AcDbEntity::subAddedToDatabase(AcDbDatabase* pDb) {
 Acad::ErrorStatus AcDbEntity::transformBy(const AcGeMatrix3d&) { return Acad::eNotApplicable; }
 
 Acad::ErrorStatus AcDbEntity::getGeomExtents(AcDbExtents&) const { return Acad::eInvalidExtents; }
+
+Acad::ErrorStatus AcDbEntity::explode(AcDbVoidPtrArray&) const { return Acad::eNotApplicable; }
 
 void AcDbEntity::getHardReferenceIds(AcDbObjectIdArray& ids) const {
   if (!m_layerId.isNull()) ids.append(m_layerId);

@@ -1,4 +1,5 @@
 #include <acutads.h>
+#include <dbents.h>
 #include <dbfiler.h>
 #include <dbmtext.h>
 #include <dbsymtb.h>
@@ -8,6 +9,8 @@
 
 #include "DatabaseAccess.h"
 #include "Geometry.h"
+#include "MTextCodes.h"
+#include "MTextLayout.h"
 #include "RxDefine.h"
 #include "Setters.h"
 #include "SymbolTableAccess.h"
@@ -19,6 +22,35 @@ GM_RX_DEFINE(AcDbMText, AcDbEntity, u"MTEXT")
 namespace {
 // Contents are written in pieces of this many characters (groups 3, then the rest in 1).
 constexpr size_t kChunk = 250;
+// The host's text height until a database gives one.
+constexpr double kDefaultTextHeight = 0.2;
+
+gm::cad::MTextLayout LayOut(const AcDbMText& text) {
+  gm::cad::MTextInput in;
+  in.contents = text.contentsConst();
+  in.font = gm::cad::FontOfStyle(text.textStyle());
+  in.height = text.textHeight() > 0 ? text.textHeight() : kDefaultTextHeight;
+  in.width = text.width();
+  in.spacingFactor = text.lineSpacingFactor();
+  in.exactSpacing = text.lineSpacingStyle() == AcDb::kExactly;
+  in.attachment = text.attachment();
+  in.topToBottom = text.flowDirection() == AcDbMText::kTtoB;
+  return gm::cad::LayOutMText(in);
+}
+
+// A text for a single-line text: "%" doubled where it would start a control code, the
+// underline and overline switched on with their codes.
+std::u16string SingleLineText(const gm::cad::MTextPiece& piece) {
+  std::u16string out;
+  if (piece.underline) out += u"%%u";
+  if (piece.overline) out += u"%%o";
+  const bool percents = piece.text.find(u"%%") != std::u16string::npos;
+  for (char16_t c : piece.text) {
+    if (c == u'%' && percents) out += u"%%%";
+    else out += c;
+  }
+  return out;
+}
 }  // namespace
 
 AcDbMText::AcDbMText() = default;
@@ -147,9 +179,44 @@ Acad::ErrorStatus AcDbMText::transformBy(const AcGeMatrix3d& xform) {
   return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbMText::getGeomExtents(AcDbExtents&) const {
-  std::fprintf(stderr, "AcDbMText::getGeomExtents: MText measuring is not available in this host yet\n");
-  return Acad::eNotImplemented;
+double AcDbMText::actualWidth() const { return LayOut(*this).actualWidth; }
+
+double AcDbMText::actualHeight() const { return LayOut(*this).actualHeight; }
+
+Acad::ErrorStatus AcDbMText::getGeomExtents(AcDbExtents& extents) const {
+  const gm::cad::MTextLayout layout = LayOut(*this);
+  if (layout.empty) return Acad::eInvalidExtents;
+  const AcGeVector3d xAxis = m_direction, yAxis = m_normal.crossProduct(m_direction);
+  extents = AcDbExtents();
+  for (double x : {layout.minX, layout.maxX})
+    for (double y : {layout.minY, layout.maxY}) extents.addPoint(m_location + xAxis * x + yAxis * y);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbMText::explode(AcDbVoidPtrArray& entitySet) const {
+  const gm::cad::MTextLayout layout = LayOut(*this);
+  const AcGeVector3d xAxis = m_direction, yAxis = m_normal.crossProduct(m_direction);
+  const double angle = rotation();
+  for (const gm::cad::MTextPiece& piece : layout.pieces) {
+    // Spaces alone draw nothing.
+    if (piece.text.find_first_not_of(u" \t") == std::u16string::npos) continue;
+    const std::u16string text = SingleLineText(piece);
+    auto* pText = new AcDbText(m_location + xAxis * piece.x + yAxis * piece.baseline, text.c_str(), m_styleId,
+                               piece.height, angle);
+    pText->setPropertiesFrom(this);
+    pText->setNormal(m_normal);
+    if (piece.font.widthFactor != 1.0) pText->setWidthFactor(piece.font.widthFactor);
+    if (piece.colorIndex >= 0) {
+      pText->setColorIndex(static_cast<Adesk::UInt16>(piece.colorIndex));
+    } else if (piece.trueColor >= 0) {
+      AcCmColor color;
+      color.setRGB(static_cast<Adesk::UInt8>(piece.trueColor >> 16), static_cast<Adesk::UInt8>(piece.trueColor >> 8),
+                   static_cast<Adesk::UInt8>(piece.trueColor));
+      pText->setColor(color);
+    }
+    entitySet.append(pText);
+  }
+  return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbMText::dxfOutFields(AcDbDxfFiler* f) const {
@@ -161,15 +228,11 @@ Acad::ErrorStatus AcDbMText::dxfOutFields(AcDbDxfFiler* f) const {
   f->writeDouble(46, m_definedHeight);
   f->writeInt(71, m_attachment);
   f->writeInt(72, m_flowDirection);
-  // Pieces never split a surrogate pair.
-  size_t pos = 0;
-  while (m_contents.size() - pos > kChunk) {
-    size_t n = kChunk;
-    if (m_contents[pos + n - 1] >= 0xD800 && m_contents[pos + n - 1] <= 0xDBFF) --n;
-    f->writeString(3, std::u16string_view(m_contents).substr(pos, n));
-    pos += n;
-  }
-  f->writeString(1, std::u16string_view(m_contents).substr(pos));
+  // Codes that cannot be read are written escaped, and pieces never cut a code.
+  const std::u16string contents = gm::cad::mtext::ForFile(m_contents);
+  const std::vector<std::u16string_view> pieces = gm::cad::mtext::SplitForFile(contents, kChunk);
+  for (size_t i = 0; i + 1 < pieces.size(); ++i) f->writeString(3, pieces[i]);
+  f->writeString(1, pieces.back());
   const std::u16string style = gm::cad::RecordName(m_styleId);
   f->writeString(7, style.empty() ? u"Standard" : style);
   if (m_normal != AcGeVector3d::kZAxis) f->writeVector(210, m_normal);

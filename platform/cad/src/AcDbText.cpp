@@ -9,6 +9,7 @@
 
 #include "DatabaseAccess.h"
 #include "Geometry.h"
+#include "MTextLayout.h"
 #include "RxDefine.h"
 #include "Setters.h"
 #include "SymbolTableAccess.h"
@@ -16,6 +17,45 @@
 using gm::cad::DatabaseAccess;
 
 GM_RX_DEFINE(AcDbText, AcDbEntity, u"TEXT")
+
+namespace {
+
+// The characters a single-line text shows: %%u, %%o and %%k switch lines on and off,
+// %%d, %%p and %%c are the degree, plus-minus and diameter signs, %%% is a percent sign
+// and %%nnn the character with that code.
+std::u16string ShownText(std::u16string_view text) {
+  std::u16string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != u'%' || i + 2 >= text.size() || text[i + 1] != u'%') {
+      out += text[i];
+      continue;
+    }
+    const char16_t code = text[i + 2];
+    switch (code) {
+      case u'u': case u'U': case u'o': case u'O': case u'k': case u'K': break;
+      case u'd': case u'D': out += u'\u00B0'; break;
+      case u'p': case u'P': out += u'\u00B1'; break;
+      case u'c': case u'C': out += u'\u2300'; break;
+      case u'%': out += u'%'; break;
+      default:
+        if (code >= u'0' && code <= u'9') {
+          int value = 0;
+          size_t k = i + 2;
+          for (; k < text.size() && k < i + 5 && text[k] >= u'0' && text[k] <= u'9'; ++k) value = value * 10 + (text[k] - u'0');
+          if (value > 0) out += static_cast<char16_t>(value);
+          i = k - 1;
+          continue;
+        }
+        out += u"%%";
+        out += code;
+        break;
+    }
+    i += 2;
+  }
+  return out;
+}
+
+}  // namespace
 
 AcDbText::AcDbText() = default;
 
@@ -139,9 +179,39 @@ Acad::ErrorStatus AcDbText::transformBy(const AcGeMatrix3d& xform) {
   return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbText::getGeomExtents(AcDbExtents&) const {
-  std::fprintf(stderr, "AcDbText::getGeomExtents: text measuring is not available in this host\n");
-  return Acad::eNotImplemented;
+Acad::ErrorStatus AcDbText::getGeomExtents(AcDbExtents& extents) const {
+  gm::cad::TextFont font = gm::cad::FontOfStyle(m_styleId);
+  font.widthFactor = m_widthFactor;
+  const std::u16string shown = ShownText(m_text);
+  double height = m_height > 0 ? m_height : 0.2;
+  double width = gm::cad::TextWidth(font, height, shown);
+  const AcGeVector3d xAxis = gm::cad::DirectionInPlane(m_rotation, m_normal);
+  const AcGeVector3d yAxis = m_normal.crossProduct(xAxis);
+  // Where the baseline starts, from the point the justification names.
+  AcGePoint3d start = m_position;
+  const AcGeVector3d span = m_alignmentPoint - m_position;
+  switch (m_horizontalMode) {
+    case AcDb::kTextLeft: start = isDefaultAlignment() ? m_position : m_alignmentPoint; break;
+    case AcDb::kTextCenter: start = m_alignmentPoint - xAxis * (width / 2); break;
+    case AcDb::kTextRight: start = m_alignmentPoint - xAxis * width; break;
+    case AcDb::kTextMid: start = m_alignmentPoint - xAxis * (width / 2) - yAxis * (height / 2); break;
+    case AcDb::kTextAlign:
+    case AcDb::kTextFit:
+      // Between the two points; aligned text keeps its proportions.
+      if (width > 0 && span.length() > 0) {
+        if (m_horizontalMode == AcDb::kTextAlign) height *= span.length() / width;
+        width = span.length();
+      }
+      break;
+  }
+  if (m_horizontalMode != AcDb::kTextMid && m_horizontalMode != AcDb::kTextAlign && m_horizontalMode != AcDb::kTextFit) {
+    if (m_verticalMode == AcDb::kTextVertMid) start -= yAxis * (height / 2);
+    else if (m_verticalMode == AcDb::kTextTop) start -= yAxis * height;
+  }
+  extents = AcDbExtents();
+  for (double x : {0.0, width})
+    for (double y : {0.0, height}) extents.addPoint(start + xAxis * x + yAxis * y);
+  return Acad::eOk;
 }
 
 void AcDbText::dxfOutTextSection(AcDbDxfFiler* f) const {

@@ -75,6 +75,12 @@ void CFontFace::ReadTables() {
     m_units.externalLeading = std::max(0, typographic - (m_units.ascent + m_units.descent));
   }
   if (m_units.averageWidth <= 0) m_units.averageWidth = static_cast<int>(AdvanceUnits(U'x'));
+  // CAD hosts size TrueType text by its capital letters: the font's own figure, else
+  // the outline of its "H", else the usual share of the ascent.
+  if (os2 && os2->version >= 2 && os2->version != 0xFFFF && os2->sCapHeight > 0) m_units.capHeight = os2->sCapHeight;
+  else if (FT_Load_Char(m_face, 'H', FT_LOAD_NO_SCALE) == 0 && m_face->glyph->metrics.height > 0)
+    m_units.capHeight = static_cast<int>(m_face->glyph->metrics.horiBearingY);
+  if (m_units.capHeight <= 0) m_units.capHeight = m_units.ascent * 7 / 10;
   if (m_syntheticBold) m_units.maxAdvance += m_units.unitsPerEm / 24;
 
   DWORD pages = m_units.codePages[0];

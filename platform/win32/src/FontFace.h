@@ -20,6 +20,7 @@ struct FontUnits {
   int externalLeading = 0;
   int averageWidth = 0;   // xAvgCharWidth
   int maxAdvance = 0;
+  int capHeight = 0;      // height of the capital letters above the baseline
   WCHAR firstChar = 0x20;
   WCHAR lastChar = 0xFFFC;
   DWORD unicodeRanges[4] = {};

@@ -31,6 +31,13 @@ double FontLineHeightPoints(std::u16string_view family, double pointSize, bool b
   return (units.ascent + units.descent) * pointSize / units.unitsPerEm;
 }
 
+double FontCapHeightEm(std::u16string_view family, bool bold, bool italic) {
+  auto& catalog = CFontCatalog::Instance();
+  std::lock_guard guard(catalog.Lock());
+  const FontUnits& units = CFontCatalog::UnitsOf(catalog.Resolve(family, bold, italic));
+  return units.capHeight > 0 ? static_cast<double>(units.capHeight) / units.unitsPerEm : 0.7;
+}
+
 bool IsFontAvailable(std::u16string_view family) {
   auto& catalog = CFontCatalog::Instance();
   std::lock_guard guard(catalog.Lock());

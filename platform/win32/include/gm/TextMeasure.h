@@ -18,6 +18,10 @@ int MaxDigitWidthPixels(std::u16string_view family, double pointSize, int dpi = 
 // The font's line height (ascent plus descent as Windows computes a font's height), in points.
 double FontLineHeightPoints(std::u16string_view family, double pointSize, bool bold = false, bool italic = false);
 
+// The height of the font's capital letters as a share of its em (CAD hosts give text
+// heights as capital heights).
+double FontCapHeightEm(std::u16string_view family, bool bold = false, bool italic = false);
+
 // True when the family is installed or has a configured substitute.
 bool IsFontAvailable(std::u16string_view family);
 
