@@ -9,7 +9,10 @@ inline constexpr int32_t xlHAlignLeft = -4131;
 inline constexpr int32_t xlHAlignCenter = -4108;
 inline constexpr int32_t xlHAlignRight = -4152;
 inline constexpr int32_t xlHAlignCenterAcrossSelection = 7;
+inline constexpr int32_t xlHAlignJustify = -4130;
 inline constexpr int32_t xlVAlignBottom = -4107;
+inline constexpr int32_t xlVAlignCenter = -4108;
+inline constexpr int32_t xlVAlignTop = -4160;
 
 // XlOrientation; other values are angles in degrees.
 inline constexpr int32_t xlHorizontal = -4128;

@@ -9,6 +9,7 @@
 #include "CGridmere.h"
 
 #include <dbmain.h>
+#include <dbmtext.h>
 
 class CGMUtiAcad {
  public:
@@ -69,4 +70,35 @@ class CGMUtiAcad {
   static bool DrawDiagonalUp(const CGridCell& cell, AcDbObjectId blockId);
   // The linetypes of the dashed border styles, from "default.lin".
   static void LoadBorderLinetypes();
+
+  // Cell texts. DrawText draws the cell's text as an MText in the block (exploded into
+  // single-line texts in font-map mode when TextObjOpt is 1); true when a text was drawn.
+  // extents receive the text's box only for a horizontal, unwrapped, unmerged text wider
+  // than its cell. Vertical texts and wrapped texts change the cell's Text.
+  static bool DrawText(CGridCell& cell, AcDbObjectId blockId, AcDbExtents& extents);
+  // The text pass over the table: every cell's text, and, for a text that runs over its
+  // cell, the vertical borders it crosses into empty unmerged neighbours are emptied.
+  static void DrawCellTexts(CGridmere& table, AcDbObjectId blockId);
+  // The length of the unit of an escaped cell text at nPos: one character (a surrogate
+  // pair is one), or an escape "\\", "\{", "\}" or "\U+XXXX".
+  static int GetTextUnitLength(const CString& strText, int nPos);
+
+  // Placement of an appended MText (open for write) in its cell from the insertion
+  // point (the cell's top-left corner): horizontal (and vertical letters), rotated by
+  // 90 degrees up or down, or at any other angle. Wrapping cells are fitted first.
+  static void PlaceHorizontalText(CGridCell& cell, AcDbMText* pMText, AcGePoint3d point, LPCTSTR pszPrefix,
+                                  LPCTSTR pszUnderline);
+  static void PlaceVerticalText(CGridCell& cell, AcDbMText* pMText, AcGePoint3d point, LPCTSTR pszPrefix,
+                                LPCTSTR pszUnderline);
+  static void PlaceAngledText(CGridCell& cell, AcDbMText* pMText, AcGePoint3d point, LPCTSTR pszPrefix,
+                              LPCTSTR pszUnderline);
+  // Breaks the words of the cell's Text that are wider than the available width with
+  // "\P" (moving the runs behind each break), stores the result in the cell and sets the
+  // MText's width. Nothing happens for an empty text or when no width is available.
+  static void FitTextWidth(CGridCell& cell, AcDbMText* pMText, LPCTSTR pszPrefix, LPCTSTR pszUnderline, bool bRotated,
+                           double dAngle);
+  // The MText contents of the characters nStart..nEnd of a cell text: with the runs'
+  // codes when the font has runs and a prefix is given, otherwise the prefix and the text.
+  static CString BuildCellContents(const CGridCell& cell, const CString& strText, int nStart, int nEnd,
+                                   LPCTSTR pszPrefix, LPCTSTR pszUnderline);
 };
