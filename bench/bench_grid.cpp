@@ -77,12 +77,12 @@ AcDbObjectId DrawGrid(CGridmere& table) {
     for (INT_PTR k = 0; k < rows[j].GetCount(); ++k) CGMUtiAcad::PrepareMergeArea(rows[j].GetAt(k));
   AcDbObjectId blockId;
   if (CUtiFunc::CreateAnonymousBlock(blockId) != Acad::eOk) throw std::runtime_error("no block");
-  for (INT_PTR j = 0; j < rows.GetSize(); ++j)
-    for (INT_PTR k = 0; k < rows[j].GetCount(); ++k) CGMUtiAcad::DrawFill(rows[j].GetAt(k), blockId);
-  for (INT_PTR j = 0; j < rows.GetSize(); ++j) {
-    for (INT_PTR k = 0; k < rows[j].GetCount(); ++k) {
-      CGMUtiAcad::DrawDiagonalUp(rows[j].GetAt(k), blockId);
-      CGMUtiAcad::DrawDiagonalDown(rows[j].GetAt(k), blockId);
+  for (int j = 0; j < rows.GetSize(); ++j)
+    for (int k = 0; k < rows[j].GetCount(); ++k) CGMUtiAcad::DrawFill(table, j, k, blockId);
+  for (int j = 0; j < rows.GetSize(); ++j) {
+    for (int k = 0; k < rows[j].GetCount(); ++k) {
+      CGMUtiAcad::DrawDiagonalUp(table, j, k, blockId);
+      CGMUtiAcad::DrawDiagonalDown(table, j, k, blockId);
     }
   }
   CGMUtiAcad::DrawBorders(table, blockId);

@@ -17,6 +17,19 @@ bool CGMUtiAcad::IsDrawingCell(const CGridCell& cell) {
   return !strFirst.IsEmpty() && strFirst.CompareNoCase(cell.GetAddress()) == 0;
 }
 
+const CGridCell& CGMUtiAcad::MergeAreaLastCell(const CGridmere& table, int j, int k) {
+  const CArray<CGridmereRow, const CGridmereRow&>& rows = table.GetRows();
+  const CGridCell& cell = rows[j].GetAt(k);
+  if (!IsMerged(cell)) return cell;
+  auto inArea = [&cell](const CGridmereRow& row, INT_PTR nColumn) {
+    return nColumn < row.GetCount() && row.GetAt(nColumn).GetMergeArea().CompareNoCase(cell.GetMergeArea()) == 0;
+  };
+  INT_PTR nLastRow = j, nLastColumn = k;
+  while (inArea(rows[j], nLastColumn + 1)) ++nLastColumn;
+  while (nLastRow + 1 < rows.GetSize() && inArea(rows[nLastRow + 1], k)) ++nLastRow;
+  return inArea(rows[nLastRow], nLastColumn) ? rows[nLastRow].GetAt(nLastColumn) : cell;
+}
+
 int CGMUtiAcad::GetBorderKind(const CGridBorder& border) {
   const CString& strLinetype = border.GetLinetype();
   if (strLinetype.IsEmpty()) return kBorderNone;

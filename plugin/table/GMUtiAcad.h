@@ -25,6 +25,10 @@ class CGMUtiAcad {
   // The cell that draws the fill, pattern, text and diagonals of what it covers:
   // an unmerged cell, or the first cell of its merge area.
   static bool IsDrawingCell(const CGridCell& cell);
+  // The bottom-right cell of the merge area that the cell at row j, column k starts,
+  // as far as the area was imported; the cell itself when it is not merged. Its
+  // right and bottom borders are the area's, as the first cell's top and left are.
+  static const CGridCell& MergeAreaLastCell(const CGridmere& table, int j, int k);
 
   // Border kinds; their sums tell which kinds meet at a corner.
   enum { kBorderNone = 0, kBorderSingle = 1, kBorderDouble = 4 };
@@ -43,10 +47,11 @@ class CGMUtiAcad {
   static AcCmColor GetFillColor(int nRGB);
   static AcCmColor GetPatternColor(int nRGB);
 
-  // Fill as a solid and pattern as a hatch over the cell (or its merge area), grown
-  // to the outer stroke of double borders. False when nothing was drawn.
-  static bool DrawFill(const CGridCell& cell, AcDbObjectId blockId);
-  static bool DrawPattern(const CGridCell& cell, AcDbObjectId blockId);
+  // Fill as a solid and pattern as a hatch over the cell at row j, column k (or its
+  // merge area), grown to the outer stroke of double borders. False when nothing
+  // was drawn.
+  static bool DrawFill(const CGridmere& table, int j, int k, AcDbObjectId blockId);
+  static bool DrawPattern(const CGridmere& table, int j, int k, AcDbObjectId blockId);
 
   // Border lines. Collecting changes the table: short rows are padded, an edge
   // column and an edge row are appended, and cell borders are replaced by winning
@@ -66,8 +71,10 @@ class CGMUtiAcad {
   // polylines that touch are joined and brought to the top of the draw order.
   static bool DrawBorders(CGridmere& table, AcDbObjectId blockId);
   static AcDbObjectIdArray JoinWidthPolylines(AcDbObjectId blockId, const AcDbObjectIdArray& polylineIds);
-  static bool DrawDiagonalDown(const CGridCell& cell, AcDbObjectId blockId);
-  static bool DrawDiagonalUp(const CGridCell& cell, AcDbObjectId blockId);
+  // The diagonals of the cell at row j, column k over the cell or its merge area;
+  // in polyline mode their ends are pulled in by the borders they meet.
+  static bool DrawDiagonalDown(const CGridmere& table, int j, int k, AcDbObjectId blockId);
+  static bool DrawDiagonalUp(const CGridmere& table, int j, int k, AcDbObjectId blockId);
   // The linetypes of the dashed border styles, from "default.lin".
   static void LoadBorderLinetypes();
 

@@ -114,20 +114,27 @@ double DiagonalPull(const CGridBorder& border) {
   }
 }
 
-// The diagonal from start to end (both given at the corners), pulled in along x by
-// the borders xStart/xEnd and along y by yStart/yEnd in polyline mode.
-bool DrawDiagonal(const CGridCell& cell, int nDiagonal, AcGePoint3d start, AcGePoint3d end, int xStart, int yStart,
-                  int xEnd, int yEnd, AcDbObjectId blockId) {
-  const CGridBorders& borders = cell.GetBorders();
-  const CGridBorder& diagonal = borders[nDiagonal];
+// The diagonal of the cell at (j, k) from start to end (both given at the corners),
+// pulled in along x by the borders xStart/xEnd and along y by yStart/yEnd in
+// polyline mode. The start meets the first cell's borders and the end the last
+// cell's, so that in a merge area both ends stop at the area's outline.
+bool DrawDiagonal(const CGridmere& table, int j, int k, int nDiagonal, AcGePoint3d start, AcGePoint3d end,
+                  int xStart, int yStart, int xEnd, int yEnd, AcDbObjectId blockId) {
+  const CGridBorders& first = table.GetRows()[j].GetAt(k).GetBorders();
+  const CGridBorders& last = CGMUtiAcad::MergeAreaLastCell(table, j, k).GetBorders();
+  const CGridBorder& diagonal = first[nDiagonal];
   if (diagonal.GetLinetype().IsEmpty()) return false;
+  // The borders at each end: left and top are the first cell's, right and bottom the last's.
+  auto across = [&first, &last](int nBorder) -> const CGridBorder& {
+    return nBorder == CGridBorders::kRight || nBorder == CGridBorders::kBottom ? last[nBorder] : first[nBorder];
+  };
   if (!IsLineMode()) {
     const double dx = end.x > start.x ? 1 : -1;
     const double dy = end.y > start.y ? 1 : -1;
-    start.x += dx * DiagonalPull(borders[xStart]);
-    start.y += dy * DiagonalPull(borders[yStart]);
-    end.x -= dx * DiagonalPull(borders[xEnd]);
-    end.y -= dy * DiagonalPull(borders[yEnd]);
+    start.x += dx * DiagonalPull(across(xStart));
+    start.y += dy * DiagonalPull(across(yStart));
+    end.x -= dx * DiagonalPull(across(xEnd));
+    end.y -= dy * DiagonalPull(across(yEnd));
   }
   AcDbPolyline* pPolyline = NewTwoPointPolyline(start, end);
   double dWidth = diagonal.GetWidth();
@@ -159,16 +166,18 @@ bool CGMUtiAcad::DrawBorders(CGridmere& table, AcDbObjectId blockId) {
   return true;
 }
 
-bool CGMUtiAcad::DrawDiagonalDown(const CGridCell& cell, AcDbObjectId blockId) {
+bool CGMUtiAcad::DrawDiagonalDown(const CGridmere& table, int j, int k, AcDbObjectId blockId) {
+  const CGridCell& cell = table.GetRows()[j].GetAt(k);
   const double x = cell.GetLeft(), y = -cell.GetTop();
-  return DrawDiagonal(cell, CGridBorders::kDiagonalDown, AcGePoint3d(x, y, 0),
+  return DrawDiagonal(table, j, k, CGridBorders::kDiagonalDown, AcGePoint3d(x, y, 0),
                       AcGePoint3d(x + cell.GetMergeWidth(), y - cell.GetMergeHeight(), 0), CGridBorders::kLeft,
                       CGridBorders::kTop, CGridBorders::kRight, CGridBorders::kBottom, blockId);
 }
 
-bool CGMUtiAcad::DrawDiagonalUp(const CGridCell& cell, AcDbObjectId blockId) {
+bool CGMUtiAcad::DrawDiagonalUp(const CGridmere& table, int j, int k, AcDbObjectId blockId) {
+  const CGridCell& cell = table.GetRows()[j].GetAt(k);
   const double x = cell.GetLeft(), y = -cell.GetTop();
-  return DrawDiagonal(cell, CGridBorders::kDiagonalUp, AcGePoint3d(x, y - cell.GetMergeHeight(), 0),
+  return DrawDiagonal(table, j, k, CGridBorders::kDiagonalUp, AcGePoint3d(x, y - cell.GetMergeHeight(), 0),
                       AcGePoint3d(x + cell.GetMergeWidth(), y, 0), CGridBorders::kLeft, CGridBorders::kBottom,
                       CGridBorders::kRight, CGridBorders::kTop, blockId);
 }

@@ -21,8 +21,11 @@ struct CellRectangle {
 
 // The area a fill or pattern covers: the cell, or the merge area from its first
 // cell, grown by half the gap on every side with a double border so that it
-// reaches the outer stroke. False for a cell inside a merge area.
-bool GetFillRectangle(const CGridCell& cell, CellRectangle& rect) {
+// reaches the outer stroke. A merge area's top and left borders are its first
+// cell's, its right and bottom borders its last cell's. False for a cell inside a
+// merge area.
+bool GetFillRectangle(const CGridmere& table, int j, int k, CellRectangle& rect) {
+  const CGridCell& cell = table.GetRows()[j].GetAt(k);
   if (!CGMUtiAcad::IsDrawingCell(cell)) return false;
   const bool bMerged = CGMUtiAcad::IsMerged(cell);
   const double dWidth = bMerged ? cell.GetMergeWidth() : cell.GetWidth();
@@ -30,14 +33,15 @@ bool GetFillRectangle(const CGridCell& cell, CellRectangle& rect) {
   rect = {cell.GetLeft(), -cell.GetTop(), cell.GetLeft() + dWidth, -cell.GetTop() - dHeight};
 
   const double dGrow = GridmereSetup::Active().DoubleLineGap / 2;
-  const CGridBorders& borders = cell.GetBorders();
-  auto isDouble = [&borders](int nIndex) {
-    return CGMUtiAcad::GetBorderKind(borders[nIndex]) == CGMUtiAcad::kBorderDouble;
+  const CGridBorders& first = cell.GetBorders();
+  const CGridBorders& last = CGMUtiAcad::MergeAreaLastCell(table, j, k).GetBorders();
+  auto isDouble = [](const CGridBorder& border) {
+    return CGMUtiAcad::GetBorderKind(border) == CGMUtiAcad::kBorderDouble;
   };
-  if (isDouble(CGridBorders::kLeft)) rect.left -= dGrow;
-  if (isDouble(CGridBorders::kRight)) rect.right += dGrow;
-  if (isDouble(CGridBorders::kTop)) rect.top += dGrow;
-  if (isDouble(CGridBorders::kBottom)) rect.bottom -= dGrow;
+  if (isDouble(first[CGridBorders::kLeft])) rect.left -= dGrow;
+  if (isDouble(first[CGridBorders::kTop])) rect.top += dGrow;
+  if (isDouble(last[CGridBorders::kRight])) rect.right += dGrow;
+  if (isDouble(last[CGridBorders::kBottom])) rect.bottom -= dGrow;
   return true;
 }
 
@@ -55,15 +59,15 @@ bool AppendToBlock(AcDbEntity* pEntity, AcDbObjectId blockId) {
 
 }  // namespace
 
-bool CGMUtiAcad::DrawFill(const CGridCell& cell, AcDbObjectId blockId) {
-  const CGridInterior& interior = cell.GetInterior();
+bool CGMUtiAcad::DrawFill(const CGridmere& table, int j, int k, AcDbObjectId blockId) {
+  const CGridInterior& interior = table.GetRows()[j].GetAt(k).GetInterior();
   const int nIndex = interior.GetColorIndex();
   if (nIndex == xlColorIndexNone || nIndex == xlColorIndexAutomatic) return false;
   if (nIndex == 2 && interior.GetColor() == kWhite &&
       !(GridmereSetup::Active().ImportObj & GridmereSetup::kDrawWhiteFills))
     return false;
   CellRectangle rect;
-  if (!GetFillRectangle(cell, rect)) return false;
+  if (!GetFillRectangle(table, j, k, rect)) return false;
 
   auto* pSolid = new AcDbSolid(AcGePoint3d(rect.left, rect.top, 0), AcGePoint3d(rect.right, rect.top, 0),
                                AcGePoint3d(rect.left, rect.bottom, 0), AcGePoint3d(rect.right, rect.bottom, 0));
@@ -72,11 +76,11 @@ bool CGMUtiAcad::DrawFill(const CGridCell& cell, AcDbObjectId blockId) {
   return AppendToBlock(pSolid, blockId);
 }
 
-bool CGMUtiAcad::DrawPattern(const CGridCell& cell, AcDbObjectId blockId) {
-  const CGridInterior& interior = cell.GetInterior();
+bool CGMUtiAcad::DrawPattern(const CGridmere& table, int j, int k, AcDbObjectId blockId) {
+  const CGridInterior& interior = table.GetRows()[j].GetAt(k).GetInterior();
   if (interior.GetHatchPattern().IsEmpty()) return false;
   CellRectangle rect;
-  if (!GetFillRectangle(cell, rect)) return false;
+  if (!GetFillRectangle(table, j, k, rect)) return false;
 
   auto* pHatch = new AcDbHatch;
   SetFillLayer(pHatch);

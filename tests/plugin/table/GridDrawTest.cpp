@@ -58,6 +58,33 @@ std::vector<DrawCase> DrawCases() {
        },
        {"SOLID 0,0 60,0 0,-30 60,-30", "PLINE w0 0,0 60,-30", "PLINE w0 0,0 0,-30", "PLINE w0 60,0 60,-30",
         "PLINE w0 0,0 60,0", "PLINE w0 0,-30 60,-30"}},
+      // The area's right and bottom borders lie in its last cell: the fill and the
+      // pattern used to stop halfway across the double gap there, and the diagonal
+      // to cross the inner stroke.
+      {"merge area $B$2:$C$3 in a double frame: fill, pattern and diagonal meet its strokes",
+       [](CGridmere& table) {
+         for (int j = 0; j < 2; ++j) {
+           CGridmereRow& row = AddRow(table, 2 + j, 2, 2, j * kHeight);
+           for (INT_PTR k = 0; k < 2; ++k) {
+             CGridCell& cell = row.GetAt(k);
+             cell.SetMergeArea(_T("$B$2:$C$3"));
+             cell.SetMergeWidth(2 * kWidth);
+             cell.SetMergeHeight(2 * kHeight);
+             SetFrame(cell, xlDouble, xlThick);
+             SetBorder(cell, CGridBorders::kDiagonalDown, xlContinuous);
+             SetFill(cell, 0x00FFFF);
+             cell.GetInterior().SetPattern(xlPatternCrissCross, 0x0000FF);
+           }
+         }
+       },
+       {"SOLID -0.75,0.75 40.75,0.75 -0.75,-20.75 40.75,-20.75",
+        "HATCH NET -0.75,0.75 40.75,0.75 40.75,-20.75 -0.75,-20.75", "PLINE w0 0.75,-0.75 39.25,-19.25",
+        "PLINE w0 -0.75,0.75 -0.75,-10", "PLINE w0 0.75,-0.75 0.75,-10", "PLINE w0 -0.75,-10 -0.75,-20.75",
+        "PLINE w0 0.75,-10 0.75,-19.25", "PLINE w0 39.25,-0.75 39.25,-10", "PLINE w0 40.75,0.75 40.75,-10",
+        "PLINE w0 39.25,-10 39.25,-19.25", "PLINE w0 40.75,-10 40.75,-20.75", "PLINE w0 -0.75,0.75 20,0.75",
+        "PLINE w0 0.75,-0.75 20,-0.75", "PLINE w0 20,0.75 40.75,0.75", "PLINE w0 20,-0.75 39.25,-0.75",
+        "PLINE w0 0.75,-19.25 20,-19.25", "PLINE w0 -0.75,-20.75 20,-20.75", "PLINE w0 20,-19.25 39.25,-19.25",
+        "PLINE w0 20,-20.75 40.75,-20.75"}},
       {"fill and pattern grow to the outer strokes of double borders",
        [](CGridmere& table) {
          CGridCell& cell = AddRow(table, 1, 1, 1, 0).GetAt(0);
@@ -249,14 +276,14 @@ TEST_F(GridDraw, DiagonalsArePulledInOnlyInPolylineMode) {
     SetBorder(cell, CGridBorders::kDiagonalDown, xlContinuous);
     SetBorder(cell, CGridBorders::kDiagonalUp, xlContinuous);
     const AcDbObjectId blockId = NewBlock();
-    EXPECT_TRUE(CGMUtiAcad::DrawDiagonalDown(cell, blockId)) << c.name;
-    EXPECT_TRUE(CGMUtiAcad::DrawDiagonalUp(cell, blockId)) << c.name;
+    EXPECT_TRUE(CGMUtiAcad::DrawDiagonalDown(table, 0, 0, blockId)) << c.name;
+    EXPECT_TRUE(CGMUtiAcad::DrawDiagonalUp(table, 0, 0, blockId)) << c.name;
     EXPECT_EQ(Sorted(Texts(BlockEntities(blockId))), Sorted(c.diagonals)) << c.name;
   }
   // A diagonal without a line draws nothing.
   CGridmere table;
-  CGridCell& bare = AddRow(table, 1, 1, 1, 0).GetAt(0);
-  EXPECT_FALSE(CGMUtiAcad::DrawDiagonalDown(bare, NewBlock()));
+  AddRow(table, 1, 1, 1, 0);
+  EXPECT_FALSE(CGMUtiAcad::DrawDiagonalDown(table, 0, 0, NewBlock()));
 }
 
 TEST_F(GridDraw, DiagonalIgnoresABorderThatIsNotDrawn) {
@@ -266,7 +293,7 @@ TEST_F(GridDraw, DiagonalIgnoresABorderThatIsNotDrawn) {
   cell.GetBorders()[CGridBorders::kRight].SetLinetype(_T(""));
   SetBorder(cell, CGridBorders::kDiagonalDown, xlContinuous, xlMedium);
   const AcDbObjectId blockId = NewBlock();
-  ASSERT_TRUE(CGMUtiAcad::DrawDiagonalDown(cell, blockId));
+  ASSERT_TRUE(CGMUtiAcad::DrawDiagonalDown(table, 0, 0, blockId));
   EXPECT_EQ(Texts(BlockEntities(blockId)), std::vector<std::string>{"PLINE w1.5 0,0 20,-10"});
 }
 
@@ -277,7 +304,7 @@ TEST_F(GridDraw, PatternLiesInTheBlockPlaneUnderARotatedUcs) {
   CGridCell& cell = AddRow(table, 1, 1, 1, 0).GetAt(0);
   cell.GetInterior().SetPattern(xlPatternLightUp, 0);
   const AcDbObjectId blockId = NewBlock();
-  ASSERT_TRUE(CGMUtiAcad::DrawPattern(cell, blockId));
+  ASSERT_TRUE(CGMUtiAcad::DrawPattern(table, 0, 0, blockId));
   AcDbDatabase read(false, true);
   const std::vector<Drawn> entities = BlockEntities(SaveAndReadBack(blockId, read));
   ASSERT_EQ(entities.size(), 1u);
@@ -293,7 +320,7 @@ TEST_F(GridDraw, UnknownPatternDrawsNoSolidHatch) {
   CGridCell& cell = AddRow(table, 1, 1, 1, 0).GetAt(0);
   cell.GetInterior().SetHatchPattern(_T("NO_SUCH_PATTERN"));
   const AcDbObjectId blockId = NewBlock();
-  EXPECT_FALSE(CGMUtiAcad::DrawPattern(cell, blockId));
+  EXPECT_FALSE(CGMUtiAcad::DrawPattern(table, 0, 0, blockId));
   EXPECT_TRUE(BlockEntities(blockId).empty());
   EXPECT_NE(CommandLine().find("GMUtiAcad("), std::string::npos) << CommandLine();
   EXPECT_NE(CommandLine().find("ARX ERROR"), std::string::npos) << CommandLine();
@@ -309,14 +336,14 @@ TEST_F(GridDraw, FillsOnlyFromTheFirstCellOfAMergeArea) {
     SetFill(row.GetAt(k), 0x0000FF);
   }
   const AcDbObjectId blockId = NewBlock();
-  EXPECT_TRUE(CGMUtiAcad::DrawFill(row.GetAt(0), blockId));
-  EXPECT_FALSE(CGMUtiAcad::DrawFill(row.GetAt(1), blockId));
+  EXPECT_TRUE(CGMUtiAcad::DrawFill(table, 0, 0, blockId));
+  EXPECT_FALSE(CGMUtiAcad::DrawFill(table, 0, 1, blockId));
   EXPECT_EQ(Texts(BlockEntities(blockId)), std::vector<std::string>{"SOLID 0,0 40,0 0,-20 40,-20"});
   // No fill, automatic: nothing.
   SetFill(row.GetAt(0), 0x0000FF, xlColorIndexNone);
-  EXPECT_FALSE(CGMUtiAcad::DrawFill(row.GetAt(0), blockId));
+  EXPECT_FALSE(CGMUtiAcad::DrawFill(table, 0, 0, blockId));
   SetFill(row.GetAt(0), 0x0000FF, xlColorIndexAutomatic);
-  EXPECT_FALSE(CGMUtiAcad::DrawFill(row.GetAt(0), blockId));
+  EXPECT_FALSE(CGMUtiAcad::DrawFill(table, 0, 0, blockId));
 }
 
 }  // namespace

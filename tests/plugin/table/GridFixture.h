@@ -256,15 +256,14 @@ class GridTest : public tabletest::TableTest {
     const AcDbObjectId blockId = NewBlock();
     const int nImport = table.GetSetup().ImportObj;
     if (nImport & GridmereSetup::kDrawFills)
-      for (INT_PTR j = 0; j < rows.GetSize(); ++j)
-        for (INT_PTR k = 0; k < rows[j].GetCount(); ++k) CGMUtiAcad::DrawFill(rows[j].GetAt(k), blockId);
-    for (INT_PTR j = 0; j < rows.GetSize(); ++j) {
-      for (INT_PTR k = 0; k < rows[j].GetCount(); ++k) {
-        const CGridCell& cell = rows[j].GetAt(k);
-        if (nImport & GridmereSetup::kDrawHatches) CGMUtiAcad::DrawPattern(cell, blockId);
+      for (int j = 0; j < rows.GetSize(); ++j)
+        for (int k = 0; k < rows[j].GetCount(); ++k) CGMUtiAcad::DrawFill(table, j, k, blockId);
+    for (int j = 0; j < rows.GetSize(); ++j) {
+      for (int k = 0; k < rows[j].GetCount(); ++k) {
+        if (nImport & GridmereSetup::kDrawHatches) CGMUtiAcad::DrawPattern(table, j, k, blockId);
         if (nImport & GridmereSetup::kDrawBorders) {
-          CGMUtiAcad::DrawDiagonalUp(cell, blockId);
-          CGMUtiAcad::DrawDiagonalDown(cell, blockId);
+          CGMUtiAcad::DrawDiagonalUp(table, j, k, blockId);
+          CGMUtiAcad::DrawDiagonalDown(table, j, k, blockId);
         }
       }
     }
