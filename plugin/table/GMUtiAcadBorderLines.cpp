@@ -44,18 +44,11 @@ double LeanOffset(double dHeight, double dAngle) {
   return dTan != 0 && std::isfinite(dTan) ? dHeight / dTan : 0;
 }
 
-// Across a hidden column or row both borders of an edge stand for it and the
-// stronger one is drawn: a conditional format's border, a border against none and a
-// double against any other win on whichever side they are; then the wider border,
-// then at equal width a continuous one.
+// Across a hidden column or row both borders of an edge stand for it: a double
+// border beats any other, then the wider one wins, then at equal width a
+// continuous one; otherwise the cell keeps its own.
 bool NeighbourBorderWins(const CGridBorder& neighbour, const CGridBorder& own) {
-  if (own.GetFromCondition() && !neighbour.GetFromCondition()) return false;
-  const bool bOwnLine = CGMUtiAcad::GetBorderKind(own) != kNone;
-  const bool bNeighbourLine = CGMUtiAcad::GetBorderKind(neighbour) != kNone;
-  if (bOwnLine != bNeighbourLine) return bNeighbourLine;
-  const bool bOwnDouble = own.GetLineStyle() == xlDouble;
-  const bool bNeighbourDouble = neighbour.GetLineStyle() == xlDouble;
-  if (bNeighbourDouble != bOwnDouble) return bNeighbourDouble;
+  if (neighbour.GetLineStyle() == xlDouble && own.GetLineStyle() != xlDouble) return true;
   if (neighbour.GetWidth() - own.GetWidth() > 1e-5) return true;
   if (isEqual(neighbour.GetWidth(), own.GetWidth()))
     return neighbour.GetLineStyle() == xlContinuous && own.GetLineStyle() != xlContinuous;
@@ -233,7 +226,8 @@ bool CGMUtiAcad::AddCellBorders(CGridLineCollections& collections, int j, int k,
     collections.Vertical(k).AddLine(leftLine);
   }
 
-  // Top edge: its ends follow the lean of the left and the right edge.
+  // Top edge: a double line moves as a whole with the cell's own lean; a single
+  // line's right end follows the lean of the right edge.
   const CGridBorder& topBorder = own[CGridBorders::kTop];
   const double dLeftShift = LeanOffset(cell.GetHeight(), dLeftAngle);
   const double dRightShift = LeanOffset(cell.GetHeight(), dRightAngle);
@@ -245,9 +239,9 @@ bool CGMUtiAcad::AddCellBorders(CGridLineCollections& collections, int j, int k,
     const double l2 = KCL == kDouble ? x + h : (KLT != kDouble && KUL == kDouble) ? x - h : x;
     const double r2 = KCR == kDouble ? xr - h : (KRT != kDouble && KUR == kDouble) ? xr + h : xr;
     topLine.Start.set(l1 + dLeftShift, y0 + h, 0);
-    topLine.End.set(r1 + dRightShift, y0 + h, 0);
+    topLine.End.set(r1 + dLeftShift, y0 + h, 0);
     topLine.SecondStart.set(l2 + dLeftShift, y0 - h, 0);
-    topLine.SecondEnd.set(r2 + dRightShift, y0 - h, 0);
+    topLine.SecondEnd.set(r2 + dLeftShift, y0 - h, 0);
     collections.Horizontal(j).AddLine(topLine);
   } else if (KCT != kNone) {
     const double l = SingleEnd(x, KCL + KUL + KLT, KLT, h, -1);
@@ -281,7 +275,10 @@ void CGMUtiAcad::CollectBorders(CGridmere& table, CGridLineCollections& collecti
     if (j < 0 || j >= nRows || k < 0 || k >= nColumns) return empty;
     return rows[j].GetAt(k);
   };
-  // Precedence first, so that the ends of every line see the borders that are drawn.
+  // Precedence is settled for every cell before any line is added, so that the ends
+  // at each corner see the borders that are drawn there: a cell's own line and its
+  // neighbours' lines would otherwise be fitted to a border that a hidden row or
+  // column later replaces, and a stroke would cross the inner stroke of a double line.
   for (int j = 0; j < nRows; ++j)
     for (int k = 0; k < nColumns; ++k) ApplyPrecedence(j, k, cellAt(j, k), cellAt(j, k - 1), cellAt(j - 1, k));
 

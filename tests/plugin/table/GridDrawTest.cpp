@@ -85,6 +85,36 @@ std::vector<DrawCase> DrawCases() {
         "PLINE w0 0.75,-0.75 20,-0.75", "PLINE w0 20,0.75 40.75,0.75", "PLINE w0 20,-0.75 39.25,-0.75",
         "PLINE w0 0.75,-19.25 20,-19.25", "PLINE w0 -0.75,-20.75 20,-20.75", "PLINE w0 20,-19.25 39.25,-19.25",
         "PLINE w0 20,-20.75 40.75,-20.75"}},
+      {"a single line meeting two double lines stops at the inner stroke",
+       [](CGridmere& table) {
+         AddGrid(table, 2, 2, -4142);
+         for (int k = 0; k < 2; ++k) {
+           SetBorder(CellAt(table, 0, k), CGridBorders::kBottom, xlDouble, xlThick);
+           SetBorder(CellAt(table, 1, k), CGridBorders::kTop, xlDouble, xlThick);
+         }
+         SetBorder(CellAt(table, 0, 0), CGridBorders::kRight, xlDouble, xlThick);
+         SetBorder(CellAt(table, 0, 1), CGridBorders::kLeft, xlDouble, xlThick);
+         SetBorder(CellAt(table, 1, 0), CGridBorders::kRight, xlContinuous);
+         SetBorder(CellAt(table, 1, 1), CGridBorders::kLeft, xlContinuous);
+       },
+       {"PLINE w0 19.25,0 19.25,-9.25", "PLINE w0 20.75,0 20.75,-9.25", "PLINE w0 20,-10.75 20,-20",
+        "PLINE w0 0,-9.25 19.25,-9.25", "PLINE w0 0,-10.75 20,-10.75", "PLINE w0 20.75,-9.25 40,-9.25",
+        "PLINE w0 20,-10.75 40,-10.75"}},
+      // Row 2 hidden: A1's double bottom wins over A3's thin top. Settled cell by cell
+      // as the lines are added, A3's left strokes were fitted to the thin top and
+      // their inner stroke stuck up across the inner stroke of the double line.
+      {"double frames across a hidden row stay clean",
+       [](CGridmere& table) {
+         SetFrame(AddRow(table, 1, 1, 1, 0).GetAt(0), xlDouble, xlThick);
+         CGridCell& cell = AddRow(table, 3, 1, 1, kHeight).GetAt(0);
+         SetFrame(cell, xlDouble, xlThick);
+         SetBorder(cell, CGridBorders::kTop, xlContinuous);
+       },
+       {"PLINE w0 -0.75,0.75 -0.75,-10", "PLINE w0 0.75,-0.75 0.75,-9.25", "PLINE w0 -0.75,-10 -0.75,-20.75",
+        "PLINE w0 0.75,-10.75 0.75,-19.25", "PLINE w0 19.25,-0.75 19.25,-9.25", "PLINE w0 20.75,0.75 20.75,-10",
+        "PLINE w0 19.25,-10.75 19.25,-19.25", "PLINE w0 20.75,-10 20.75,-20.75", "PLINE w0 -0.75,0.75 20.75,0.75",
+        "PLINE w0 0.75,-0.75 19.25,-0.75", "PLINE w0 0.75,-9.25 19.25,-9.25", "PLINE w0 0.75,-10.75 19.25,-10.75",
+        "PLINE w0 0.75,-19.25 19.25,-19.25", "PLINE w0 -0.75,-20.75 20.75,-20.75"}},
       {"fill and pattern grow to the outer strokes of double borders",
        [](CGridmere& table) {
          CGridCell& cell = AddRow(table, 1, 1, 1, 0).GetAt(0);

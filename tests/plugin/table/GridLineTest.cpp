@@ -140,11 +140,16 @@ const PrecedenceCase kPrecedenceCases[] = {
     {"adjacent columns: a conditional border wins", 1, 2, false, kConditionDashed, kThin, true},
     {"hidden row: continuous bottom beats dotted top", 1, 3, true, kThin, kDottedThin, true},
     {"adjacent rows: the cell's own top stands", 1, 2, true, kMedium, kThin, false},
-    // The stronger border wins whichever side it is on.
-    {"hidden column: the cell's double stays against thick", 1, 3, false, kThick, kDoubleThick, false},
-    {"hidden column: a border beats none", 1, 3, false, kDashedThin, kNoBorder, true},
-    {"hidden column: the cell's conditional border stays", 1, 3, false, kMedium, kConditionThin, false},
-    {"hidden row: the cell's conditional border stays", 1, 3, true, kMedium, kConditionThin, false},
+    // The rules look at the neighbour's border against the cell's only: a double of
+    // the cell's own, a conditional border of its own and no border of its own are
+    // not favoured (they once were).
+    {"hidden column: a continuous border beats the cell's double of equal width", 1, 3, false, kThick, kDoubleThick,
+     true},
+    {"hidden column: a dashed thin border does not replace none", 1, 3, false, kDashedThin, kNoBorder, false},
+    {"hidden column: a continuous thin border replaces none", 1, 3, false, kThin, kNoBorder, true},
+    {"hidden column: the cell's dashed border stays against none", 1, 3, false, kNoBorder, kDashedThin, false},
+    {"hidden column: a wider border replaces the cell's conditional one", 1, 3, false, kMedium, kConditionThin, true},
+    {"hidden row: a wider border replaces the cell's conditional one", 1, 3, true, kMedium, kConditionThin, true},
 };
 
 TEST_F(GridLines, NeighbourPrecedence) {
@@ -180,6 +185,10 @@ TEST_F(GridLines, NeighbourPrecedence) {
     CGridLineCollections collections;
     CGMUtiAcad::CollectBorders(table, collections);
     const CGridLineCollection& edge = c.rows ? collections.Horizontal(1) : collections.Vertical(1);
+    if (CGMUtiAcad::GetBorderKind(winner) == CGMUtiAcad::kBorderNone) {
+      EXPECT_EQ(edge.GetSize(), 0) << c.name;
+      continue;
+    }
     ASSERT_EQ(edge.GetSize(), 1) << c.name;
     // A double border becomes two continuous strokes without width.
     const bool bDouble = CGMUtiAcad::GetBorderKind(winner) == CGMUtiAcad::kBorderDouble;
@@ -292,20 +301,47 @@ TEST_F(GridLines, LineEndsSeeTheBordersThatWonPrecedence) {
             std::vector<std::string>{"0,-9.25 20,-9.25 | 0,-10.75 20,-10.75"});
 }
 
-TEST_F(GridLines, DoubleTopEndsFollowTheLeanOfTheirOwnEdges) {
-  // A1 leans at 45 degrees, B1 at 60: the right ends of A1's double top move with
-  // B1's left edge (Height / tan 60), not with A1's lean (which would give 30).
+TEST_F(GridLines, DoubleTopLineLeansWithItsOwnCell) {
+  // A1 leans at 45 degrees, B1 at 60: every end of A1's double top moves by
+  // Height / tan 45; a single top's right end follows B1's lean (Height / tan 60).
+  for (int nStyle : {xlDouble, xlContinuous}) {
+    CGridmere table;
+    CGridmereRow& row = AddRow(table, 1, 1, 2, 0);
+    row.GetAt(0).SetText(_T("A"));
+    row.GetAt(0).SetOrientation(45);
+    row.GetAt(1).SetText(_T("B"));
+    row.GetAt(1).SetOrientation(60);
+    SetBorder(row.GetAt(0), CGridBorders::kTop, nStyle, xlThick);
+    CGridLineCollections collections;
+    CGMUtiAcad::CollectBorders(table, collections);
+    EXPECT_EQ(CollectionTexts(collections.Horizontal(0)),
+              nStyle == xlDouble ? std::vector<std::string>{"10,0.75 30,0.75 | 10,-0.75 30,-0.75"}
+                                 : std::vector<std::string>{"10,0 25.7735,0"});
+  }
+}
+
+TEST_F(GridLines, SingleLineMeetingTwoDoubleLinesStopsAtTheInnerStroke) {
+  // Row 1 and row 2 are parted by a double line; a double line parts A1 and B1 above
+  // it and a thin one A2 and B2 below it.
   CGridmere table;
-  CGridmereRow& row = AddRow(table, 1, 1, 2, 0);
-  row.GetAt(0).SetText(_T("A"));
-  row.GetAt(0).SetOrientation(45);
-  row.GetAt(1).SetText(_T("B"));
-  row.GetAt(1).SetOrientation(60);
-  SetBorder(row.GetAt(0), CGridBorders::kTop, xlDouble, xlThick);
+  AddGrid(table, 2, 2, -4142);
+  for (int k = 0; k < 2; ++k) {
+    SetBorder(CellAt(table, 0, k), CGridBorders::kBottom, xlDouble, xlThick);
+    SetBorder(CellAt(table, 1, k), CGridBorders::kTop, xlDouble, xlThick);
+  }
+  SetBorder(CellAt(table, 0, 0), CGridBorders::kRight, xlDouble, xlThick);
+  SetBorder(CellAt(table, 0, 1), CGridBorders::kLeft, xlDouble, xlThick);
+  SetBorder(CellAt(table, 1, 0), CGridBorders::kRight, xlContinuous);
+  SetBorder(CellAt(table, 1, 1), CGridBorders::kLeft, xlContinuous);
   CGridLineCollections collections;
   CGMUtiAcad::CollectBorders(table, collections);
-  EXPECT_EQ(CollectionTexts(collections.Horizontal(0)),
-            std::vector<std::string>{"10,0.75 25.7735,0.75 | 10,-0.75 25.7735,-0.75"});
+  // The double line above ends at the upper stroke; the thin line below starts at
+  // the lower stroke, which runs through while the upper one leaves a gap.
+  EXPECT_EQ(CollectionTexts(collections.Vertical(1)),
+            (std::vector<std::string>{"19.25,0 19.25,-9.25 | 20.75,0 20.75,-9.25", "20,-10.75 20,-20"}));
+  EXPECT_EQ(CollectionTexts(collections.Horizontal(1)),
+            (std::vector<std::string>{"0,-9.25 19.25,-9.25 | 0,-10.75 20,-10.75",
+                                      "20.75,-9.25 40,-9.25 | 20,-10.75 40,-10.75"}));
 }
 
 }  // namespace
