@@ -123,8 +123,8 @@ void ExcelFontMapArray::Serialize(CArchive& ar) {
     }
     return;
   }
-  // The image comes from drawing data or a file: nothing in it is trusted, and
-  // entries go in only when the whole image has been read.
+  // The image comes from drawing data or a file: its version and count are checked,
+  // and a count that the bytes left cannot hold is refused before the map changes.
   int version = 0, count = 0;
   ar >> version >> count;
   if (version < 1 || version > kArchiveVersion) AfxThrowArchiveException(CArchiveException::badSchema, ar.m_strFileName);
@@ -132,13 +132,13 @@ void ExcelFontMapArray::Serialize(CArchive& ar) {
   const int strings = version > 1 ? 4 : 3;
   // Each string takes at least its one length byte.
   ar.EnsureAvailable(static_cast<ULONGLONG>(count), static_cast<ULONGLONG>(strings));
-  ExcelFontMapArray loaded;
-  loaded.SetSize(count);
+  // An image that ends among the entries keeps those read whole; the caller gets
+  // the end-of-file exception.
+  RemoveAll();
   for (INT_PTR i = 0; i < count; ++i) {
     CString strFont, strStyle, strTextStyle, strLayer;
     ar >> strFont >> strStyle >> strTextStyle;
     if (strings == 4) ar >> strLayer;
-    loaded[i] = ExcelFontMap(strFont, strStyle, strTextStyle, strLayer);
+    Add(ExcelFontMap(strFont, strStyle, strTextStyle, strLayer));
   }
-  std::swap(m_data, loaded.m_data);
 }

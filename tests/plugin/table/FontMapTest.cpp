@@ -265,15 +265,24 @@ TEST(FontMapArchive, EightBitStringsAreWidened) {
   EXPECT_EQ(Entries(map), (std::vector<Entry>{{"Arial", "Bold", "Standard", ""}}));
 }
 
-TEST(FontMapArchive, ATruncatedImageIsRefusedAndLeavesTheMapAsItWas) {
-  // Used to keep the entries read before the end, half an entry included.
+TEST(FontMapArchive, ATruncatedImageKeepsTheEntriesReadWhole) {
+  // Cut in the header, or so short that the count cannot fit (two entries of four
+  // strings of at least one byte), the map stays as it was; cut among the entries,
+  // it holds the entries read whole before the end. It used to be left as it was.
   const Bytes golden = GoldenVersion2();
+  const size_t nCountFits = 8 + 2 * 4;
+  const size_t nFirstEntryEnd = 8 + (4 + 2 * 5) + (4 + 2 * 4) + (4 + 2 * 8) + 4;
   for (size_t size = 0; size < golden.size(); ++size) {
     ExcelFontMapArray map = MapOf({{u"Kept", u"Regular", u"S", u""}});
     EXPECT_EQ(Load(map, Bytes(golden.begin(), golden.begin() + static_cast<long>(size))),
               CArchiveException::endOfFile)
         << size;
-    EXPECT_EQ(Entries(map), (std::vector<Entry>{{"Kept", "Regular", "S", ""}})) << size;
+    std::vector<Entry> expected;
+    if (size < nCountFits)
+      expected = {{"Kept", "Regular", "S", ""}};
+    else if (size >= nFirstEntryEnd)
+      expected = {{"Arial", "Bold", "Standard", ""}};
+    EXPECT_EQ(Entries(map), expected) << size;
   }
 }
 
