@@ -159,13 +159,23 @@ GridmereSetup& GridmereSetup::operator=(const GridmereSetup& src) {
 }
 
 const GridmereSetup& GridmereSetup::Active() {
-  if (CurrentSetup) return *CurrentSetup;
-  static const GridmereSetup defaults = [] {
-    GridmereSetup setup;
-    setup.ScaleLengthsByUnitFactor();
-    return setup;
-  }();
-  return defaults;
+  // Steps run without a table read the options the user set, loaded once each time
+  // such a stretch begins, and the trace says that it happened.
+  static GridmereSetup loaded;
+  static bool bLoaded = false;
+  if (CurrentSetup) {
+    bLoaded = false;
+    return *CurrentSetup;
+  }
+  if (!bLoaded) {
+    bLoaded = true;
+    TRACE(_T("Gridmere: settings read without a current table; loading them from the registry.\n"));
+    loaded = GridmereSetup();
+    loaded.LoadFromRegistry();
+    // An update reads nothing: its settings come with the table.
+    if (CGridmereState::FuncState == CGridmereState::kUpdate) loaded.ScaleLengthsByUnitFactor();
+  }
+  return loaded;
 }
 
 double GridmereSetup::GetUnitFactor() const {

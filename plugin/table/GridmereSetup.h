@@ -28,8 +28,8 @@ class GridmereSetup : public CObject {
   GridmereSetup(const GridmereSetup& src);
   GridmereSetup& operator=(const GridmereSetup& src);
 
-  // The current settings, or, while there are none, a record loaded with the
-  // defaults, so that a step run outside a build still has sound values.
+  // The current settings, or, while there are none, a record loaded from the
+  // registry (traced once each time that begins).
   static const GridmereSetup& Active();
 
   // Drawing units per spreadsheet point, for lengths and for font sizes.

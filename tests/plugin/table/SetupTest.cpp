@@ -125,6 +125,40 @@ TEST_F(Setup, LoadingTwiceKeepsLengthsScaledOnce) {
   EXPECT_DOUBLE_EQ(setup.MediumLineWidth, 1.5 * 2 / 36);
 }
 
+// Settings read while no table is current come from the registry, loaded once for
+// each stretch without a table and reported once in the trace. They used to be the
+// defaults, whatever the user had set.
+TEST_F(Setup, SettingsReadWithoutATableAreLoadedFromTheRegistry) {
+  CRegistry::SetString(kGridmereKey, _T("CellExcelPoints"), _T("36"));
+  CRegistry::SetDword(kGridmereKey, _T("BorderObjOpt"), 1);
+  // A table read in between ends any stretch without one that began before.
+  const auto withTable = [] {
+    GridmereSetup current;
+    CurrentSetup = &current;
+    EXPECT_EQ(&GridmereSetup::Active(), &current);
+    CurrentSetup = nullptr;
+  };
+  withTable();
+  ASSERT_EQ(setenv("GRIDMERE_TRACE", "1", 1), 0);
+  for (int nFuncState : {CGridmereState::kNone, CGridmereState::kUpdate}) {
+    CGridmereState::FuncState = nFuncState;
+    ::testing::internal::CaptureStderr();
+    const GridmereSetup& first = GridmereSetup::Active();
+    const GridmereSetup& second = GridmereSetup::Active();
+    const std::string trace = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(&first, &second) << nFuncState;
+    const size_t at = trace.find("settings read without a current table");
+    EXPECT_NE(at, std::string::npos) << trace;
+    EXPECT_EQ(trace.find("settings read without a current table", at + 1), std::string::npos) << trace;
+    // An update reads nothing from the registry, yet its lengths are drawing units.
+    const bool bUpdate = nFuncState == CGridmereState::kUpdate;
+    EXPECT_DOUBLE_EQ(first.DoubleLineGap, bUpdate ? 1.5 / 72 : 1.5 / 36) << nFuncState;
+    EXPECT_EQ(first.BorderObjOpt, bUpdate ? 0 : 1) << nFuncState;
+    withTable();
+  }
+  unsetenv("GRIDMERE_TRACE");
+}
+
 TEST_F(Setup, LineSpacingOutsideItsRangeBecomesTheUsualFactor) {
   const std::pair<const char16_t*, double> cases[] = {
       {u"0.3", 1.16},       {u"-5", -1.16},       {u"2", 2},         {u"-2", -2},        {u"0", -1.16},
