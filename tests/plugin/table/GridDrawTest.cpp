@@ -15,6 +15,24 @@ struct DrawCase {
   std::vector<std::string> entities;
 };
 
+// A merge area of n x n cells from sheet cell B2, every cell framed in the style,
+// with the diagonal down and the fill colour; the layout step empties its inside.
+void AddFramedMergeArea(CGridmere& table, int n, int nStyle, int nWeight, int nFill) {
+  const CString strArea = _T("$B$2:") + CUtiFunc::FormatCellAddress(1 + n, 1 + n, true);
+  for (int j = 0; j < n; ++j) {
+    CGridmereRow& row = AddRow(table, 2 + j, 2, n, j * kHeight);
+    for (INT_PTR k = 0; k < n; ++k) {
+      CGridCell& cell = row.GetAt(k);
+      cell.SetMergeArea(strArea);
+      cell.SetMergeWidth(n * kWidth);
+      cell.SetMergeHeight(n * kHeight);
+      SetFrame(cell, nStyle, nWeight);
+      SetBorder(cell, CGridBorders::kDiagonalDown, xlContinuous);
+      SetFill(cell, nFill);
+    }
+  }
+}
+
 std::vector<DrawCase> DrawCases() {
   return {
       {"one cell with thin borders",
@@ -42,20 +60,7 @@ std::vector<DrawCase> DrawCases() {
         "PLINE w0 20.75,0.75 20.75,-10.75", "PLINE w0 -0.75,0.75 20.75,0.75", "PLINE w0 0.75,-0.75 19.25,-0.75",
         "PLINE w0 0.75,-9.25 19.25,-9.25", "PLINE w0 -0.75,-10.75 20.75,-10.75"}},
       {"merge area $B$2:$D$4 draws its outline, one fill and one diagonal",
-       [](CGridmere& table) {
-         for (int j = 0; j < 3; ++j) {
-           CGridmereRow& row = AddRow(table, 2 + j, 2, 3, j * kHeight);
-           for (INT_PTR k = 0; k < 3; ++k) {
-             CGridCell& cell = row.GetAt(k);
-             cell.SetMergeArea(_T("$B$2:$D$4"));
-             cell.SetMergeWidth(3 * kWidth);
-             cell.SetMergeHeight(3 * kHeight);
-             SetFrame(cell, xlContinuous);
-             SetBorder(cell, CGridBorders::kDiagonalDown, xlContinuous);
-             SetFill(cell, 0x0000FF);
-           }
-         }
-       },
+       [](CGridmere& table) { AddFramedMergeArea(table, 3, xlContinuous, xlThin, 0x0000FF); },
        {"SOLID 0,0 60,0 0,-30 60,-30", "PLINE w0 0,0 60,-30", "PLINE w0 0,0 0,-30", "PLINE w0 60,0 60,-30",
         "PLINE w0 0,0 60,0", "PLINE w0 0,-30 60,-30"}},
       // The area's right and bottom borders lie in its last cell: the fill and the
@@ -63,19 +68,9 @@ std::vector<DrawCase> DrawCases() {
       // to cross the inner stroke.
       {"merge area $B$2:$C$3 in a double frame: fill, pattern and diagonal meet its strokes",
        [](CGridmere& table) {
-         for (int j = 0; j < 2; ++j) {
-           CGridmereRow& row = AddRow(table, 2 + j, 2, 2, j * kHeight);
-           for (INT_PTR k = 0; k < 2; ++k) {
-             CGridCell& cell = row.GetAt(k);
-             cell.SetMergeArea(_T("$B$2:$C$3"));
-             cell.SetMergeWidth(2 * kWidth);
-             cell.SetMergeHeight(2 * kHeight);
-             SetFrame(cell, xlDouble, xlThick);
-             SetBorder(cell, CGridBorders::kDiagonalDown, xlContinuous);
-             SetFill(cell, 0x00FFFF);
-             cell.GetInterior().SetPattern(xlPatternCrissCross, 0x0000FF);
-           }
-         }
+         AddFramedMergeArea(table, 2, xlDouble, xlThick, 0x00FFFF);
+         for (int j = 0; j < 2; ++j)
+           for (int k = 0; k < 2; ++k) CellAt(table, j, k).GetInterior().SetPattern(xlPatternCrissCross, 0x0000FF);
        },
        {"SOLID -0.75,0.75 40.75,0.75 -0.75,-20.75 40.75,-20.75",
         "HATCH NET -0.75,0.75 40.75,0.75 40.75,-20.75 -0.75,-20.75", "PLINE w0 0.75,-0.75 39.25,-19.25",

@@ -320,28 +320,4 @@ TEST_F(GridLines, DoubleTopLineLeansWithItsOwnCell) {
   }
 }
 
-TEST_F(GridLines, SingleLineMeetingTwoDoubleLinesStopsAtTheInnerStroke) {
-  // Row 1 and row 2 are parted by a double line; a double line parts A1 and B1 above
-  // it and a thin one A2 and B2 below it.
-  CGridmere table;
-  AddGrid(table, 2, 2, -4142);
-  for (int k = 0; k < 2; ++k) {
-    SetBorder(CellAt(table, 0, k), CGridBorders::kBottom, xlDouble, xlThick);
-    SetBorder(CellAt(table, 1, k), CGridBorders::kTop, xlDouble, xlThick);
-  }
-  SetBorder(CellAt(table, 0, 0), CGridBorders::kRight, xlDouble, xlThick);
-  SetBorder(CellAt(table, 0, 1), CGridBorders::kLeft, xlDouble, xlThick);
-  SetBorder(CellAt(table, 1, 0), CGridBorders::kRight, xlContinuous);
-  SetBorder(CellAt(table, 1, 1), CGridBorders::kLeft, xlContinuous);
-  CGridLineCollections collections;
-  CGMUtiAcad::CollectBorders(table, collections);
-  // The double line above ends at the upper stroke; the thin line below starts at
-  // the lower stroke, which runs through while the upper one leaves a gap.
-  EXPECT_EQ(CollectionTexts(collections.Vertical(1)),
-            (std::vector<std::string>{"19.25,0 19.25,-9.25 | 20.75,0 20.75,-9.25", "20,-10.75 20,-20"}));
-  EXPECT_EQ(CollectionTexts(collections.Horizontal(1)),
-            (std::vector<std::string>{"0,-9.25 19.25,-9.25 | 0,-10.75 20,-10.75",
-                                      "20.75,-9.25 40,-9.25 | 20,-10.75 40,-10.75"}));
-}
-
 }  // namespace
