@@ -8,6 +8,9 @@
 
 #include "UtiFuncError.h"
 
+#include <map>
+#include <string>
+
 namespace {
 
 AcDbDatabase* DatabaseOrWorking(AcDbDatabase* pDb) {
@@ -194,20 +197,29 @@ bool CUtiFunc::GetTextStyleNames(CStringArray& names, AcDbDatabase* pDb) {
 }
 
 bool CUtiFunc::GetFontCharsetAndPitch(LPCTSTR pszFaceName, int& nCharset, int& nPitchAndFamily) {
-  FontQuery query{0, VARIABLE_PITCH | FF_SWISS};
-  if (pszFaceName && *pszFaceName) {
-    LOGFONTW lf{};
-    lf.lfCharSet = DEFAULT_CHARSET;
-    // A face name has at most 31 characters; a longer one is cut.
-    wcsncpy_s(lf.lfFaceName, LF_FACESIZE, pszFaceName, LF_FACESIZE - 1);
-    const HWND hView = adsw_acadDocWnd();
-    if (HDC hdc = GetDC(hView)) {
-      EnumFontFamiliesExW(hdc, &lf, TakeFirstFont, reinterpret_cast<LPARAM>(&query), 0);
-      ReleaseDC(hView, hdc);
+  // Every cell text and every run asks again; the installed fonts do not change while
+  // the host runs, so each face is enumerated once (names compared without case).
+  static std::map<std::u16string, FontQuery> known;
+  CString strKey(pszFaceName ? pszFaceName : _T(""));
+  strKey.MakeLower();
+  auto it = known.find(strKey.GetString());
+  if (it == known.end()) {
+    FontQuery query{0, VARIABLE_PITCH | FF_SWISS};
+    if (pszFaceName && *pszFaceName) {
+      LOGFONTW lf{};
+      lf.lfCharSet = DEFAULT_CHARSET;
+      // A face name has at most 31 characters; a longer one is cut.
+      wcsncpy_s(lf.lfFaceName, LF_FACESIZE, pszFaceName, LF_FACESIZE - 1);
+      const HWND hView = adsw_acadDocWnd();
+      if (HDC hdc = GetDC(hView)) {
+        EnumFontFamiliesExW(hdc, &lf, TakeFirstFont, reinterpret_cast<LPARAM>(&query), 0);
+        ReleaseDC(hView, hdc);
+      }
     }
+    it = known.emplace(strKey.GetString(), query).first;
   }
-  nCharset = query.nCharset;
-  nPitchAndFamily = query.nPitchAndFamily;
+  nCharset = it->second.nCharset;
+  nPitchAndFamily = it->second.nPitchAndFamily;
   return true;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <dbmain.h>
 
+#include <memory>
 #include <string>
 
 class AcDbMText : public AcDbEntity {
@@ -71,6 +72,10 @@ class AcDbMText : public AcDbEntity {
   Acad::ErrorStatus subAddedToDatabase(AcDbDatabase* pDb) override;
 
  private:
+  // The last layout with what it was made from; a text is measured several times in a row.
+  struct LayoutCache;
+  std::shared_ptr<const LayoutCache> layOut() const;
+
   AcGePoint3d m_location;
   AcGeVector3d m_normal = AcGeVector3d::kZAxis;
   AcGeVector3d m_direction = AcGeVector3d::kXAxis;
@@ -83,4 +88,5 @@ class AcDbMText : public AcDbEntity {
   std::u16string m_contents;
   double m_lineSpacingFactor = 1.0;
   AcDb::LineSpacingStyle m_lineSpacingStyle = AcDb::kAtLeast;
+  mutable std::shared_ptr<const LayoutCache> m_pLayout;
 };

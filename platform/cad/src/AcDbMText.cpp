@@ -25,19 +25,6 @@ constexpr size_t kChunk = 250;
 // The host's text height until a database gives one.
 constexpr double kDefaultTextHeight = 0.2;
 
-gm::cad::MTextLayout LayOut(const AcDbMText& text) {
-  gm::cad::MTextInput in;
-  in.contents = text.contentsConst();
-  in.font = gm::cad::FontOfStyle(text.textStyle());
-  in.height = text.textHeight() > 0 ? text.textHeight() : kDefaultTextHeight;
-  in.width = text.width();
-  in.spacingFactor = text.lineSpacingFactor();
-  in.exactSpacing = text.lineSpacingStyle() == AcDb::kExactly;
-  in.attachment = text.attachment();
-  in.topToBottom = text.flowDirection() == AcDbMText::kTtoB;
-  return gm::cad::LayOutMText(in);
-}
-
 // A text for a single-line text: "%" doubled where it would start a control code, the
 // underline and overline switched on with their codes.
 std::u16string SingleLineText(const gm::cad::MTextPiece& piece) {
@@ -53,7 +40,40 @@ std::u16string SingleLineText(const gm::cad::MTextPiece& piece) {
 }
 }  // namespace
 
+struct AcDbMText::LayoutCache {
+  std::u16string contents;
+  gm::cad::MTextInput input;  // its contents view points into the copy above
+  gm::cad::MTextLayout layout;
+};
+
 AcDbMText::AcDbMText() = default;
+
+std::shared_ptr<const AcDbMText::LayoutCache> AcDbMText::layOut() const {
+  gm::cad::MTextInput in;
+  in.contents = m_contents;
+  in.font = gm::cad::FontOfStyle(m_styleId);
+  in.height = m_textHeight > 0 ? m_textHeight : kDefaultTextHeight;
+  in.width = m_width;
+  in.spacingFactor = m_lineSpacingFactor;
+  in.exactSpacing = m_lineSpacingStyle == AcDb::kExactly;
+  in.attachment = m_attachment;
+  in.topToBottom = m_flowDirection == kTtoB;
+  const std::shared_ptr<const LayoutCache>& pLast = m_pLayout;
+  if (pLast && pLast->contents == m_contents && pLast->input.font.family == in.font.family &&
+      pLast->input.font.bold == in.font.bold && pLast->input.font.italic == in.font.italic &&
+      pLast->input.font.widthFactor == in.font.widthFactor && pLast->input.height == in.height &&
+      pLast->input.width == in.width && pLast->input.spacingFactor == in.spacingFactor &&
+      pLast->input.exactSpacing == in.exactSpacing && pLast->input.attachment == in.attachment &&
+      pLast->input.topToBottom == in.topToBottom)
+    return pLast;
+  auto pCache = std::make_shared<LayoutCache>();
+  pCache->contents = m_contents;
+  pCache->input = in;
+  pCache->input.contents = pCache->contents;
+  pCache->layout = gm::cad::LayOutMText(pCache->input);
+  m_pLayout = pCache;
+  return pCache;
+}
 
 Acad::ErrorStatus AcDbMText::setLocation(const AcGePoint3d& point) {
   GM_REQUIRE_WRITE();
@@ -179,12 +199,13 @@ Acad::ErrorStatus AcDbMText::transformBy(const AcGeMatrix3d& xform) {
   return Acad::eOk;
 }
 
-double AcDbMText::actualWidth() const { return LayOut(*this).actualWidth; }
+double AcDbMText::actualWidth() const { return layOut()->layout.actualWidth; }
 
-double AcDbMText::actualHeight() const { return LayOut(*this).actualHeight; }
+double AcDbMText::actualHeight() const { return layOut()->layout.actualHeight; }
 
 Acad::ErrorStatus AcDbMText::getGeomExtents(AcDbExtents& extents) const {
-  const gm::cad::MTextLayout layout = LayOut(*this);
+  const std::shared_ptr<const LayoutCache> pLayout = layOut();
+  const gm::cad::MTextLayout& layout = pLayout->layout;
   if (layout.empty) return Acad::eInvalidExtents;
   const AcGeVector3d xAxis = m_direction, yAxis = m_normal.crossProduct(m_direction);
   extents = AcDbExtents();
@@ -194,7 +215,8 @@ Acad::ErrorStatus AcDbMText::getGeomExtents(AcDbExtents& extents) const {
 }
 
 Acad::ErrorStatus AcDbMText::explode(AcDbVoidPtrArray& entitySet) const {
-  const gm::cad::MTextLayout layout = LayOut(*this);
+  const std::shared_ptr<const LayoutCache> pLayout = layOut();
+  const gm::cad::MTextLayout& layout = pLayout->layout;
   const AcGeVector3d xAxis = m_direction, yAxis = m_normal.crossProduct(m_direction);
   const double angle = rotation();
   for (const gm::cad::MTextPiece& piece : layout.pieces) {

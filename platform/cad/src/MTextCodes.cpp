@@ -319,6 +319,25 @@ Token ReadUnit(std::u16string_view s, size_t pos) {
 std::vector<Token> Parse(std::u16string_view contents) {
   std::vector<Token> tokens;
   for (size_t pos = 0; pos < contents.size();) {
+    // Plain characters are taken in one piece.
+    size_t plain = pos;
+    while (plain < contents.size() && contents[plain] != u'\\' && contents[plain] != u'{' && contents[plain] != u'}' &&
+           contents[plain] != u'\n' && contents[plain] != u'\r')
+      ++plain;
+    if (plain > pos) {
+      if (!tokens.empty() && tokens.back().kind == TokenKind::kText && tokens.back().end == pos) {
+        tokens.back().text.append(contents.substr(pos, plain - pos));
+        tokens.back().end = plain;
+      } else {
+        Token t;
+        t.text = std::u16string(contents.substr(pos, plain - pos));
+        t.begin = pos;
+        t.end = plain;
+        tokens.push_back(std::move(t));
+      }
+      pos = plain;
+      continue;
+    }
     Token t = ReadUnit(contents, pos);
     pos = t.end;
     // A line feed after a carriage return, or a lone carriage return, adds nothing.

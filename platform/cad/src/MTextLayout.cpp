@@ -410,7 +410,14 @@ TextFont FontOfStyle(AcDbObjectId styleId) {
 }
 
 double TextEm(const TextFont& font, double height) {
-  return height / FontCapHeightEm(font.family, font.bold, font.italic);
+  // The last font asked for: texts measure many pieces of one font in a row.
+  thread_local TextFont last;
+  thread_local double lastCapHeight = 0;
+  if (lastCapHeight <= 0 || font.family != last.family || font.bold != last.bold || font.italic != last.italic) {
+    last = font;
+    lastCapHeight = FontCapHeightEm(font.family, font.bold, font.italic);
+  }
+  return height / lastCapHeight;
 }
 
 double TextWidth(const TextFont& font, double height, std::u16string_view text) {
