@@ -1,6 +1,7 @@
 #include "MTextCodes.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -47,12 +48,17 @@ std::optional<long long> ReadInteger(std::u16string_view text) {
   return value;
 }
 
+// The longest argument a code may have. Longer ones are not codes: the reader never
+// searches far ahead, so that contents full of open codes are still read in linear time.
+constexpr size_t kMaxArgument = 1024;
+
 // The argument of a code that ends with ";": the text from pos up to it, or nothing
-// when the contents end first.
+// when the contents (or the longest argument) end first.
 std::optional<std::u16string_view> Argument(std::u16string_view s, size_t pos) {
-  const size_t semicolon = s.find(u';', pos);
+  const std::u16string_view ahead = s.substr(std::min(pos, s.size()), kMaxArgument + 1);
+  const size_t semicolon = ahead.find(u';');
   if (semicolon == std::u16string_view::npos) return std::nullopt;
-  return s.substr(pos, semicolon - pos);
+  return ahead.substr(0, semicolon);
 }
 
 // \fName|b1|i0|c0|p34 (also \F): flags are optional and come in any order.
@@ -156,7 +162,8 @@ std::u16string StackPart(std::u16string_view part) {
 }
 
 // \Stop^bottom; : the first separator that no backslash escapes divides the parts.
-bool ReadStack(std::u16string_view s, size_t pos, Token& t, size_t& end) {
+bool ReadStack(std::u16string_view whole, size_t pos, Token& t, size_t& end) {
+  const std::u16string_view s = whole.substr(0, std::min(whole.size(), pos + kMaxArgument + 1));
   for (size_t i = pos; i < s.size(); ++i) {
     const char16_t c = s[i];
     if (c == u'\\') {

@@ -208,6 +208,8 @@ class LineBreaker {
 
  private:
   void StartLine() {
+    m_currentWidth = 0;
+    m_hasContent = false;
     m_current = Line();
     m_current.style = m_style;
     m_current.emptyHeight = m_emptyHeight;
@@ -225,6 +227,8 @@ class LineBreaker {
   }
 
   void Append(const Atom& a) {
+    m_currentWidth += a.width;
+    m_hasContent = m_hasContent || a.kind != Atom::kSpaces;
     if (!m_current.atoms.empty() && a.kind != Atom::kStack && m_current.atoms.back().kind == a.kind &&
         m_current.atoms.back().format == a.format) {
       m_current.atoms.back().text += a.text;
@@ -234,16 +238,8 @@ class LineBreaker {
     }
   }
 
-  bool HasContent() const {
-    return std::any_of(m_current.atoms.begin(), m_current.atoms.end(),
-                       [](const Atom& a) { return a.kind != Atom::kSpaces; });
-  }
-
-  double ContentWidth() const {
-    double w = 0;
-    for (const Atom& a : m_current.atoms) w += a.width;
-    return w;
-  }
+  bool HasContent() const { return m_hasContent; }
+  double ContentWidth() const { return m_currentWidth; }
 
   void StackCharacters(const Paragraph& p) {
     bool first = true;
@@ -315,6 +311,8 @@ class LineBreaker {
   const MTextInput& m_in;
   std::vector<Line>& m_lines;
   Line m_current;
+  double m_currentWidth = 0;
+  bool m_hasContent = false;
   ParagraphStyle m_style;
   double m_emptyHeight = 1.0;
 };

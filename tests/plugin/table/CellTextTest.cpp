@@ -190,6 +190,12 @@ TEST_F(CellTextTest, FontMapExplodesIntoTextsThatKeepTheField) {
   EXPECT_EQ(texts[1].contents, "second");
   for (const TextSeen& text : texts) EXPECT_EQ(text.field, "=A1");
   EXPECT_EQ(Texts(BlockEntities(m_blockId)), (std::vector<std::string>{"AcDbText", "AcDbText"}));
+  // The texts and their field data pass the drawing checks and come back.
+  AcDbDatabase read(false, true);
+  const std::vector<TextSeen> back = BlockTexts(SaveAndReadBack(m_blockId, read));
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[1].contents, "second");
+  EXPECT_EQ(back[1].field, "=A1");
 }
 
 TEST_F(CellTextTest, InlineFontsKeepTheMTextAndItsField) {
