@@ -17,6 +17,53 @@ HLOCAL LocalAlloc(UINT uFlags, SIZE_T uBytes);
 // NULL on success; the block on failure.
 HLOCAL LocalFree(HLOCAL hMem);
 
+// ---- Kernel objects: handles of file mappings (below). ----
+// Closes a handle; the object goes once no handle and no view holds it.
+BOOL CloseHandle(HANDLE hObject);
+
+// ---- File mappings ----
+// Sections of the paging file (hFile INVALID_HANDLE_VALUE), shared by name within the
+// process: every handle to one name and every view of it see the same bytes. A view
+// covers whole pages, as on Windows; the bytes beyond the mapping's size up to the end
+// of its last page read as zero. Read-only views are enforced by the memory system.
+// Sections over files are not available (ERROR_CALL_NOT_IMPLEMENTED).
+#define PAGE_READONLY 0x02
+#define PAGE_READWRITE 0x04
+#define SEC_COMMIT 0x08000000
+#define FILE_MAP_WRITE 0x0002
+#define FILE_MAP_READ 0x0004
+#define FILE_MAP_ALL_ACCESS 0x000F001F
+#define MEM_COMMIT 0x00001000
+#define MEM_MAPPED 0x00040000
+
+typedef struct _MEMORY_BASIC_INFORMATION {
+  PVOID BaseAddress;
+  PVOID AllocationBase;
+  DWORD AllocationProtect;
+  WORD PartitionId;
+  SIZE_T RegionSize;
+  DWORD State;
+  DWORD Protect;
+  DWORD Type;
+} MEMORY_BASIC_INFORMATION, *PMEMORY_BASIC_INFORMATION;
+
+// A name that exists already gives a new handle to that mapping, whatever size was
+// asked for, with the last error ERROR_ALREADY_EXISTS (else the last error is 0).
+HANDLE CreateFileMappingW(HANDLE hFile, LPSECURITY_ATTRIBUTES lpFileMappingAttributes, DWORD flProtect,
+                          DWORD dwMaximumSizeHigh, DWORD dwMaximumSizeLow, LPCWSTR lpName);
+// ERROR_FILE_NOT_FOUND when no mapping has the name.
+HANDLE OpenFileMappingW(DWORD dwDesiredAccess, BOOL bInheritHandle, LPCWSTR lpName);
+// 0 bytes maps from the offset to the end of the mapping; the offset is a multiple
+// of 64 KB. Write access needs a read-write mapping and a handle opened for writing.
+LPVOID MapViewOfFile(HANDLE hFileMappingObject, DWORD dwDesiredAccess, DWORD dwFileOffsetHigh,
+                     DWORD dwFileOffsetLow, SIZE_T dwNumberOfBytesToMap);
+// Takes the view's base address, as MapViewOfFile returned it.
+BOOL UnmapViewOfFile(LPCVOID lpBaseAddress);
+// Describes the pages of a mapped view from the page that holds the address to the
+// view's end (RegionSize is a whole number of pages). Other memory is not described
+// here (ERROR_CALL_NOT_IMPLEMENTED).
+SIZE_T VirtualQuery(LPCVOID lpAddress, PMEMORY_BASIC_INFORMATION lpBuffer, SIZE_T dwLength);
+
 // ---- Files and folders. Paths take "\" or "/" as separators. ----
 #define FILE_ATTRIBUTE_READONLY 0x00000001
 #define FILE_ATTRIBUTE_HIDDEN 0x00000002

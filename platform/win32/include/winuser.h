@@ -239,6 +239,9 @@ BOOL TranslateMessage(const MSG* lpMsg);
 LRESULT DispatchMessageW(const MSG* lpMsg);
 void PostQuitMessage(int nExitCode);
 LRESULT CallWindowProcW(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+// A message number (0xC000 to 0xFFFF) unique to the text, compared without regard to
+// case: every module that registers the same text gets the same number.
+UINT RegisterWindowMessageW(LPCWSTR lpString);
 // WM_NCCREATE (takes the caption), WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH, WM_CLOSE
 // (destroys the window); 0 for anything else.
 LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);

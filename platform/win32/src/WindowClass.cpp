@@ -71,3 +71,23 @@ BOOL UnregisterClassW(LPCWSTR lpClassName, HINSTANCE hInstance) {
   std::erase(state.classes, cls);
   return TRUE;
 }
+
+UINT RegisterWindowMessageW(LPCWSTR lpString) {
+  if (!lpString || !*lpString) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  std::u16string key(lpString);
+  for (auto& c : key) c = towupper16(c);
+  auto& state = gm::win::State();
+  std::lock_guard lock(state.mutex);
+  auto it = state.registeredMessages.find(key);
+  if (it != state.registeredMessages.end()) return it->second;
+  if (state.nextAtom == 0xFFFF) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return 0;
+  }
+  const UINT message = state.nextAtom++;
+  state.registeredMessages.emplace(std::move(key), message);
+  return message;
+}

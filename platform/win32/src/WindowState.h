@@ -56,7 +56,9 @@ struct WindowState {
   std::map<std::thread::id, ThreadQueue> queues;
   uintptr_t nextHandle = 0x10000;
   unsigned long long nextSerial = 1;
+  // Class atoms and registered messages come from one range, as on Windows.
   ATOM nextAtom = 0xC000;
+  std::map<std::u16string, UINT> registeredMessages;  // by upper-cased text
   HWND foreground = nullptr;
 };
 

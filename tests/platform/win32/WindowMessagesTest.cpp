@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <gm/MessagePump.h>
+#include <gm/Utf.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -329,6 +330,30 @@ TEST_F(WindowMessages, CloseDestroysAndShowWindowKeepsState) {
   SendMessageW(hwnd, WM_CLOSE, 0, 0);
   EXPECT_FALSE(IsWindow(hwnd));
   EXPECT_EQ(nullptr, GetForegroundWindow());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowsAcrossModules, AModulesWindowIsFoundByClassAndCaptionAndTakesRecords) {
+  const std::u16string path = gm::FromUtf8(GM_WINDOW_MODULE);
+  HMODULE module = LoadLibraryW(path.c_str());
+  ASSERT_NE(nullptr, module);
+  auto create = reinterpret_cast<HWND (*)(LPCWSTR)>(GetProcAddress(module, "GmCreateModuleWindow"));
+  auto received = reinterpret_cast<const char* (*)()>(GetProcAddress(module, "GmModuleReceived"));
+  ASSERT_TRUE(create && received);
+  HWND hwnd = create(_T("2815DA81-AD05-4739-A2AA-3929B1E3CF56"));
+  ASSERT_NE(nullptr, hwnd);
+  EXPECT_EQ(hwnd, FindWindowW(_T("GmModuleWindow"), _T("2815DA81-AD05-4739-A2AA-3929B1E3CF56")));
+  EXPECT_EQ(hwnd, FindWindowW(nullptr, _T("2815DA81-AD05-4739-A2AA-3929B1E3CF56")));
+  char record[] = "a cell";
+  COPYDATASTRUCT cds{0, static_cast<DWORD>(sizeof record - 1), record};
+  EXPECT_EQ(1, SendMessageW(hwnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds)));
+  EXPECT_STREQ("a cell", received());
+  EXPECT_TRUE(DestroyWindow(hwnd));
+  EXPECT_TRUE(UnregisterClassW(_T("GmModuleWindow"), module));
+  FreeLibrary(module);
 }
 
 }  // namespace
