@@ -14,6 +14,10 @@
 #define IDC_DEFAULT_TEXT_STYLE 116
 #define IDC_BROWSE_WORKBOOK 202
 
+// Receiver window (its controls are never used).
+#define IDC_SIGNAL_LIST 200
+#define IDC_SIGNAL_EDIT 201
+
 // String table: list column titles and the folder browser's title.
 #define IDS_FONT_IN_EXCEL 2176
 #define IDS_FONT_STYLE 2177

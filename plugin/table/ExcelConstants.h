@@ -52,6 +52,9 @@ inline constexpr int32_t xlPatternGray75 = -4126;
 inline constexpr int32_t xlPatternGray50 = -4125;
 inline constexpr int32_t xlPatternGray25 = -4124;
 
+// XlUnderlineStyle
+inline constexpr int32_t xlUnderlineStyleNone = -4142;
+
 // XlColorIndex
 inline constexpr int32_t xlColorIndexNone = -4142;
 inline constexpr int32_t xlColorIndexAutomatic = -4105;

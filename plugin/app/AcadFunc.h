@@ -1,0 +1,41 @@
+// The hand-over to Excel that every command letting Excel send a table wraps its
+// Excel work in: the registry values the add-in reads, the add-in's registration
+// with Excel, the drawing's layer list in a named file mapping, and the hidden
+// receiver window. It lives for one command and is taken down on every way out.
+#pragma once
+#include <afx.h>
+#include <windows.h>
+
+class CGridmere;
+class CSignalDlg;
+
+// Sets the hand-over up (the mapping handle is the caller's, starting from null). With
+// a target table the receiver fills it and wakes the waiting prompt; without one the
+// receiver never wakes a prompt (the silent roads set a target per request). False when
+// the common add-ins folder does not resolve or the receiver cannot be created; the
+// caller reports it and tears down.
+bool InitExcelEnvironment(HANDLE& hMapping, CGridmere* pTargetTable);
+// Destroys the receiver (and the further tables it received), closes the mapping,
+// registers the add-in with LoadBehavior 0 and sets the command state back to none.
+// Safe to call after a failed or absent set-up, and twice.
+void TermExcelEnvironment(HANDLE& hMapping);
+// Deletes from one list of Office's disabled items (a key below the current user)
+// every value whose data holds the add-in's name.
+void RemoveFromDisabledItems(LPCTSTR pszKey);
+// The receiver window of the running hand-over; null when there is none.
+CSignalDlg* GetSignalDlg();
+
+// A command's hand-over: set up by Init, taken down when the scope ends, also when an
+// exception passes.
+class CExcelHandOver {
+ public:
+  CExcelHandOver() = default;
+  ~CExcelHandOver() { TermExcelEnvironment(m_hMapping); }
+  CExcelHandOver(const CExcelHandOver&) = delete;
+  CExcelHandOver& operator=(const CExcelHandOver&) = delete;
+
+  bool Init(CGridmere* pTargetTable) { return InitExcelEnvironment(m_hMapping, pTargetTable); }
+
+ private:
+  HANDLE m_hMapping = nullptr;
+};

@@ -1,0 +1,246 @@
+#include "CSignalDlg.h"
+
+#include <aced.h>
+#include <acutads.h>
+#include <acdocman.h>
+
+#include "ArxUtils.h"
+#include "ExcelConstants.h"
+#include "GridmereState.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// The status-bar meter takes ints; an area's cell count may not fit.
+int ClampToInt(long long n) { return static_cast<int>(std::clamp<long long>(n, 0, INT_MAX)); }
+
+bool IsLength(double d) { return std::isfinite(d) && d >= 0; }
+
+// Excel's orientation constants or an angle of -90 to 90 degrees; anything else is
+// no orientation Excel gives and reads as horizontal.
+int CheckedOrientation(int nOrientation) {
+  switch (nOrientation) {
+    case xlHorizontal:
+    case xlVertical:
+    case xlUpward:
+    case xlDownward: return nOrientation;
+    default: return nOrientation >= -90 && nOrientation <= 90 ? nOrientation : xlHorizontal;
+  }
+}
+
+// Excel's indent levels run from 0 to 250.
+int CheckedIndent(int nIndent) { return std::clamp(nIndent, 0, 250); }
+
+void SetEdge(CGridBorder& border, const xlsborderinfo& edge) {
+  border.SetLineStyle(edge.LineStyle);
+  border.SetWeight(edge.Weight);
+  border.SetColor(edge.Color);
+  border.SetFromCondition(edge.FromCondition != 0);
+  border.UpdateWidthAndLinetype();
+}
+
+void SetDiagonal(CGridBorder& border, const xlsdiagonalinfo& diagonal) {
+  border.SetLineStyle(diagonal.LineStyle);
+  border.SetWeight(diagonal.Weight);
+  border.SetColor(diagonal.Color);
+  border.UpdateWidthAndLinetype();
+}
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CSignalDlg, CDialog)
+
+BEGIN_MESSAGE_MAP(CSignalDlg, CDialog)
+ON_WM_COPYDATA()
+ON_MESSAGE(WM_TABLE_BEGIN, OnTableBegin)
+ON_MESSAGE(WM_TABLE_END, OnTableEnd)
+ON_MESSAGE(WM_RESUME_COMMAND, OnResumeCommand)
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CSignalDlg::CSignalDlg() : CDialog(kTemplateName, nullptr) {}
+
+CSignalDlg::~CSignalDlg() {
+  // Destroyed here, while this class's handlers still run, so the further tables go too.
+  if (m_hWnd) DestroyWindow();
+  m_pendingRow.RemoveAll();
+  m_furtherTables.RemoveAll();
+}
+
+BOOL CSignalDlg::CreateHidden() {
+  if (!Create(kTemplateName, nullptr)) return FALSE;
+  ShowWindow(SW_HIDE);
+  return TRUE;
+}
+
+void CSignalDlg::DoDataExchange(CDataExchange*) {}
+
+BOOL CSignalDlg::OnInitDialog() { return CDialog::OnInitDialog(); }
+
+LRESULT CSignalDlg::OnTableBegin(WPARAM wParam, LPARAM lParam) {
+  m_nRows = static_cast<int>(wParam);
+  m_nColumns = static_cast<int>(lParam);
+  m_bReceiving = TRUE;
+  m_nEndStatus = 0;
+  m_nPendingRecords = 0;
+  m_pendingRow.RemoveAll();
+  m_bDamageReported = false;
+  acedSetStatusBarProgressMeter(_T("Reading the cells from Excel ..."), 0,
+                                ClampToInt(static_cast<long long>(m_nRows) * m_nColumns + 1));
+
+  // The interactive new import gives every further area a table of its own.
+  if (CGridmereState::FuncState == CGridmereState::kNewImport && CGridmereState::ImportFlag == 0 &&
+      ++m_nTableCounter > 0) {
+    auto* pTable = new CGridmere;
+    m_furtherTables.Add(pTable);
+    m_pTargetTable = pTable;
+  }
+  // Options changed in Excel's options sheet while the command waited reach the table.
+  if (m_pTargetTable) m_pTargetTable->GetSetup().LoadFromRegistry();
+  return 0;
+}
+
+BOOL CSignalDlg::OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct) {
+  if (m_bReceiving && m_pTargetTable && pCopyDataStruct && pCopyDataStruct->lpData) {
+    // The record belongs to the sender: it is copied before any field is read.
+    if (pCopyDataStruct->cbData == xlscellinfo::kSize) {
+      auto record = std::make_unique<xlscellinfo>();
+      std::memcpy(record.get(), pCopyDataStruct->lpData, sizeof(xlscellinfo));
+      ReceiveCell(*record);
+    }
+  }
+  return CDialog::OnCopyData(pWnd, pCopyDataStruct);
+}
+
+void CSignalDlg::ReceiveCell(const xlscellinfo& record) {
+  if (!CXlsRecordText::Read(record.Address).IsEmpty()) {
+    CGridCell cell;
+    if (CellFromRecord(cell, record))
+      m_pendingRow.Add(cell);
+    else
+      ReportDamagedRecord();
+  }
+  CGridmere& table = *m_pTargetTable;
+  acedSetStatusBarProgressMeterPos(
+      ClampToInt(static_cast<long long>(table.GetRowCount()) * m_nColumns + m_nPendingRecords));
+  // With no columns announced, every record completes a row.
+  if (++m_nPendingRecords < m_nColumns) return;
+  if (m_pendingRow.GetCount() > 0) {
+    table.GetRows().Add(m_pendingRow);
+    table.SetAreaAddress(CXlsRecordText::Read(record.AreaAddress));
+    table.SetSheetName(CXlsRecordText::Read(record.SheetName));
+  }
+  m_pendingRow.RemoveAll();
+  m_nPendingRecords = 0;
+}
+
+void CSignalDlg::ReportDamagedRecord() {
+  if (m_bDamageReported) return;
+  m_bDamageReported = true;
+  acutPrintf(_T("\nDamaged records from Excel were left out of the table."));
+}
+
+LRESULT CSignalDlg::OnTableEnd(WPARAM, LPARAM lParam) {
+  acedRestoreStatusBar();
+  m_bReceiving = FALSE;
+  m_nPendingRecords = 0;
+  // Only the first end message of a transfer counts.
+  if (m_nEndStatus != 0 || !m_pTargetTable) return 0;
+  m_nEndStatus = static_cast<BYTE>(lParam & 0xFF);
+  if (m_bNoResume) return 0;
+  HWND hMain = adsw_acadMainWnd();
+  if (hMain && ::IsIconic(hMain)) ::ShowWindow(hMain, SW_RESTORE);
+  PostMessage(WM_RESUME_COMMAND, 0, 0);
+  return 0;
+}
+
+LRESULT CSignalDlg::OnResumeCommand(WPARAM, LPARAM) {
+  // The command that waits is in the document that set the hand-over up, which need
+  // not be the current one by now.
+  AcApDocument* pDoc = m_pResumeDocument ? m_pResumeDocument : acDocManager->curDocument();
+  const Acad::ErrorStatus es = acDocManager->sendStringToExecute(pDoc, _T("\n"), false, true, true);
+  printArxError(es, _T("SignalDlg"), __LINE__);
+  return 0;
+}
+
+void CSignalDlg::OnDestroy() {
+  CDialog::OnDestroy();
+  DeleteFurtherTables();
+}
+
+void CSignalDlg::DeleteFurtherTables() {
+  for (INT_PTR i = 0; i < m_furtherTables.GetSize(); ++i) {
+    if (m_pTargetTable == m_furtherTables[i]) m_pTargetTable = nullptr;
+    delete m_furtherTables[i];
+  }
+  m_furtherTables.RemoveAll();
+}
+
+bool CSignalDlg::CellFromRecord(CGridCell& cell, const xlscellinfo& record) const {
+  const double u = GridmereSetup::Active().GetUnitFactor();
+  const double w = m_dCellWidthFactor;
+  const double f = m_pTargetTable ? m_pTargetTable->GetSetup().GetFontScale() : GridmereSetup::Active().GetFontScale();
+  const double left = u * record.Left * w;
+  const double top = u * record.Top;
+  const double width = u * record.Width * w;
+  const double height = u * record.Height;
+  const double mergeWidth = u * record.MergeWidth * w;
+  const double mergeHeight = u * record.MergeHeight;
+  const double fontSize = f * record.FontSize;
+  if (!std::isfinite(left) || !std::isfinite(top) || !IsLength(width) || !IsLength(height) ||
+      !IsLength(mergeWidth) || !IsLength(mergeHeight) || !IsLength(fontSize))
+    return false;
+
+  cell.SetLeft(left);
+  cell.SetTop(top);
+  cell.SetWidth(width);
+  cell.SetHeight(height);
+  cell.SetMergeWidth(mergeWidth);
+  cell.SetMergeHeight(mergeHeight);
+  cell.SetIndentLevel(CheckedIndent(record.IndentLevel));
+  // The orientation may resolve a general alignment: the alignments come first.
+  cell.SetHorizontalAlignment(record.HorizontalAlignment);
+  cell.SetVerticalAlignment(record.VerticalAlignment);
+  cell.SetOrientation(CheckedOrientation(record.Orientation));
+  cell.SetWrapText(record.WrapText ? 1 : 0);
+
+  CGridInterior& interior = cell.GetInterior();
+  if (record.InteriorColorIndex != xlColorIndexNone && record.InteriorColorIndex != xlColorIndexAutomatic) {
+    interior.SetColor(record.InteriorColor);
+    interior.SetColorIndex(record.InteriorColorIndex);
+  }
+  interior.SetPattern(record.Pattern, record.PatternColor);
+
+  const CString strFontName = CXlsRecordText::Read(record.FontName);
+  CGridFont& font = cell.GetFont();
+  font.SetBold(record.Bold ? 1 : 0);
+  font.SetItalic(record.Italic ? 1 : 0);
+  font.SetStrikethrough(record.Strikethrough ? 1 : 0);
+  font.SetColor(record.FontColor);
+  font.SetUnderline(record.Underline != xlUnderlineStyleNone ? 1 : 0);
+  font.SetSize(fontSize);
+  font.SetName(strFontName);
+  font.GetRuns().Parse(CXlsRecordText::Read(record.CharFonts));
+
+  CGridBorders& borders = cell.GetBorders();
+  SetEdge(borders[CGridBorders::kLeft], record.LeftBorder);
+  SetEdge(borders[CGridBorders::kTop], record.TopBorder);
+  SetEdge(borders[CGridBorders::kRight], record.RightBorder);
+  SetEdge(borders[CGridBorders::kBottom], record.BottomBorder);
+  SetDiagonal(borders[CGridBorders::kDiagonalDown], record.DiagonalDown);
+  SetDiagonal(borders[CGridBorders::kDiagonalUp], record.DiagonalUp);
+
+  cell.SetAddress(CXlsRecordText::Read(record.Address));
+  cell.SetMergeArea(CXlsRecordText::Read(record.MergeAddress));
+  cell.SetText(CXlsRecordText::Read(record.Text));
+  cell.SetFormula(CXlsRecordText::Read(record.Formula));
+  cell.SetFieldText(CXlsRecordText::Read(record.FieldText));
+
+  if (m_pTargetTable) m_pTargetTable->GetSetup().FontMap.AddFont(strFontName, record.Bold != 0, record.Italic != 0);
+  return true;
+}
