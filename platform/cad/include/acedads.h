@@ -66,6 +66,8 @@ int acedEntSel(const ACHAR* str, ads_name entres, ads_point ptres);
 // "P" the previous set; the filter (see SelectionFilter) keeps what matches. RTERROR
 // when nothing is selected, for a filter or mode this host does not implement, and
 // when 128 sets are in use; RTCAN for Esc.
+// The last entity of the current space (the one added last); RTERROR when it has none.
+int acdbEntLast(ads_name result);
 int acedSSGet(const ACHAR* str, const void* pt1, const void* pt2, const struct resbuf* filter, ads_name ss);
 int acedSSFree(const ads_name sname);
 int acedSSLength(const ads_name sname, Adesk::Int32* len);

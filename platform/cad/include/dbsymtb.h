@@ -141,6 +141,10 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
   Acad::ErrorStatus appendAcDbEntity(AcDbObjectId& entityId, AcDbEntity* pEntity);
   Acad::ErrorStatus newIterator(AcDbBlockTableRecordIterator*& pIterator, bool atBeginning = true,
                                 bool skipDeleted = true) const;
+  // Moves entities of other blocks of the same database to the end of this one (the
+  // record open for write). Nothing moves unless every id is a live entity of
+  // another block: eInvalidInput, eWrongDatabase.
+  Acad::ErrorStatus assumeOwnershipOf(const AcDbObjectIdArray& entitiesToMove);
 
   AcGePoint3d origin() const { return m_origin; }
   Acad::ErrorStatus setOrigin(const AcGePoint3d& origin);

@@ -43,6 +43,28 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& entityId,
   return Acad::eOk;
 }
 
+Acad::ErrorStatus AcDbBlockTableRecord::assumeOwnershipOf(const AcDbObjectIdArray& entitiesToMove) {
+  if (!database()) return Acad::eNoDatabase;
+  if (!assertWriteEnabled()) return Acad::eNotOpenForWrite;
+  for (const AcDbObjectId& id : entitiesToMove) {
+    auto* pEntity = DatabaseAccess::ObjectAs<AcDbEntity>(id);
+    if (!pEntity || id.isErased() || pEntity->isKindOf(AcDbBlockBegin::desc()) ||
+        pEntity->isKindOf(AcDbBlockEnd::desc()))
+      return Acad::eInvalidInput;
+    if (pEntity->database() != database()) return Acad::eWrongDatabase;
+    if (pEntity->ownerId() == objectId() || !DatabaseAccess::ObjectAs<AcDbBlockTableRecord>(pEntity->ownerId()))
+      return Acad::eInvalidInput;
+  }
+  for (const AcDbObjectId& id : entitiesToMove) {
+    auto* pEntity = DatabaseAccess::ObjectAs<AcDbEntity>(id);
+    auto* pOldOwner = DatabaseAccess::ObjectAs<AcDbBlockTableRecord>(pEntity->ownerId());
+    pOldOwner->m_entities.remove(id);
+    m_entities.append(id);
+    DatabaseAccess::SetOwner(pEntity, objectId());
+  }
+  return Acad::eOk;
+}
+
 Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator*& pIterator, bool atBeginning,
                                                     bool skipDeleted) const {
   pIterator = new AcDbBlockTableRecordIterator(m_entities, atBeginning, skipDeleted);

@@ -260,3 +260,13 @@ int acedRedraw(const ads_name ent, int mode) {
   pEntity->close();
   return RTNORM;
 }
+
+int acdbEntLast(ads_name result) {
+  if (!result) return RTERROR;
+  const std::vector<AcDbObjectId> ids = gm::cad::LayoutEntities(false);
+  ads_name name = {0, 0};
+  if (ids.empty() || acdbGetAdsName(name, ids.back()) != Acad::eOk) return RTERROR;
+  result[0] = name[0];
+  result[1] = name[1];
+  return RTNORM;
+}

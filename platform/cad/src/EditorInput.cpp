@@ -57,6 +57,13 @@ bool ArgumentFrame::Take(std::u16string& item) {
   return true;
 }
 
+void CancelCommandInput() {
+  if (ArgumentFrame* frame = State().frame) {
+    frame->m_next = frame->m_items.size();
+    frame->m_cancelled = true;
+  }
+}
+
 bool EchoSuppressed() {
   if (!State().frame) return false;
   resbuf echo{};

@@ -35,6 +35,7 @@ class ArgumentFrame {
 
  private:
   friend int ReadItem(const std::u16string&, InputRule, std::u16string&);
+  friend void CancelCommandInput();
   std::vector<std::u16string> m_items;
   size_t m_next = 0;
   bool m_cancelled = false;

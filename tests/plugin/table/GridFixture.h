@@ -12,7 +12,11 @@
 #include <dbhatch.h>
 #include <dbpl.h>
 #include <dbdict.h>
+#include <dbelipse.h>
 #include <dbsymtb.h>
+#include <gearc2d.h>
+#include <geell2d.h>
+#include <imgent.h>
 #include <gm/HostFace.h>
 #include <gmtest/DxfCheck.h>
 #include <gmtest/Fixture.h>
@@ -138,6 +142,9 @@ inline Drawn Describe(const AcDbEntity* pEntity) {
       AcGePoint2d point;
       pPolyline->getPointAt(i, point);
       drawn.text += " " + Point(point.x, point.y);
+      double bulge = 0;
+      pPolyline->getBulgeAt(i, bulge);
+      if (bulge != 0) drawn.text += "(b" + Num(bulge) + ")";
     }
     if (pPolyline->isClosed()) drawn.text += " closed";
     drawn.normal = pPolyline->normal();
@@ -154,12 +161,47 @@ inline Drawn Describe(const AcDbEntity* pEntity) {
     AcGePoint2dArray vertices;
     AcGeDoubleArray bulges;
     for (int i = 0; i < pHatch->numLoops(); ++i) {
-      pHatch->getLoopAt(i, loopType, vertices, bulges);
-      for (int n = 0; n < vertices.length(); ++n) drawn.text += " " + Point(vertices[n].x, vertices[n].y);
+      if (pHatch->getLoopAt(i, loopType, vertices, bulges) == Acad::eOk) {
+        for (int n = 0; n < vertices.length(); ++n) {
+          drawn.text += " " + Point(vertices[n].x, vertices[n].y);
+          if (n < bulges.length() && bulges[n] != 0) drawn.text += "(b" + Num(bulges[n]) + ")";
+        }
+        continue;
+      }
+      // Edge loops: "arc cx,cy r" and "ellipse cx,cy major minor".
+      AcGeVoidPointerArray edges;
+      AcGeIntArray types;
+      pHatch->getLoopAt(i, loopType, edges, types);
+      for (int n = 0; n < edges.length(); ++n) {
+        if (types[n] == AcDbHatch::kCirArc) {
+          const auto* pArc = static_cast<const AcGeCircArc2d*>(edges[n]);
+          drawn.text += " arc " + Point(pArc->center().x, pArc->center().y) + " " + Num(pArc->radius());
+        } else if (types[n] == AcDbHatch::kEllArc) {
+          const auto* pArc = static_cast<const AcGeEllipArc2d*>(edges[n]);
+          drawn.text += " ellipse " + Point(pArc->center().x, pArc->center().y) + " " + Num(pArc->majorRadius()) +
+                        " " + Num(pArc->minorRadius());
+        }
+      }
     }
     drawn.normal = pHatch->normal();
     drawn.patternScale = pHatch->patternScale();
     drawn.patternAngle = pHatch->patternAngle();
+  } else if (const AcDbEllipse* pEllipse = AcDbEllipse::cast(pEntity)) {
+    drawn.text = "ELLIPSE " + Point(pEllipse->center().x, pEllipse->center().y) + " major " +
+                 Point(pEllipse->majorAxis().x, pEllipse->majorAxis().y) + " ratio " + Num(pEllipse->radiusRatio()) +
+                 " " + Num(pEllipse->startAngle()) + ".." + Num(pEllipse->endAngle());
+    drawn.normal = pEllipse->normal();
+  } else if (const AcDbCircle* pCircle = AcDbCircle::cast(pEntity)) {
+    drawn.text = "CIRCLE " + Point(pCircle->center().x, pCircle->center().y) + " " + Num(pCircle->radius());
+  } else if (const AcDbRasterImage* pImage = AcDbRasterImage::cast(pEntity)) {
+    AcGePoint3d origin;
+    AcGeVector3d u, v;
+    pImage->getOrientation(origin, u, v);
+    drawn.text = "IMAGE " + Point(origin.x, origin.y) + " u " + Point(u.x, u.y) + " v " + Point(v.x, v.y) + " px " +
+                 Point(pImage->imageSize().x, pImage->imageSize().y);
+  } else if (const AcDbBlockReference* pReference = AcDbBlockReference::cast(pEntity)) {
+    drawn.text = "INSERT " + Point(pReference->position().x, pReference->position().y) + " scale " +
+                 Point(pReference->scaleFactors().sx, pReference->scaleFactors().sy);
   } else {
     drawn.text = pEntity->isA()->name() ? U8(pEntity->isA()->name()) : "?";
   }

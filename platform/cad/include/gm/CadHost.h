@@ -54,6 +54,11 @@ void RegisterTransparentCommand(const std::u16string& name, TransparentCommand c
 using HostCommand = std::function<void()>;
 void RegisterHostCommand(const std::u16string& name, HostCommand command);
 
+// Called by a host command that fails: the answers given with it (acedCommandS)
+// are dropped instead of being run as commands, as an error ends a script or a
+// menu macro in the host.
+void CancelCommandInput();
+
 // Runs the expressions queued with ads_queueexpr, then asks "Command: " and runs
 // the command typed. False when the input has ended.
 bool RunCommandPrompt();
