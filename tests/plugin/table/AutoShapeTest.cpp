@@ -7,6 +7,13 @@
 #include <imgdef.h>
 
 #include "../../platform/cad/ImageFiles.h"
+#include "../../platform/cad/MetafileFiles.h"
+
+#include <acedads.h>
+#include <adscodes.h>
+#include <gm/CadHost.h>
+#include <gm/Metafile.h>
+#include <shlwapi.h>
 
 #include <cmath>
 #include <functional>
@@ -42,6 +49,13 @@ class ShapeTest : public GridTest {
     if (pResult) *pResult = nResult;
     AcDbDatabase read(false, true);
     return Texts(BlockEntities(SaveAndReadBack(blockId, read)));
+  }
+
+  // The same without saving: for objects that draw nothing.
+  std::vector<std::string> DrawOnly(CGridShape& shape, int* pResult) {
+    const AcDbObjectId blockId = NewBlock();
+    *pResult = shape.Draw(blockId);
+    return Texts(BlockEntities(blockId));
   }
 
   std::unique_ptr<CGridmere> m_table;
@@ -343,7 +357,7 @@ TEST_F(ShapeTest, ARoundedRectangleTurnsItsFillAndOutlineWhenDrawn) {
 TEST_F(ShapeTest, APolygonWithoutPresetDrawsNothing) {
   CPolygonShape star(0, 0, 20, 10, 0, 0, 0, 92);
   int nResult = -1;
-  EXPECT_TRUE(DrawShape(star, &nResult).empty());
+  EXPECT_TRUE(DrawOnly(star, &nResult).empty());
   EXPECT_EQ(nResult, 0);
 }
 
@@ -381,10 +395,10 @@ TEST_F(ShapeTest, OvalsWithoutOutlineOrSizeDrawNothing) {
   hidden.SetLineVisible(0);
   hidden.SetFillVisible(0);
   int nResult = -1;
-  EXPECT_TRUE(DrawShape(hidden, &nResult).empty());
+  EXPECT_TRUE(DrawOnly(hidden, &nResult).empty());
   EXPECT_EQ(nResult, 1);
   COvalShape flat(0, 0, 100, 0, 0);
-  EXPECT_TRUE(DrawShape(flat, &nResult).empty());
+  EXPECT_TRUE(DrawOnly(flat, &nResult).empty());
   EXPECT_EQ(nResult, 0);
 }
 
@@ -442,7 +456,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ShapeTest, AnArcWithoutAnAngleIsNotDrawn) {
   CArcShape arc(0, 0, 50, 30, 0, std::nan(""), 0, 0, 0);
   int nResult = -1;
-  EXPECT_TRUE(DrawShape(arc, &nResult).empty());
+  EXPECT_TRUE(DrawOnly(arc, &nResult).empty());
   EXPECT_EQ(nResult, 0);
   EXPECT_NE(CommandLine().find("Failed to round the angle"), std::string::npos);
 }
@@ -575,7 +589,7 @@ TEST_F(ShapeTest, PicturesThatCannotBeShownAreLeftOut) {
     Settings().ImportObj = c.import;
     CPictureShape picture(0, 0, 10, 10, 0, c.path, c.kind);
     int nResult = -1;
-    EXPECT_TRUE(DrawShape(picture, &nResult).empty()) << c.name;
+    EXPECT_TRUE(DrawOnly(picture, &nResult).empty()) << c.name;
     EXPECT_EQ(nResult, c.result) << c.name;
   }
   // The failed load leaves no definition behind.
@@ -583,6 +597,93 @@ TEST_F(ShapeTest, PicturesThatCannotBeShownAreLeftOut) {
   ASSERT_EQ(acdbOpenObject(pDict, AcDbRasterImageDef::imageDictionary(Db()), AcDb::kForRead), Acad::eOk);
   EXPECT_EQ(pDict->numEntries(), 0);
   pDict->close();
+}
+
+// ---- Metafile objects ----
+
+class MetafileShape : public ShapeTest {
+ protected:
+  void SetUp() override {
+    ShapeTest::SetUp();
+    gm::cad::RegisterHostCommand(u"WMFIN", gm::cad::wmf::MetafileImportCommand);
+  }
+  void TearDown() override {
+    gm::cad::RegisterHostCommand(u"WMFIN", nullptr);
+    ShapeTest::TearDown();
+  }
+  CString WriteMetafile(const std::string& bytes) {
+    const std::string path = gmtest::ScratchFolder() + "/shape.wmf";
+    gmtest::WriteFileBytes(path, bytes);
+    return CString(gm::FromUtf8(path).c_str());
+  }
+};
+
+TEST_F(MetafileShape, IsFittedToItsRectangleInsideTheTable) {
+  const CString strPath = WriteMetafile(cadtest::SampleMetafile());
+  Settings().AutoShapeLayer = _T("SHAPES");
+  ASSERT_TRUE(CUtiFunc::CreateLayer(_T("SHAPES")));
+  CWmfShape shape(10, 20, 300, 150, 0, strPath, 1);
+  AcDbDatabase read(false, true);
+  const AcDbObjectId blockId = NewBlock();
+  ASSERT_EQ(shape.Draw(blockId), 1);
+  // The metafile is used up, and the reference left model space for the table.
+  EXPECT_FALSE(PathFileExistsW(strPath));
+  ads_name last = {0, 0};
+  EXPECT_NE(acdbEntLast(last), RTNORM);
+  const AcDbObjectId readId = SaveAndReadBack(blockId, read);
+  const std::vector<Drawn> drawn = BlockEntities(readId);
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0].text.substr(0, 7), "INSERT ");
+  EXPECT_EQ(drawn[0].layer, "SHAPES");
+  // Its extents are now the object's rectangle.
+  AcDbBlockTableRecord* pBlock = nullptr;
+  ASSERT_EQ(acdbOpenObject(pBlock, readId, AcDb::kForRead), Acad::eOk);
+  AcDbBlockTableRecordIterator* pIterator = nullptr;
+  pBlock->newIterator(pIterator);
+  AcDbEntity* pReference = nullptr;
+  ASSERT_EQ(pIterator->getEntity(pReference), Acad::eOk);
+  AcDbExtents extents;
+  ASSERT_EQ(pReference->getGeomExtents(extents), Acad::eOk);
+  pReference->close();
+  delete pIterator;
+  pBlock->close();
+  EXPECT_NEAR(extents.minPoint().x, 10, 1e-6);
+  EXPECT_NEAR(extents.maxPoint().x, 310, 1e-6);
+  EXPECT_NEAR(extents.maxPoint().y, -20, 1e-6);
+  EXPECT_NEAR(extents.minPoint().y, -170, 1e-6);
+}
+
+TEST_F(MetafileShape, FailuresLeaveNothingBehind) {
+  const std::string good = cadtest::SampleMetafile();
+  const struct {
+    const char* name;
+    std::string bytes;  // empty: no file
+    int import;
+    int result;
+    const char* line;
+  } cases[] = {{"truncated metafile", good.substr(0, good.size() - 40), 0x7F, 0, "Cannot import "},
+               {"missing file", "", 0x7F, 0, "Please confirm you have the write permission of Gridmere pictures folder."},
+               {"shapes switched off", good, 0x6F, 1, ""}};
+  for (const auto& c : cases) {
+    Settings().ImportObj = c.import;
+    const CString strPath = c.bytes.empty() ? CString(_T("/nowhere/shape.wmf")) : WriteMetafile(c.bytes);
+    CommandLine().clear();
+    CWmfShape shape(0, 0, 100, 50, 0, strPath, 1);
+    int nResult = -1;
+    EXPECT_TRUE(DrawOnly(shape, &nResult).empty()) << c.name;
+    EXPECT_EQ(nResult, c.result) << c.name;
+    EXPECT_NE(CommandLine().find(c.line), std::string::npos) << c.name << ": " << CommandLine();
+    ads_name last = {0, 0};
+    EXPECT_NE(acdbEntLast(last), RTNORM) << c.name;
+    AcDbBlockTable* pTable = nullptr;
+    ASSERT_EQ(Db()->getBlockTable(pTable, AcDb::kForRead), Acad::eOk);
+    EXPECT_FALSE(pTable->has(_T("WMF0"))) << c.name;
+    pTable->close();
+  }
+  // CMDECHO is back as it was.
+  resbuf echo{};
+  ASSERT_EQ(acedGetVar(_T("CMDECHO"), &echo), RTNORM);
+  EXPECT_EQ(echo.resval.rint, 1);
 }
 
 }  // namespace

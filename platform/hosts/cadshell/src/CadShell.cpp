@@ -2,6 +2,7 @@
 
 #include <acedads.h>
 #include <gm/HostFace.h>
+#include <gm/Metafile.h>
 #include <gm/Utf.h>
 #include <gm/xl/ExcelUser.h>
 #include <objbase.h>
@@ -34,8 +35,8 @@ item "Load &Menu..." "^C^CMENULOAD"
 end
 )";
 
-const char* const kCommandNames[] = {"NEW",      "OPEN",       "SAVE",    "SAVEAS",  "QUIT",
-                                     "APPLOAD",  "MENULOAD",   "MENUUNLOAD", "MENUBAR", "MENUPICK"};
+const char* const kCommandNames[] = {"NEW",     "OPEN",     "SAVE",       "SAVEAS",  "QUIT",    "APPLOAD",
+                                     "MENULOAD", "MENUUNLOAD", "MENUBAR", "MENUPICK", "WMFIN"};
 
 LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -101,6 +102,7 @@ void CadShell::Impl::RegisterCommands() {
     if (!path.empty()) drawings.Save(path);
   });
   RegisterHostCommand(u"QUIT", [this] { quit = true; });
+  RegisterHostCommand(u"WMFIN", gm::cad::wmf::MetafileImportCommand);
   RegisterHostCommand(u"APPLOAD", [] {
     const std::u16string path = AskText(u"\nModule to load: ");
     if (!path.empty()) acrxLoadModule(path.c_str(), true);
@@ -230,6 +232,8 @@ Host commands
   MENUUNLOAD                unloads a menu group and forgets it
   MENUBAR                   lists the pull-downs of the menu bar
   MENUPICK                  runs a menu item, given as PULLDOWN.ITEM (from 1)
+  WMFIN                     imports a placeable Windows metafile as a block and
+                            inserts it (point, X and Y scale, rotation)
   QUIT                      ends without saving
 
 Menu files (UTF-8; "#" starts a comment line; texts with blanks in quotes)
