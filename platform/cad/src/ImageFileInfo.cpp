@@ -1,9 +1,10 @@
 #include "ImageFileInfo.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace gm::cad {
@@ -17,42 +18,36 @@ int32_t Le32(const unsigned char* p) {
   return static_cast<int32_t>(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24));
 }
 
-bool ReadJpegSize(std::ifstream& in, int& width, int& height) {
-  unsigned char b[9];
-  in.seekg(2);
+// Walks the segments after the start-of-image marker to the first start-of-frame.
+bool ReadJpegSize(const unsigned char* data, size_t size, int& width, int& height) {
+  size_t i = 2;
   for (;;) {
-    int c = in.get();
-    while (c != EOF && c != 0xFF) c = in.get();  // tolerate fill bytes between segments
-    while (c == 0xFF) c = in.get();
-    if (c == EOF) return false;
-    const int marker = c;
+    while (i < size && data[i] != 0xFF) ++i;  // tolerate fill bytes between segments
+    while (i < size && data[i] == 0xFF) ++i;
+    if (i >= size) return false;
+    const int marker = data[i++];
     if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) continue;  // no length
     if (marker == 0xD9 || marker == 0xDA) return false;  // end of image or scan before any frame
-    if (!in.read(reinterpret_cast<char*>(b), 2)) return false;
-    const int length = Be16(b);
+    if (size - i < 2) return false;
+    const size_t length = Be16(data + i);
     if (length < 2) return false;
     const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (frame) {
-      if (length < 8 || !in.read(reinterpret_cast<char*>(b), 5)) return false;
-      height = Be16(b + 1);
-      width = Be16(b + 3);
+      if (length < 8 || size - i < 7) return false;
+      height = Be16(data + i + 3);
+      width = Be16(data + i + 5);
       return true;
     }
-    in.seekg(length - 2, std::ios::cur);
-    if (!in) return false;
+    if (size - i < length) return false;
+    i += length;
   }
 }
 
 }  // namespace
 
-Acad::ErrorStatus ReadImageSize(const std::string& path, int& width, int& height) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return errno == ENOENT ? Acad::eFileNotFound : Acad::eFileAccessErr;
-  unsigned char h[32] = {};
-  in.read(reinterpret_cast<char*>(h), sizeof h);
-  const std::streamsize n = in.gcount();
-  in.clear();
+Acad::ErrorStatus ReadImageSize(const unsigned char* h, size_t n, int& width, int& height) {
   int w = 0, ht = 0;
+  if (!h) return Acad::eInvalidImageFile;
   if (n >= 24 && std::memcmp(h, "\x89PNG\r\n\x1a\n", 8) == 0 && std::memcmp(h + 12, "IHDR", 4) == 0) {
     w = static_cast<int>(Be32(h + 16));
     ht = static_cast<int>(Be32(h + 20));
@@ -67,10 +62,11 @@ Acad::ErrorStatus ReadImageSize(const std::string& path, int& width, int& height
     } else if (headerSize >= 40) {
       w = Le32(h + 18);
       const int32_t raw = Le32(h + 22);
-      ht = raw < 0 ? -raw : raw;  // negative: stored top-down
+      // Negative: stored top-down. The smallest value has no positive counterpart.
+      ht = raw == INT32_MIN ? 0 : raw < 0 ? -raw : raw;
     }
   } else if (n >= 3 && h[0] == 0xFF && h[1] == 0xD8 && h[2] == 0xFF) {
-    if (!ReadJpegSize(in, w, ht)) return Acad::eInvalidImageFile;
+    if (!ReadJpegSize(h, n, w, ht)) return Acad::eInvalidImageFile;
   } else {
     return Acad::eInvalidImageFile;
   }
@@ -78,6 +74,14 @@ Acad::ErrorStatus ReadImageSize(const std::string& path, int& width, int& height
   width = w;
   height = ht;
   return Acad::eOk;
+}
+
+Acad::ErrorStatus ReadImageSize(const std::string& path, int& width, int& height) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return errno == ENOENT ? Acad::eFileNotFound : Acad::eFileAccessErr;
+  const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) return Acad::eFileAccessErr;
+  return ReadImageSize(bytes.data(), bytes.size(), width, height);
 }
 
 }  // namespace gm::cad

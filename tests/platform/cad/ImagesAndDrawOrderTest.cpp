@@ -1,6 +1,7 @@
 // Image definitions read their pixel size from the file; draw order tables.
 #include <gm/Utf.h>
 #include <gmtest/Fixture.h>
+#include <climits>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -40,7 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ImageCase{"a.jpg", cadtest::JpegHeader(1024, 768), Acad::eOk, 1024, 768},
                       ImageCase{"missing.png", "", Acad::eFileNotFound, 0, 0},
                       ImageCase{"text.png", "not an image at all", Acad::eInvalidImageFile, 0, 0},
-                      ImageCase{"cut.jpg", cadtest::JpegHeader(10, 10).substr(0, 12), Acad::eInvalidImageFile, 0, 0}));
+                      ImageCase{"cut.jpg", cadtest::JpegHeader(10, 10).substr(0, 12), Acad::eInvalidImageFile, 0, 0},
+                      // The most negative height has no upright counterpart.
+                      ImageCase{"tall.bmp", cadtest::BmpHeader(10, INT32_MIN, false), Acad::eInvalidImageFile, 0, 0}));
 
 TEST(ImageDef, RelativePathsAreTakenFromTheDrawingsFolder) {
   cadtest::WorkingDrawing drawing;
