@@ -112,6 +112,10 @@ BOOL CSignalDlg::OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct) {
       auto record = std::make_unique<xlscellinfo>();
       std::memcpy(record.get(), pCopyDataStruct->lpData, sizeof(xlscellinfo));
       ReceiveCell(*record);
+    } else if (pCopyDataStruct->cbData == xlsshapeinfo::kSize) {
+      auto record = std::make_unique<xlsshapeinfo>();
+      std::memcpy(record.get(), pCopyDataStruct->lpData, sizeof(xlsshapeinfo));
+      ReceiveShape(*record);
     }
   }
   return CDialog::OnCopyData(pWnd, pCopyDataStruct);

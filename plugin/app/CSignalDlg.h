@@ -47,6 +47,15 @@ class CSignalDlg : public CDialog {
   // A cell of the table model from a cell record, lengths in drawing units; false for
   // a record whose lengths or font size are not finite non-negative numbers.
   bool CellFromRecord(CGridCell& cell, const xlscellinfo& record) const;
+  // The drawing object of a shape record (geometry in points), or null for a record
+  // that makes none; a shape's text becomes a free cell of the target table.
+  CGridShape* ShapeFromRecord(const xlsshapeinfo& record);
+  // Appends a free text cell for the shape's text, when it has one, over the record's
+  // rectangle; true when a cell was added.
+  bool ShapeTextToCell(const xlsshapeinfo& record);
+  // The add-in writes picture files below the pictures folder or the temporary folder:
+  // only regular files there are taken from a record.
+  static bool IsAcceptedPictureFile(LPCTSTR pszPath);
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -62,6 +71,7 @@ class CSignalDlg : public CDialog {
 
  private:
   void ReceiveCell(const xlscellinfo& record);
+  void ReceiveShape(const xlsshapeinfo& record);
   // Prints once per area that records were left out.
   void ReportDamagedRecord();
   void DeleteFurtherTables();
