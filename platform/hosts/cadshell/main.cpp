@@ -2,6 +2,7 @@
 #include <acedads.h>
 #include <gm/CadShell.h>
 #include <gm/HostFace.h>
+#include <gm/ShellOutput.h>
 #include <gm/UiDriver.h>
 
 #include <cstdio>
@@ -24,6 +25,9 @@ bool ReadDialogLine(void*, const std::u16string& prompt, std::u16string& line) {
 
 void WriteDialogText(void*, const std::u16string& text) { gm::cad::WriteCommandLine(text); }
 
+// A page or file that no desktop opener takes is shown on a line of the command line.
+void WriteShellLine(const std::u16string& line) { gm::cad::WriteCommandLine(u"\n" + line); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,6 +48,7 @@ int main(int argc, char** argv) {
   }
   gm::ui::ConsoleDriver dialogs(&ReadDialogLine, &WriteDialogText, nullptr);
   gm::ui::SetDriver(&dialogs);
+  gm::SetShellLineWriter(WriteShellLine);
   gm::cadshell::CadShell shell;
   const int rc = shell.Run(options, *input);
   gm::ui::SetDriver(nullptr);

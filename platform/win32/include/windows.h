@@ -9,4 +9,5 @@
 #include <wingdi.h>
 #include <winnls.h>
 #include <libloaderapi.h>
+#include <shellapi.h>
 #include <gm/WinUserDialogs.h>
