@@ -15,7 +15,7 @@ BOOL CStdioFile::Open(LPCWSTR lpszFileName, UINT nOpenFlags, CFileException* pEr
 bool CStdioFile::FillBuffer() {
   if (m_next < m_buffer.size()) return true;
   m_buffer.resize(kChunk);
-  m_buffer.resize(CFile::Read(m_buffer.data(), static_cast<UINT>(kChunk)));
+  m_buffer.resize(ReadBytes(m_buffer.data(), static_cast<UINT>(kChunk)));
   m_next = 0;
   return !m_buffer.empty();
 }
@@ -106,7 +106,7 @@ UINT CStdioFile::Read(void* lpBuf, UINT nCount) {
     std::memcpy(lpBuf, m_buffer.data() + m_next, done);
     m_next += done;
   }
-  return done + CFile::Read(static_cast<BYTE*>(lpBuf) + done, nCount - done);
+  return done + ReadBytes(static_cast<BYTE*>(lpBuf) + done, nCount - done);
 }
 
 void CStdioFile::Write(const void* lpBuf, UINT nCount) {
@@ -121,18 +121,19 @@ ULONGLONG CStdioFile::Seek(LONGLONG lOff, UINT nFrom) {
 
 ULONGLONG CStdioFile::GetPosition() const { return CFile::GetPosition() - (m_buffer.size() - m_next); }
 
-void CStdioFile::Close() {
+void CStdioFile::ResetText() {
   m_buffer.clear();
   m_next = 0;
   m_pending.clear();
   m_encoding = Encoding::Unknown;
+}
+
+void CStdioFile::Close() {
+  ResetText();
   CFile::Close();
 }
 
 void CStdioFile::Abort() {
-  m_buffer.clear();
-  m_next = 0;
-  m_pending.clear();
-  m_encoding = Encoding::Unknown;
+  ResetText();
   CFile::Abort();
 }

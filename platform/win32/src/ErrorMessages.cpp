@@ -1,6 +1,8 @@
 // System error texts for FormatMessageW, and the local memory its buffers come from.
 #include <gm/Utf.h>
+#include <tchar.h>
 #include <winbase.h>
+#include <wininet.h>
 
 #include "StringOut.h"
 
@@ -112,6 +114,25 @@ const Message kHresultMessages[] = {
     {static_cast<DWORD>(SELFREG_E_CLASS), "The module could not register or unregister its classes."},
 };
 
+// The Internet client's texts, which live in its module ("wininet.dll").
+const Message kInternetMessages[] = {
+    {ERROR_INTERNET_TIMEOUT, "The operation timed out"},
+    {ERROR_INTERNET_INTERNAL_ERROR, "An internal error occurred in the Internet client"},
+    {ERROR_INTERNET_INVALID_URL, "The URL is invalid"},
+    {ERROR_INTERNET_UNRECOGNIZED_SCHEME, "The URL does not use a recognized protocol"},
+    {ERROR_INTERNET_NAME_NOT_RESOLVED, "The server name or address could not be resolved"},
+    {ERROR_INTERNET_OPERATION_CANCELLED, "The operation was canceled"},
+    {ERROR_INTERNET_INCORRECT_HANDLE_TYPE, "The type of handle supplied is incorrect for this operation"},
+    {ERROR_INTERNET_INCORRECT_HANDLE_STATE, "The requested operation cannot be carried out in the handle's state"},
+    {ERROR_INTERNET_CANNOT_CONNECT, "A connection with the server could not be established"},
+    {ERROR_INTERNET_CONNECTION_ABORTED, "The connection with the server was terminated abnormally"},
+    {ERROR_INTERNET_CONNECTION_RESET, "The connection with the server was reset"},
+    {ERROR_HTTP_HEADER_NOT_FOUND, "The requested header was not found"},
+    {ERROR_HTTP_INVALID_SERVER_RESPONSE, "The server returned an invalid or unrecognized response"},
+    {ERROR_HTTP_REDIRECT_FAILED, "The redirection failed"},
+    {ERROR_INTERNET_SECURE_FAILURE, "A security error occurred"},
+};
+
 const char* Find(const Message* table, size_t count, DWORD code) {
   for (size_t i = 0; i < count; ++i)
     if (table[i].code == code) return table[i].text;
@@ -145,16 +166,22 @@ HLOCAL LocalFree(HLOCAL hMem) {
 
 DWORD FormatMessageW(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD dwLanguageId, LPWSTR lpBuffer,
                      DWORD nSize, va_list* Arguments) {
-  (void)lpSource;
   (void)dwLanguageId;  // the system's texts exist in English only
   (void)Arguments;
   DWORD width = dwFlags & FORMAT_MESSAGE_MAX_WIDTH_MASK;
-  if (!(dwFlags & FORMAT_MESSAGE_FROM_SYSTEM) || (dwFlags & (FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_FROM_HMODULE)) ||
-      (width != 0 && width != FORMAT_MESSAGE_MAX_WIDTH_MASK)) {
+  // A module's texts: only the Internet client's module (this library) has any.
+  const bool fromModule = (dwFlags & FORMAT_MESSAGE_FROM_HMODULE) != 0;
+  if (fromModule && lpSource != GetModuleHandleW(_T("wininet.dll"))) {
+    std::fprintf(stderr, "gridmere win32: FormatMessageW from this module's message table is not implemented\n");
+    return Fail(ERROR_CALL_NOT_IMPLEMENTED);
+  }
+  if (!(dwFlags & (FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_FROM_HMODULE)) ||
+      (dwFlags & FORMAT_MESSAGE_FROM_STRING) || (width != 0 && width != FORMAT_MESSAGE_MAX_WIDTH_MASK)) {
     std::fprintf(stderr, "gridmere win32: FormatMessageW flags 0x%x are not implemented\n", dwFlags);
     return Fail(ERROR_CALL_NOT_IMPLEMENTED);
   }
-  const char* text = SystemText(dwMessageId);
+  const char* text = fromModule ? Find(kInternetMessages, std::size(kInternetMessages), dwMessageId) : nullptr;
+  if (!text && (dwFlags & FORMAT_MESSAGE_FROM_SYSTEM)) text = SystemText(dwMessageId);
   if (!text) return Fail(ERROR_MR_MID_NOT_FOUND);
   // Texts with inserts are only given out with their inserts left as they are.
   if (std::strchr(text, '%') && !(dwFlags & FORMAT_MESSAGE_IGNORE_INSERTS)) {

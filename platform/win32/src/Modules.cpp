@@ -1,5 +1,6 @@
 // Modules over the dynamic loader. An HMODULE is the load address of a shared
-// object (as on Windows, its base address); "kernel32.dll" is this library.
+// object (as on Windows, its base address); "kernel32.dll" and "wininet.dll" are
+// this library.
 #include <gm/NativePath.h>
 #include <gm/Utf.h>
 #include <tchar.h>
@@ -58,9 +59,11 @@ void* LoaderHandle(HMODULE module) {
   return path.empty() ? nullptr : dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD);
 }
 
-bool IsKernel32(std::u16string_view name) {
-  return _wcsicmp(std::u16string(name).c_str(), _T("kernel32.dll")) == 0 ||
-         _wcsicmp(std::u16string(name).c_str(), _T("kernel32")) == 0;
+// The system modules this library stands for: the kernel and the Internet client.
+bool IsSystemModule(std::u16string_view name) {
+  for (const WCHAR* system : {_T("kernel32.dll"), _T("kernel32"), _T("wininet.dll"), _T("wininet")})
+    if (_wcsicmp(std::u16string(name).c_str(), system) == 0) return true;
+  return false;
 }
 
 std::string BaseName(const std::string& path) {
@@ -106,7 +109,7 @@ HMODULE Load(LPCWSTR name) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  if (IsKernel32(name)) return ThisLibrary();
+  if (IsSystemModule(name)) return ThisLibrary();
   std::string path = gm::NativePath(name);
   // A module already in the process gets no second attach.
   void* present = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
@@ -156,7 +159,7 @@ void ReleaseReference(HMODULE module, void* handle) {
 
 HMODULE GetModuleHandleW(LPCWSTR lpModuleName) {
   if (!lpModuleName) return ExecutableBase();
-  if (IsKernel32(lpModuleName)) return ThisLibrary();
+  if (IsSystemModule(lpModuleName)) return ThisLibrary();
   Search search{gm::FromUtf8(gm::NativePath(lpModuleName))};
   dl_iterate_phdr(MatchModule, &search);
   if (!search.found && search.wanted.find(u'.') == std::u16string::npos) {

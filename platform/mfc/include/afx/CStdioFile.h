@@ -26,6 +26,14 @@ class CStdioFile : public CFile {
   void Close() override;
   void Abort() override;
 
+ protected:
+  // Where the text's bytes come from: the file, or (CInternetFile) a response.
+  virtual UINT ReadBytes(void* lpBuf, UINT nCount) { return CFile::Read(lpBuf, nCount); }
+  // Bytes taken from ReadBytes and not yet given out.
+  size_t BufferedBytes() const { return m_buffer.size() - m_next; }
+  // Forgets the text read ahead, as closing does.
+  void ResetText();
+
  private:
   enum class Encoding { Unknown, Utf8, Utf16 };
   // Next code unit of text, or -1 at the end.
