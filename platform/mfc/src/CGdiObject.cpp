@@ -58,9 +58,8 @@ BOOL CFont::CreatePointFont(int nPointSize, LPCTSTR lpszFaceName) {
   return CreateFontIndirect(&lf);
 }
 
-int CFont::GetLogFont(LOGFONTW*) {
-  std::fprintf(stderr, "gridmere mfc: CFont::GetLogFont is not implemented\n");
-  return 0;
+int CFont::GetLogFont(LOGFONTW* pLogFont) {
+  return m_hObject ? ::GetObjectW(m_hObject, sizeof(LOGFONTW), pLogFont) : 0;
 }
 
 CFont* CFont::FromHandle(HFONT hFont) { return hFont ? Temporary<CFont>(hFont) : nullptr; }

@@ -182,6 +182,9 @@ HFONT CreateFontW(int height, int width, int escapement, int orientation, int we
 HGDIOBJ GetStockObject(int index);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 BOOL DeleteObject(HGDIOBJ object);
+// A font's LOGFONTW (the bytes that fit in size; with a null buffer, the size it
+// needs); 0 for anything else.
+int GetObjectW(HANDLE object, int size, LPVOID buffer);
 
 // Window and memory device contexts: 96 dots per inch, text mapping mode (one unit a pixel).
 HDC GetDC(HWND window);
@@ -199,6 +202,7 @@ int EnumFontFamiliesExW(HDC dc, LPLOGFONTW logFont, FONTENUMPROCW proc, LPARAM p
 int MulDiv(int number, int numerator, int denominator);
 
 #define CreateFontIndirect CreateFontIndirectW
+#define GetObject GetObjectW
 #define CreateFont CreateFontW
 #define GetTextExtentPoint32 GetTextExtentPoint32W
 #define GetTextMetrics GetTextMetricsW

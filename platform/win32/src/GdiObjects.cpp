@@ -1,6 +1,8 @@
 #include "GdiObjects.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -171,6 +173,22 @@ BOOL DeleteObject(HGDIOBJ object) {
   if (!font || table.IsSelected(object)) return FALSE;
   if (!font->stock) table.Remove(object);
   return TRUE;
+}
+
+int GetObjectW(HANDLE object, int size, LPVOID buffer) {
+  auto& table = ObjectTable::Instance();
+  std::lock_guard guard(table.lock);
+  GdiObject* font = table.Find(object, Kind::Font);
+  if (!font) {
+    if (table.FindDC(object)) std::fprintf(stderr, "GetObjectW: only fonts are implemented\n");
+    return 0;
+  }
+  if (!buffer) return static_cast<int>(sizeof(LOGFONTW));
+  // A shorter buffer takes what fits, as GDI gives it.
+  const int n = std::min<int>(size, static_cast<int>(sizeof(LOGFONTW)));
+  if (n <= 0) return 0;
+  std::memcpy(buffer, &font->font, static_cast<size_t>(n));
+  return n;
 }
 
 HDC GetDC(HWND) { return NewDC(Kind::WindowDC); }

@@ -556,6 +556,21 @@ HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
 #define LBN_SETFOCUS 4
 #define LBN_KILLFOCUS 5
 
+// ---- Cursors ----
+// Nothing is shown: a cursor is a handle the window manager keeps as the current one.
+#define IDC_ARROW MAKEINTRESOURCEW(32512)
+#define IDC_IBEAM MAKEINTRESOURCEW(32513)
+#define IDC_WAIT MAKEINTRESOURCEW(32514)
+#define IDC_CROSS MAKEINTRESOURCEW(32515)
+#define IDC_HAND MAKEINTRESOURCEW(32649)
+// A system cursor (null instance and an IDC_ value), or a cursor resource of the
+// module (RT_GROUP_CURSOR); null with the resource lookup's error otherwise.
+HCURSOR LoadCursorW(HINSTANCE hInstance, LPCWSTR lpCursorName);
+#define LoadCursor LoadCursorW
+// Makes the cursor current (null: none); returns the previous one.
+HCURSOR SetCursor(HCURSOR hCursor);
+HCURSOR GetCursor();
+
 // ---- Strings ----
 // Copies string resource uID of the module; returns its length (0 when it does not
 // exist). A string missing from the table of the thread's language is taken from the
