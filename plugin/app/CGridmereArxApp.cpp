@@ -9,6 +9,7 @@
 #include "GridmereKeys.h"
 #include "GridmereModule.h"
 #include "GridmereState.h"
+#include "HelpCommands.h"
 #include "OptionsCommand.h"
 
 namespace {
@@ -106,23 +107,23 @@ void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_IMPORT_MULTI_TABLES() {
 
 void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_EDITTABLE() { ReportUnavailable(_T("VTP_GRIDMERE_EDITTABLE")); }
 
-void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_UPDATE() { ReportUnavailable(_T("VTP_GRIDMERE_UPDATE")); }
+void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_UPDATE() { ShowLiveUpdate(); }
 
-void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_WEBSITE() { ReportUnavailable(_T("VTP_GRIDMERE_WEBSITE")); }
+void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_WEBSITE() { OpenWebPage(nullptr); }
 
-void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_ABOUT() { ReportUnavailable(_T("VTP_GRIDMERE_ABOUT")); }
+void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_ABOUT() { ShowAbout(); }
 
 void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_UPDATETABLE() { ReportUnavailable(_T("VTP_GRIDMERE_UPDATETABLE")); }
 
-void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_SUPPORT() { ReportUnavailable(_T("VTP_GRIDMERE_SUPPORT")); }
+void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_SUPPORT() { OpenSupportMail(); }
 
-void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_FAQ() { ReportUnavailable(_T("VTP_GRIDMERE_FAQ")); }
+void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_FAQ() { OpenWebPage(_T("faq")); }
 
-void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_NEW() { ReportUnavailable(_T("VTP_GRIDMERE_NEW")); }
+void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_NEW() { OpenWebPage(_T("whatsnew")); }
 
-void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_DEMO() { ReportUnavailable(_T("VTP_GRIDMERE_DEMO")); }
+void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_DEMO() { OpenWebPage(_T("demo")); }
 
-void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_HELP() { ReportUnavailable(_T("VTP_GRIDMERE_HELP")); }
+void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_HELP() { OpenHelpFile(); }
 
 void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_MANAGELINK() {
   CDocumentLock lock;

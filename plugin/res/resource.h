@@ -18,6 +18,17 @@
 #define IDC_SIGNAL_LIST 200
 #define IDC_SIGNAL_EDIT 201
 
+// Check for Update dialog; the link is created over the link-place static.
+#define IDC_UPDATE_STATUS 211
+#define IDC_UPDATE_LINK_PLACE 212
+#define IDC_UPDATE_HINT 213
+#define IDC_CHECK_UP 214
+#define IDC_UPDATE_LINK 3556
+
+// About dialog.
+#define IDC_ABOUT_TITLE 222
+#define IDC_ABOUT_NOTICE 224
+
 // String table: list column titles and the folder browser's title.
 #define IDS_FONT_IN_EXCEL 2176
 #define IDS_FONT_STYLE 2177

@@ -5,6 +5,7 @@
 #include <arxHeaders.h>
 #include <gm/Utf.h>
 #include <gmtest/DxfCheck.h>
+#include <gmtest/FakeOpener.h>
 #include <gmtest/Fixture.h>
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -92,13 +93,16 @@ void SetProductValue(const WCHAR* name, DWORD value) {
 TEST(CadShellPlugin, EveryCommandUnderBothNames) {
   std::vector<std::string> script;
   for (const Command& c : kCommands) {
-    // The options dialog waits for the person: it is cancelled (OptionsCommandTest runs it).
-    const bool dialog = std::string(c.local) == "GRIDMERE_OPTIONS";
+    // Dialogs wait for the person: they are cancelled (their own tests run them).
+    const std::string local = c.local;
+    const bool dialog = local == "GRIDMERE_OPTIONS" || local == "VTP_GRIDMERE_UPDATE" || local == "VTP_GRIDMERE_ABOUT";
     script.push_back(c.local);
-    if (dialog) script.push_back("CLICK IDCANCEL");
+    if (dialog) script.push_back("KEY ESC");
     script.push_back(c.global);
-    if (dialog) script.push_back("CLICK IDCANCEL");
+    if (dialog) script.push_back("KEY ESC");
   }
+  // The web and support commands open pages and mail: nothing may reach a real browser.
+  gmtest::FakeOpener opener;
   script.push_back("_VTP_GRIDMERE_CREATE_TABLE_CL");
   script.push_back("QUIT");
   const ShellRun run = RunCadShell({"--load", ModulePath()}, script);

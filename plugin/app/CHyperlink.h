@@ -1,0 +1,41 @@
+// A link in a dialog: a small window over a static control that shows a text and,
+// when clicked, opens its target (a page or anything the shell can open). The
+// pointer over it takes the hover colour and the link's cursor.
+#pragma once
+#include <afxwin.h>
+
+class CHyperlink : public CWnd {
+ public:
+  CHyperlink();
+  ~CHyperlink() override;
+
+  void SetColours(COLORREF crHover, COLORREF crNormal, COLORREF crBackground);
+  void SetDisplayText(LPCTSTR pszText) { m_strText = pszText; }
+  void SetTarget(LPCTSTR pszTarget) { m_strTarget = pszTarget; }
+  void SetLinkCursor(HCURSOR hCursor) { m_hCursor = hCursor; }
+  // Read when the window is created.
+  void SetUnderline(int nUnderline) { m_nUnderline = nUnderline; }
+
+  // Creates the link as a visible child of the static's parent, in the static's
+  // place and with its font; FALSE when the window class or the window cannot be
+  // made.
+  BOOL CreateOverStatic(CWnd* pStatic, UINT nID);
+
+ protected:
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg void OnCaptureChanged(CWnd* pWnd);
+  afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+  afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  COLORREF m_crCurrent;
+  COLORREF m_crHover;
+  COLORREF m_crBackground;
+  COLORREF m_crNormal;
+  CString m_strText;
+  CString m_strTarget;
+  CFont m_font;
+  int m_nUnderline = 0;
+  HCURSOR m_hCursor;
+};

@@ -1,0 +1,16 @@
+// The product's identity and the maker's addresses, shared by the help commands
+// and their dialogs.
+#pragma once
+#include <tchar.h>
+
+inline constexpr const WCHAR* kProductName = _T("Gridmere");
+inline constexpr const WCHAR* kProductVersion = _T("5.83");
+// The host platform's tag in the version list.
+inline constexpr const WCHAR* kPlatformTag = _T("BRX");
+// The product's short code in the maker's page queries.
+inline constexpr const WCHAR* kProductCode = _T("GM");
+// The maker's web host; the registry value WebHost (a host name, optionally with
+// ":port") takes its place, for a mirror or a test server.
+inline constexpr const WCHAR* kDefaultWebHost = _T("www.veltrop.example");
+inline constexpr const WCHAR* kWebHostValue = _T("WebHost");
+inline constexpr const WCHAR* kSupportAddress = _T("support@veltrop.example");

@@ -1,0 +1,204 @@
+// "Check for Update" against a version list served on the loopback interface, and
+// the About dialog's texts.
+#include <dbapserv.h>
+#include <gm/Utf.h>
+#include <gmtest/FakeOpener.h>
+#include <gmtest/Fixture.h>
+#include <gmtest/LocalHttpServer.h>
+#include <gmtest/ScriptedUi.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "../../../../plugin/res/resource.h"
+#include "CAboutDlg.h"
+#include "CLiveUpdateDlg.h"
+#include "CMakerSite.h"
+#include "CRegistry.h"
+#include "GridmereKeys.h"
+
+namespace {
+
+using gmtest::LocalHttpServer;
+using gmtest::ScriptedUi;
+
+const char16_t* const kCaption = u"Check for Update";
+const char* const kListPath = "/updatelist/checkforupdate.txt";
+const char16_t* const kCurrent = u"Gridmere version is current and up-to-date.";
+const char16_t* const kUnreadable = u"The version list of the web site could not be read.";
+
+std::u16string TextOf(HWND hDlg, int id) {
+  WCHAR text[512] = {};
+  GetDlgItemTextW(hDlg, id, text, 512);
+  return text;
+}
+
+std::u16string Newer(const char16_t* version) {
+  return u"The new version " + std::u16string(version) + u" is available.\nPlease download the new version by visiting";
+}
+
+struct Seen {
+  std::u16string status;
+  bool linkShown = false;
+  bool checkEnabled = false;
+};
+
+class LiveUpdateDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("no_proxy", "127.0.0.1,localhost", 1);
+    CRegistry::SetRoot(HKEY_CURRENT_USER, kGridmereCompany);
+  }
+
+  static void PointAt(const std::string& host) { CRegistry::SetString(kGridmereKey, _T("WebHost"), gm::FromUtf8(host).c_str()); }
+
+  // Clicks "Check up" and looks at the dialog; further actions follow.
+  static Seen Check(ScriptedUi& ui, const std::vector<std::u16string>& after = {u"CLICK IDOK"}) {
+    Seen seen;
+    ui.On(kCaption, {u"CLICK 214"});
+    ui.Inspect(kCaption, [&seen](HWND hDlg) {
+      seen.status = TextOf(hDlg, IDC_UPDATE_STATUS);
+      HWND link = GetDlgItem(hDlg, IDC_UPDATE_LINK);
+      seen.linkShown = link && IsWindowVisible(link);
+      seen.checkEnabled = IsWindowEnabled(GetDlgItem(hDlg, IDC_CHECK_UP));
+    });
+    ui.On(kCaption, after);
+    CLiveUpdateDlg dlg;
+    dlg.DoModal();
+    EXPECT_TRUE(ui.Refusals().empty()) << ui.Transcript();
+    return seen;
+  }
+};
+
+struct AnswerCase {
+  const char* name;
+  LocalHttpServer::Answer answer;
+  std::u16string status;
+  bool linkShown;
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+
+class LiveUpdateAnswers : public LiveUpdateDialogTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(LiveUpdateAnswers, TellWhetherANewerVersionExists) {
+  const AnswerCase& c = GetParam();
+  LocalHttpServer server;
+  server.Serve(kListPath, c.answer);
+  PointAt(server.HostAndPort());
+  ScriptedUi ui;
+  const Seen seen = Check(ui);
+  EXPECT_EQ(c.status, seen.status);
+  EXPECT_EQ(c.linkShown, seen.linkShown);
+  EXPECT_TRUE(seen.checkEnabled) << "the buttons come back after the check";
+  EXPECT_TRUE(ui.Boxes().empty()) << ui.Transcript();
+  EXPECT_EQ(std::vector<std::string>{"GET /updatelist/checkforupdate.txt HTTP/1.1"}, server.Requests());
+}
+
+// The host here is release 24: the key is "brx*24*gridmere:".
+const std::string kOtherLines = "BRX*23*Gridmere:9.0\r\nBRX*24*Tablelink:9.0\r\nACAD*24*Gridmere:9.0\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LiveUpdateAnswers,
+    ::testing::Values(
+        AnswerCase{"Newer", {200, kOtherLines + "BRX*24*Gridmere:6.0\r\n", 1, ""}, Newer(u"6.0"), true},
+        AnswerCase{"SameVersion", {200, "BRX*24*Gridmere:5.83\n", 1, ""}, kCurrent, false},
+        // Numbers, not decimals: 9 is not above 83.
+        AnswerCase{"FiveNine", {200, "BRX*24*Gridmere:5.9\n", 1, ""}, kCurrent, false},
+        AnswerCase{"FiveEightyFour", {200, "BRX*24*Gridmere: 5.84 \n", 1, ""}, Newer(u"5.84"), true},
+        // Parts beyond the shorter list are not compared.
+        AnswerCase{"LongerButEqual", {200, "BRX*24*Gridmere:5.83.1\n", 1, ""}, kCurrent, false},
+        AnswerCase{"CapitalsStillMatch", {200, "brx*24*GRIDMERE:6.1\n", 1, ""}, Newer(u"6.1"), true},
+        AnswerCase{"NoMatchingKeyIsCurrent", {200, kOtherLines, 1, ""}, kCurrent, false},
+        AnswerCase{"EmptyList", {200, "", 1, ""}, kCurrent, false},
+        AnswerCase{"NotFound", {404, "no such file", 1, ""}, u"Network connection failed: 404.", false},
+        AnswerCase{"ServerError", {500, "", 1, ""}, u"Network connection failed: 500.", false},
+        // Outside input: too much of it, no text, or no version where the key is.
+        AnswerCase{"HugeWithoutKey", {200, std::string(99, 'x') + "\n", 100000, ""}, kUnreadable, false},
+        AnswerCase{"HugeAfterKey", {200, "BRX*24*Gridmere:6.0\n" + std::string(1 << 20, 'x'), 1, ""},
+                   Newer(u"6.0"), true},
+        AnswerCase{"Garbage", {200, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18) + "BRX*24*Gridmere:6.0\n", 1, ""},
+                   kUnreadable, false},
+        AnswerCase{"BrokenUtf8", {200, "caf\xC3 BRX\n", 1, ""}, kUnreadable, false},
+        AnswerCase{"NotAVersion", {200, "BRX*24*Gridmere:6.0 & del C:\\*.*\n", 1, ""}, kUnreadable, false},
+        AnswerCase{"NoVersion", {200, "BRX*24*Gridmere:\n", 1, ""}, kUnreadable, false},
+        AnswerCase{"OverlongNumber", {200, "BRX*24*Gridmere:99999999999.0\n", 1, ""}, kUnreadable, false}),
+    [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LiveUpdateDialogTest, TheLinkOpensTheDownloadPageOfTheMakersHost) {
+  LocalHttpServer server;
+  server.Serve(kListPath, {200, "BRX*24*Gridmere:6.0\n", 1, ""});
+  PointAt(server.HostAndPort());
+  gmtest::FakeOpener opener;
+  ScriptedUi ui;
+  EXPECT_TRUE(Check(ui, {u"CLICK 3556", u"CLICK IDOK"}).linkShown);
+  EXPECT_EQ(std::vector<std::string>{"https://" + server.HostAndPort() + "/redirect.php?page=download&product=GM"},
+            opener.Targets(1));
+}
+
+TEST_F(LiveUpdateDialogTest, ANetworkFailureIsShownAndReportedAndTheCheckCanRunAgain) {
+  PointAt("127.0.0.1:" + std::to_string(LocalHttpServer::UnusedPort()));
+  ScriptedUi ui;
+  ui.On(u"Check for Update", {u"CLICK 214"});
+  std::u16string first;
+  ui.Inspect(kCaption, [&first](HWND hDlg) { first = TextOf(hDlg, IDC_UPDATE_STATUS); });
+  const Seen seen = Check(ui);
+  EXPECT_EQ(u"Network connection failed.", first);
+  EXPECT_EQ(u"Network connection failed.", seen.status);
+  // Each failed check reports the client's error in the framework's box.
+  const std::vector<std::u16string> boxes = ui.Boxes();
+  ASSERT_EQ(2u, boxes.size()) << ui.Transcript();
+  EXPECT_NE(std::u16string::npos, boxes[0].find(u"A connection with the server could not be established"));
+}
+
+TEST_F(LiveUpdateDialogTest, TheWebHostSettingNamesOnlyAHostAndPort) {
+  struct Case {
+    const char* value;
+    const char16_t* server;
+    INTERNET_PORT port;
+  };
+  const Case cases[] = {
+      {"127.0.0.1:8080", u"127.0.0.1", 8080},
+      {" mirror.example ", u"mirror.example", INTERNET_INVALID_PORT_NUMBER},
+      // Anything that could carry a path, a user or a second address falls back to the maker's host.
+      {"evil.example/x?", u"www.veltrop.example", INTERNET_INVALID_PORT_NUMBER},
+      {"user@evil.example", u"www.veltrop.example", INTERNET_INVALID_PORT_NUMBER},
+      {"evil.example:99999", u"www.veltrop.example", INTERNET_INVALID_PORT_NUMBER},
+      {"evil.example:", u"www.veltrop.example", INTERNET_INVALID_PORT_NUMBER},
+      {"a b", u"www.veltrop.example", INTERNET_INVALID_PORT_NUMBER},
+      {"", u"www.veltrop.example", INTERNET_INVALID_PORT_NUMBER},
+  };
+  for (const Case& c : cases) {
+    PointAt(c.value);
+    CString server;
+    INTERNET_PORT port = 1;
+    CMakerSite::GetServer(server, port);
+    EXPECT_EQ(std::u16string(c.server), server.GetString()) << c.value;
+    EXPECT_EQ(c.port, port) << c.value;
+  }
+  PointAt("127.0.0.1:8080");
+  EXPECT_EQ(CString(_T("https://127.0.0.1:8080/redirect.php?page=faq&product=GM")), CMakerSite::GetPage(_T("faq")));
+}
+
+TEST_F(LiveUpdateDialogTest, AboutShowsTheProductNameAndVersion) {
+  ScriptedUi ui;
+  std::u16string caption;
+  std::u16string title;
+  std::u16string notice;
+  ui.Inspect(u"About Gridmere for BricsCAD", [&](HWND hDlg) {
+    WCHAR text[256] = {};
+    GetWindowTextW(hDlg, text, 256);
+    caption = text;
+    title = TextOf(hDlg, IDC_ABOUT_TITLE);
+    notice = TextOf(hDlg, IDC_ABOUT_NOTICE);
+  });
+  ui.On(u"About Gridmere for BricsCAD", {u"CLICK IDOK"});
+  CAboutDlg dlg;
+  EXPECT_EQ(IDOK, dlg.DoModal()) << ui.Transcript();
+  EXPECT_EQ(u"About Gridmere for BricsCAD", caption);
+  // The first line names the same product, with its version.
+  EXPECT_EQ(u"Gridmere for BricsCAD Version 5.83", title.substr(0, title.find(u'\n')));
+  EXPECT_FALSE(notice.empty());
+}
+
+}  // namespace
