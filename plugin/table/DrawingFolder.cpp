@@ -3,11 +3,16 @@
 #include <dbapserv.h>
 #include <dbmain.h>
 
-CString GetDrawingFolder() {
+CString GetDrawingFileName() {
   AcDbDatabase* pDb = acdbHostApplicationServices()->workingDatabase();
   const ACHAR* pszFile = nullptr;
   if (!pDb || pDb->getFilename(pszFile) != Acad::eOk || !pszFile) return CString();
-  CString strFolder(pszFile);
+  return pszFile;
+}
+
+CString GetDrawingFolder() {
+  CString strFolder = GetDrawingFileName();
+  if (strFolder.IsEmpty()) return CString();
   // Both separators are paths' separators here; the folder ends with the platform's.
   strFolder.Replace(_T('\\'), _T('/'));
   const int nLast = strFolder.ReverseFind(_T('/'));

@@ -5,3 +5,5 @@
 // The folder of the working database's file with a trailing separator; empty when the
 // drawing was never saved or its file name has no folder.
 CString GetDrawingFolder();
+// The working database's file name; empty for a drawing never saved.
+CString GetDrawingFileName();

@@ -234,6 +234,15 @@ void GridmereSetup::LoadFromRegistry() {
   FontExcelPoints = ReadReal(pszTable, _T("FontExcelPoints"), _T("72.0"));
   FontScaleOpt = CRegistry::GetDword(pszTable, _T("FontScaleOpt"), 0);
   Rotation = ReadReal(pszTable, _T("RotationDegree"), _T("0")) * kPi / 180;
+  LoadUserOptions();
+  LineSpacing = NormalLineSpacing(ReadReal(pszTable, _T("LineSpacing"), _T("-1.16")));
+  OnlyPrintArea = CRegistry::GetDword(pszTable, _T("OnlyPrintArea"), 0);
+
+  ScaleLengthsByUnitFactor();
+}
+
+void GridmereSetup::LoadUserOptions() {
+  LPCTSTR pszMain = kGridmereKey;
   LeftMargin = ReadReal(pszMain, _T("LeftMargin"), _T("3"));
   TopMargin = ReadReal(pszMain, _T("TopMargin"), _T("3"));
   ShadingColorOpt = CRegistry::GetDword(pszMain, _T("ShadingColorOpt"), 1);
@@ -244,14 +253,8 @@ void GridmereSetup::LoadFromRegistry() {
   ImportFormula = CRegistry::GetDword(pszMain, _T("ImportFormula"), ImportFormula);
   DefaultTextStyleForExcelFont =
       CRegistry::GetString(pszMain, _T("DefaultTextStyleForExcelFont"), DefaultTextStyleForExcelFont);
-
   if (UseDefaultStackSize) StackSize = ReadStackSize(StackSize);
-
   AutofitFontScale = ReadReal(pszMain, _T("AutofitFontScale"), _T("0.65"));
-  LineSpacing = NormalLineSpacing(ReadReal(pszTable, _T("LineSpacing"), _T("-1.16")));
-  OnlyPrintArea = CRegistry::GetDword(pszTable, _T("OnlyPrintArea"), 0);
-
-  ScaleLengthsByUnitFactor();
 }
 
 void GridmereSetup::ScaleLengthsByUnitFactor() {

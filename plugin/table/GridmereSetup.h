@@ -39,6 +39,9 @@ class GridmereSetup : public CObject {
   // Fills the record from the option store as the running command needs it
   // (nothing during an update) and scales the lengths to drawing units.
   void LoadFromRegistry();
+  // Reads the values that the user sets for every table alike (margins, autofit
+  // scale, stack size, unlocked cells, formulas, default text style), in points.
+  void LoadUserOptions();
   // Scales the lengths to drawing units with the unit factor of the record.
   // The margins and the autofit scale must hold points (freshly read); the
   // other lengths are set from their defaults, so a second load scales once.

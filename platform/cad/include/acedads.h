@@ -15,6 +15,16 @@ HWND adsw_acadDocWnd();
 int acedGetVar(const ACHAR* sym, struct resbuf* result);
 int acedSetVar(const ACHAR* sym, const struct resbuf* val);
 
+// The host's environment settings (ACAD: the support file search path, folders joined
+// by ";"), kept in the user's profile (HKEY_CURRENT_USER\Software\cadshell\Environment).
+// RTERROR for an unknown name or a buffer too small for the value and its end.
+int acedGetEnv(const ACHAR* sym, ACHAR* var, size_t nBufLen);
+template <size_t N>
+int acedGetEnv(const ACHAR* sym, ACHAR (&var)[N]) {
+  return acedGetEnv(sym, var, N);
+}
+int acedSetEnv(const ACHAR* sym, const ACHAR* val);
+
 // ---- Prompts. Each shows its prompt and reads the answer (see gm/CadHost.h for
 // where answers come from). RTNORM for an answer, RTNONE for an empty one, RTCAN for
 // Esc, RTKWORD for a keyword of acedInitGet (read it with acedGetInput). Input the

@@ -41,6 +41,29 @@ bool Exists(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+// Attributes of a file that stat answered for.
+DWORD AttributesOf(const std::string& path, const struct stat& st) {
+  DWORD attributes = 0;
+  if (S_ISDIR(st.st_mode)) attributes |= FILE_ATTRIBUTE_DIRECTORY;
+  if (!(st.st_mode & S_IWUSR)) attributes |= FILE_ATTRIBUTE_READONLY;
+  // Dot files are the Linux way of hiding a file.
+  std::string name = std::filesystem::path(path).filename().string();
+  if (name.size() > 1 && name[0] == '.' && name != "..") attributes |= FILE_ATTRIBUTE_HIDDEN;
+  return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
+}
+
+// 100-nanosecond ticks since 1601-01-01 UTC.
+FILETIME FileTimeOf(const struct timespec& ts) {
+  constexpr ULONGLONG kEpochDifference = 11644473600ull;
+  const ULONGLONG ticks = (static_cast<ULONGLONG>(ts.tv_sec) + kEpochDifference) * 10000000ull +
+                          static_cast<ULONGLONG>(ts.tv_nsec) / 100;
+  return FILETIME{static_cast<DWORD>(ticks & 0xFFFFFFFFu), static_cast<DWORD>(ticks >> 32)};
+}
+
+}  // namespace
+
 DWORD GetFileAttributesW(LPCWSTR lpFileName) {
   if (!lpFileName || !*lpFileName) {
     SetLastError(ERROR_PATH_NOT_FOUND);
@@ -52,13 +75,25 @@ DWORD GetFileAttributesW(LPCWSTR lpFileName) {
     SetLastError(ErrorOf(errno, path));
     return INVALID_FILE_ATTRIBUTES;
   }
-  DWORD attributes = 0;
-  if (S_ISDIR(st.st_mode)) attributes |= FILE_ATTRIBUTE_DIRECTORY;
-  if (!(st.st_mode & S_IWUSR)) attributes |= FILE_ATTRIBUTE_READONLY;
-  // Dot files are the Linux way of hiding a file.
-  std::string name = std::filesystem::path(path).filename().string();
-  if (name.size() > 1 && name[0] == '.' && name != "..") attributes |= FILE_ATTRIBUTE_HIDDEN;
-  return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
+  return AttributesOf(path, st);
+}
+
+BOOL GetFileAttributesExW(LPCWSTR lpFileName, GET_FILEEX_INFO_LEVELS fInfoLevelId, LPVOID lpFileInformation) {
+  if (fInfoLevelId != GetFileExInfoStandard || !lpFileInformation) return Fail(ERROR_INVALID_PARAMETER);
+  if (!lpFileName || !*lpFileName) return Fail(ERROR_PATH_NOT_FOUND);
+  std::string path = gm::NativePath(lpFileName);
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return Fail(ErrorOf(errno, path));
+  auto* pData = static_cast<WIN32_FILE_ATTRIBUTE_DATA*>(lpFileInformation);
+  pData->dwFileAttributes = AttributesOf(path, st);
+  // Linux keeps no creation time; the status change time stands in for it.
+  pData->ftCreationTime = FileTimeOf(st.st_ctim);
+  pData->ftLastAccessTime = FileTimeOf(st.st_atim);
+  pData->ftLastWriteTime = FileTimeOf(st.st_mtim);
+  const ULONGLONG size = S_ISDIR(st.st_mode) ? 0 : static_cast<ULONGLONG>(st.st_size);
+  pData->nFileSizeHigh = static_cast<DWORD>(size >> 32);
+  pData->nFileSizeLow = static_cast<DWORD>(size & 0xFFFFFFFFu);
+  return TRUE;
 }
 
 BOOL DeleteFileW(LPCWSTR lpFileName) {

@@ -1,0 +1,223 @@
+// Writing and reading a table's link: marker, range, worksheet, date and path, the
+// markers of linked and older tables, and the upgrade of older tables.
+#include "GMUtiAcadLink.h"
+
+#include "DrawingFolder.h"
+#include "GMUtiAcadError.h"
+#include "GridmereKeys.h"
+
+#include <CRegistry.h>
+#include <GridmereState.h>
+#include <UtiFunc.h>
+#include <acutads.h>
+#include <dbapserv.h>
+#include <dbdict.h>
+#include <dbents.h>
+#include <dbmtext.h>
+#include <dbpl.h>
+#include <oleauto.h>
+#include <shlwapi.h>
+
+namespace {
+
+bool EndsWithSeparator(const CString& strPath) {
+  const int n = strPath.GetLength();
+  return n > 0 && (strPath[n - 1] == _T('\\') || strPath[n - 1] == _T('/'));
+}
+
+// Whether the object's extension dictionary holds an entry of the name.
+bool HasDictionaryRecord(const AcDbObject* pObject, LPCTSTR pszRecord) {
+  const AcDbObjectId dictId = pObject->extensionDictionary();
+  if (dictId.isNull()) return false;
+  AcDbDictionary* pDict = nullptr;
+  if (acdbOpenObject(pDict, dictId, AcDb::kForRead) != Acad::eOk) return false;
+  const bool bHas = pDict->has(pszRecord);
+  pDict->close();
+  return bHas;
+}
+
+// The path from the drawing file to the workbook; empty when there is no drawing file
+// or no relative path between the two.
+CString RelativeToDrawing(LPCTSTR pszPath) {
+  const CString strDrawing = GetDrawingFileName();
+  if (strDrawing.IsEmpty()) return CString();
+  WCHAR szRelative[MAX_PATH] = {};
+  if (!PathRelativePathToW(szRelative, strDrawing, FILE_ATTRIBUTE_NORMAL, pszPath, FILE_ATTRIBUTE_NORMAL))
+    return CString();
+  return szRelative;
+}
+
+}  // namespace
+
+CString FormatStoredPath(LPCTSTR pszFullPath, DWORD nLinkPathType) {
+  if (nLinkPathType == 1) {
+    const CString strRelative = RelativeToDrawing(pszFullPath);
+    return strRelative.IsEmpty() ? CString(pszFullPath) : strRelative;
+  }
+  if (nLinkPathType == 2) return PathFindFileNameW(pszFullPath);
+  return pszFullPath;
+}
+
+bool WriteTableLink(AcDbObject* pCarrier, const xlslinkinfo& link) {
+  if (!pCarrier || link.WorkbookPath.IsEmpty() || link.Worksheet.IsEmpty()) return false;
+  // A folder is no workbook. Checked before the marker is written: a marked carrier
+  // without a path would read as an embedded workbook.
+  if (EndsWithSeparator(link.WorkbookPath)) return false;
+
+  bool bWritten = CUtiFunc::SetXDataString(pCarrier, kLinkMarkerApp, kLinkMarkerText);
+  if (!link.Range.IsEmpty()) bWritten = CUtiFunc::SetXDataString(pCarrier, kLinkRangeApp, link.Range) && bWritten;
+  if (!link.Worksheet.IsEmpty())
+    bWritten = CUtiFunc::SetXDataString(pCarrier, kLinkWorksheetApp, link.Worksheet) && bWritten;
+  bWritten = CUtiFunc::SetXDataString(pCarrier, kLinkDateApp, link.LinkDate.Format()) && bWritten;
+
+  // An update keeps the path in the form it was stored in.
+  const CString strPath =
+      CGridmereState::FuncState == CGridmereState::kUpdate
+          ? link.WorkbookPath
+          : FormatStoredPath(link.WorkbookPath, CRegistry::GetDword(kGridmereKey, _T("LinkPathType"), 0));
+  bWritten = CUtiFunc::SetXDataString(pCarrier, kLinkPathApp, strPath) && bWritten;
+
+  if (CurrentSetup) {
+    bWritten = WriteTableSettings(pCarrier, CurrentSetup) && bWritten;
+    if (CurrentSetup->UseFontOpt == 0) bWritten = StoreTableFontMap(pCarrier, CurrentSetup) && bWritten;
+  }
+  return bWritten;
+}
+
+bool StoreTableFontMap(AcDbObject* pCarrier, const GridmereSetup* pSetup) {
+  if (!pCarrier || !pSetup || pSetup->UseFontOpt != 0) return false;
+  CMemFile file(1024);
+  ExcelFontMapArray fontMap(pSetup->FontMap);
+  {
+    CArchive ar(&file, CArchive::store, 4096);
+    fontMap.Serialize(ar);
+    ar.Close();
+  }
+  file.Flush();
+  file.SeekToBegin();
+  return CUtiFunc::WriteXrecordChunks(pCarrier, &file, CUtiFunc::kFontMapRecord);
+}
+
+bool ReadTableLink(const AcDbObject* pObject, xlslinkinfo& link) {
+  if (!pObject) return false;
+  try {
+    CUtiFunc::GetXDataString(pObject, kLinkPathApp, link.WorkbookPath);
+    const int bar = link.WorkbookPath.Find(_T('|'));
+    if (bar >= 0) link.WorkbookPath = link.WorkbookPath.Left(bar);
+    CUtiFunc::GetXDataString(pObject, kLinkRangeApp, link.Range);
+    CUtiFunc::GetXDataString(pObject, kLinkWorksheetApp, link.Worksheet);
+
+    CString strDate;
+    CUtiFunc::GetXDataString(pObject, kLinkDateApp, strDate);
+    DATE date = 0;
+    const HRESULT hr = VarDateFromStr(strDate, LOCALE_USER_DEFAULT, 0, &date);
+    if (SUCCEEDED(hr)) {
+      link.LinkDate = date;
+    } else {
+      link.LinkDate = hr == DISP_E_TYPEMISMATCH ? 0.0 : -1.0;
+      link.LinkDate.SetStatus(COleDateTime::null);
+    }
+    return true;
+  } catch (...) {
+    // What was read stays; the caller learns that the link is incomplete.
+    return false;
+  }
+}
+
+bool ReadTableLinkById(AcDbObjectId objectId, xlslinkinfo& link) {
+  if (objectId.isNull() || !objectId.isValid()) return false;
+  AcDbObject* pObject = nullptr;
+  if (acdbOpenObject(pObject, objectId, AcDb::kForRead) != Acad::eOk) return false;
+  const bool bRead = ReadTableLink(pObject, link);
+  pObject->close();
+  return bRead;
+}
+
+bool HasLinkMarker(const AcDbObject* pObject) {
+  if (!pObject) return false;
+  try {
+    CString strMarker;
+    return CUtiFunc::GetXDataString(pObject, kLinkMarkerApp, strMarker);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool HasLinkMarkerById(AcDbObjectId objectId) {
+  AcDbObject* pObject = nullptr;
+  if (objectId.isNull() || acdbOpenObject(pObject, objectId, AcDb::kForRead) != Acad::eOk) return false;
+  const bool bHas = HasLinkMarker(pObject);
+  pObject->close();
+  return bHas;
+}
+
+bool HasLegacyMarker(const AcDbObject* pObject) {
+  if (!pObject) return false;
+  try {
+    return HasDictionaryRecord(pObject, kLegacyTableRecord);
+  } catch (...) {
+    return false;
+  }
+}
+
+void UpgradeLegacyTable(AcDbBlockTableRecord* pBlock) {
+  if (!pBlock || !HasLegacyMarker(pBlock) || HasLinkMarker(pBlock)) return;
+  resbuf* pSettings = pBlock->xData(kLinkSettingsApp);
+  if (pSettings) {
+    acutRelRb(pSettings);
+    return;
+  }
+
+  // What the older format left to go by: its first MText and its first polyline.
+  bool bMText = false, bPolyline = false;
+  CString strContents, strTextLayer, strBorderLayer;
+  bool bTextByLayer = false, bLineByLayer = false;
+  AcDbBlockTableRecordIterator* pIterator = nullptr;
+  if (pBlock->newIterator(pIterator) == Acad::eOk) {
+    for (; !pIterator->done() && !(bMText && bPolyline); pIterator->step()) {
+      AcDbEntity* pEntity = nullptr;
+      if (pIterator->getEntity(pEntity, AcDb::kForRead) != Acad::eOk) continue;
+      auto takeLayer = [pEntity]() {
+        ACHAR* pszLayer = pEntity->layer();
+        CString strLayer(pszLayer ? pszLayer : _T(""));
+        acutDelString(pszLayer);
+        return strLayer;
+      };
+      if (const AcDbMText* pMText = AcDbMText::cast(pEntity); pMText && !bMText) {
+        bMText = true;
+        ACHAR* pszContents = pMText->contents();
+        strContents = pszContents ? pszContents : _T("");
+        acutDelString(pszContents);
+        strTextLayer = takeLayer();
+        bTextByLayer = pMText->color().isByLayer();
+      } else if (AcDbPolyline::cast(pEntity) && !bPolyline) {
+        bPolyline = true;
+        strBorderLayer = takeLayer();
+        bLineByLayer = pEntity->color().isByLayer();
+      }
+      pEntity->close();
+    }
+  }
+  delete pIterator;
+
+  if (!CUtiFunc::SetXDataString(pBlock, kLinkMarkerApp, kLinkMarkerText)) return;
+  // The defaults in points, completed from the block.
+  GridmereSetup setup;
+  setup.BorderLayer = strBorderLayer;
+  setup.TextLayer = strTextLayer;
+  setup.LineClrOpt = bPolyline && bLineByLayer ? 0 : 1;
+  setup.TextClrOpt = bMText && bTextByLayer ? 0 : 1;
+  setup.UseFontOpt = strContents.Left(3).CompareNoCase(_T("{\\f")) == 0 ? 1 : 0;
+  WriteTableSettings(pBlock, &setup);
+}
+
+void UpgradeLegacyTableById(AcDbObjectId blockId) {
+  AcDbBlockTableRecord* pBlock = nullptr;
+  const Acad::ErrorStatus es = acdbOpenObject(pBlock, blockId, AcDb::kForWrite);
+  if (es != Acad::eOk) {
+    GMUTIACAD_ARX_ERROR(es);
+    return;
+  }
+  UpgradeLegacyTable(pBlock);
+  pBlock->close();
+}
