@@ -20,6 +20,11 @@ class CGMUtiAcad {
   // cell keeps text and diagonals, and the edges between its cells lose their borders.
   static void ApplyCenterAcrossSelection(CGridmere& table);
   static void PrepareMergeArea(CGridCell& cell);
+  // Both steps over the table: centre-across runs, then every cell's merge area.
+  static void PrepareLayout(CGridmere& table);
+  // The cell passes, as ImportObj allows: every fill; every text, with long texts over
+  // empty neighbours; then per cell its pattern and its diagonals up and down.
+  static void DrawCells(CGridmere& table, AcDbObjectId blockId);
   // MergeArea differs from Address (ignoring case); an empty MergeArea is no area.
   static bool IsMerged(const CGridCell& cell);
   // The cell that draws the fill, pattern, text and diagonals of what it covers:

@@ -66,6 +66,14 @@ void CGMUtiAcad::ApplyCenterAcrossSelection(CGridmere& table) {
   for (INT_PTR j = 0; j < rows.GetSize(); ++j) ApplyCenterAcrossRow(rows[j]);
 }
 
+void CGMUtiAcad::PrepareLayout(CGridmere& table) {
+  ApplyCenterAcrossSelection(table);
+  if (table.GetRowCount() == 0 || table.GetColumnCount() == 0) return;
+  CArray<CGridmereRow, const CGridmereRow&>& rows = table.GetRows();
+  for (INT_PTR j = 0; j < rows.GetSize(); ++j)
+    for (INT_PTR k = 0; k < rows[j].GetCount(); ++k) PrepareMergeArea(rows[j].GetAt(k));
+}
+
 void CGMUtiAcad::PrepareMergeArea(CGridCell& cell) {
   const CString strArea = cell.GetMergeArea();
   const CString strAddress = cell.GetAddress();

@@ -286,30 +286,14 @@ class GridTest : public tabletest::TableTest {
     return blockId;
   }
 
-  // The builder's steps for the grid: layout preparation, a new block, the fills,
-  // then per cell the pattern and the diagonals up and down, then the borders.
+  // The builder's steps for the cells and borders: layout preparation, a new block,
+  // the cell passes, then the borders.
   static AcDbObjectId DrawGrid(CGridmere& table) {
     CurrentSetup = &table.GetSetup();
-    CGMUtiAcad::ApplyCenterAcrossSelection(table);
-    CArray<CGridmereRow, const CGridmereRow&>& rows = table.GetRows();
-    if (table.GetRowCount() > 0 && table.GetColumnCount() > 0)
-      for (INT_PTR j = 0; j < rows.GetSize(); ++j)
-        for (INT_PTR k = 0; k < rows[j].GetCount(); ++k) CGMUtiAcad::PrepareMergeArea(rows[j].GetAt(k));
+    CGMUtiAcad::PrepareLayout(table);
     const AcDbObjectId blockId = NewBlock();
-    const int nImport = table.GetSetup().ImportObj;
-    if (nImport & GridmereSetup::kDrawFills)
-      for (int j = 0; j < rows.GetSize(); ++j)
-        for (int k = 0; k < rows[j].GetCount(); ++k) CGMUtiAcad::DrawFill(table, j, k, blockId);
-    for (int j = 0; j < rows.GetSize(); ++j) {
-      for (int k = 0; k < rows[j].GetCount(); ++k) {
-        if (nImport & GridmereSetup::kDrawHatches) CGMUtiAcad::DrawPattern(table, j, k, blockId);
-        if (nImport & GridmereSetup::kDrawBorders) {
-          CGMUtiAcad::DrawDiagonalUp(table, j, k, blockId);
-          CGMUtiAcad::DrawDiagonalDown(table, j, k, blockId);
-        }
-      }
-    }
-    if (nImport & GridmereSetup::kDrawBorders) CGMUtiAcad::DrawBorders(table, blockId);
+    CGMUtiAcad::DrawCells(table, blockId);
+    if (table.GetSetup().ImportObj & GridmereSetup::kDrawBorders) CGMUtiAcad::DrawBorders(table, blockId);
     return blockId;
   }
 
