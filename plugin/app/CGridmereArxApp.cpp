@@ -5,6 +5,9 @@
 #include <shlwapi.h>
 
 #include "CDocumentLock.h"
+#include "CFontMapDlg.h"
+#include "CFontMapOptionDlg.h"
+#include "GMUtiAcadBuild.h"
 #include "CRegistry.h"
 #include "GridmereKeys.h"
 #include "GridmereModule.h"
@@ -38,6 +41,7 @@ AcRx::AppRetCode CGridmereArxApp::On_kInitAppMsg(void* pkt) {
   m_strAddinKey = GetAddinKeyName();
   CRegistry::SetRoot(HKEY_CURRENT_USER, kGridmereCompany);
   CGridmereState::DragMode = CRegistry::GetDword(kGridmereKey, _T("DragMode"), CGridmereState::DragMode);
+  SetFontMapEditor(&EditTableFontMap);
   if (!acedIsMenuGroupLoaded(kProduct)) {
     ads_queueexpr(_T("(command \"Gridmere_LoadMenu\")"));
   } else if (CRegistry::GetDword(kGridmereKey, _T("ActiveMenu"), 1) != 0) {
@@ -140,7 +144,7 @@ void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_AUTOUPDATE() {
   ReportUnavailable(_T("VTP_GRIDMERE_AUTOUPDATE"));
 }
 
-void CGridmereArxApp::vtpGridmere_GRIDMERE_FONTMAP() { ReportUnavailable(_T("GRIDMERE_FONTMAP")); }
+void CGridmereArxApp::vtpGridmere_GRIDMERE_FONTMAP() { ShowFontMapOptions(); }
 
 void CGridmereArxApp::vtpGridmere_GRIDMERE_CREATE_ANNOTATION() { ReportUnavailable(_T("GRIDMERE_CREATE_ANNOTATION")); }
 

@@ -39,3 +39,29 @@
 #define IDS_SELECTION 2182
 #define IDS_FOLDER 2183
 #define IDS_PICK_DIRECTORY 2184
+
+// Font map dialogs (both use the list, the check boxes and the line weights).
+#define IDC_FM_GLOBAL_MAP 103
+#define IDC_FMO_LAYER 104
+#define IDC_FM_LAYER 105
+#define IDC_FM_UPDATE_LAYER 106
+#define IDC_FMO_CELL_WIDTH_FACTOR 100
+#define IDC_FM_LIST 244
+#define IDC_FM_LOAD 245
+#define IDC_FM_SAVE 246
+#define IDC_FM_TEXT_STYLE 247
+#define IDC_FM_UPDATE_STYLE 248
+#define IDC_FM_ICON 249
+#define IDC_FM_SHOW 250
+#define IDC_FM_SAME_STYLE 251
+#define IDC_FMO_FONT_NAME 253
+#define IDC_FMO_FONT_STYLE 254
+#define IDC_FMO_TEXT_STYLE 255
+#define IDC_FMO_ADD 257
+#define IDC_FMO_REMOVE 258
+#define IDC_FMO_SAME_STYLE_COMBO 261
+#define IDC_FMO_SAVE 262
+#define IDC_FMO_LOAD 263
+#define IDC_FM_SAME_STYLE_TEXT 265
+#define IDC_FM_BOLD_WEIGHT 266
+#define IDC_FM_LINE_WEIGHT 270

@@ -95,7 +95,8 @@ TEST(CadShellPlugin, EveryCommandUnderBothNames) {
   for (const Command& c : kCommands) {
     // Dialogs wait for the person: they are cancelled (their own tests run them).
     const std::string local = c.local;
-    const bool dialog = local == "GRIDMERE_OPTIONS" || local == "VTP_GRIDMERE_UPDATE" || local == "VTP_GRIDMERE_ABOUT";
+    const bool dialog = local == "GRIDMERE_OPTIONS" || local == "VTP_GRIDMERE_UPDATE" ||
+                        local == "VTP_GRIDMERE_ABOUT" || local == "GRIDMERE_FONTMAP";
     script.push_back(c.local);
     if (dialog) script.push_back("KEY ESC");
     script.push_back(c.global);
