@@ -1,0 +1,112 @@
+// Building a styled table model into a linked block and saving the drawing: 20,000
+// cells (1000 x 20) with borders, fills every other row, a text and a mapped font in
+// every cell, through BuildTableBlock and WriteTableLink, then dxfOut.
+#include <CGridmere.h>
+#include <ExcelConstants.h>
+#include <GMUtiAcad.h>
+#include <GMUtiAcadBuild.h>
+#include <GMUtiAcadLink.h>
+#include <GridmereState.h>
+#include <UtiFunc.h>
+#include <dbapserv.h>
+#include <gm/Utf.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+std::string ScratchFolder() {
+  static const std::string folder = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "gridmere-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a scratch folder");
+    setenv("GRIDMERE_PLATFORM_HOME", pattern.c_str(), 1);
+    return pattern;
+  }();
+  return folder;
+}
+
+void FillTable(CGridmere& table, int nRows, int nCols) {
+  table.GetSetup().UseFontOpt = 0;
+  table.GetSetup().FontMap.AddFont(_T("Arial"), FALSE, FALSE);
+  for (int j = 0; j < nRows; ++j) {
+    CGridmereRow row;
+    for (int k = 0; k < nCols; ++k) {
+      CGridCell cell;
+      const CString strAddress = CUtiFunc::FormatCellAddress(j + 1, k + 1, true);
+      cell.SetAddress(strAddress);
+      cell.SetMergeArea(strAddress);
+      cell.SetLeft(k * 20.0);
+      cell.SetTop(j * 10.0);
+      cell.SetWidth(20);
+      cell.SetHeight(10);
+      cell.SetMergeWidth(20);
+      cell.SetMergeHeight(10);
+      for (int nIndex : {CGridBorders::kTop, CGridBorders::kBottom, CGridBorders::kLeft, CGridBorders::kRight}) {
+        CGridBorder& border = cell.GetBorders()[nIndex];
+        border.SetLineStyle(xlContinuous);
+        border.SetWeight(xlThin);
+        border.UpdateWidthAndLinetype();
+      }
+      if (j % 2 == 1) {
+        cell.GetInterior().SetColor(0xCCFFFF);
+        cell.GetInterior().SetColorIndex(36);
+      }
+      CString strText;
+      strText.Format(_T("R%dC%d"), j + 1, k + 1);
+      cell.SetText(strText);
+      cell.GetFont().SetName(_T("Arial"));
+      cell.GetFont().SetSize(2);
+      row.Add(cell);
+    }
+    table.GetRows().Add(row);
+  }
+}
+
+void BuildAndSave(benchmark::State& state) {
+  const int nRows = static_cast<int>(state.range(0));
+  const int nCols = static_cast<int>(state.range(1));
+  const CString strPath(gm::FromUtf8(ScratchFolder() + "/table.dxf").c_str());
+  CGridmereState::FuncState = CGridmereState::kUpdate;  // no reference, no prompt
+  int64_t nBytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto pDb = std::make_unique<AcDbDatabase>();
+    acdbHostApplicationServices()->setWorkingDatabase(pDb.get());
+    auto pTable = std::make_unique<CGridmere>();
+    FillTable(*pTable, nRows, nCols);
+    state.ResumeTiming();
+
+    CGMUtiAcad::LoadBorderLinetypes();
+    const AcDbObjectId blockId = BuildTableBlock(*pTable, AcGePoint3d::kOrigin, false);
+    AcDbObject* pBlock = nullptr;
+    xlslinkinfo link;
+    link.WorkbookPath = _T("/books/t.xlsx");
+    link.Worksheet = _T("Sheet1");
+    if (acdbOpenObject(pBlock, blockId, AcDb::kForWrite) != Acad::eOk || !WriteTableLink(pBlock, link))
+      state.SkipWithError("the link was not written");
+    if (pBlock) pBlock->close();
+    if (pDb->dxfOut(strPath) != Acad::eOk) state.SkipWithError("the drawing was not saved");
+
+    state.PauseTiming();
+    nBytes += static_cast<int64_t>(std::filesystem::file_size(gm::ToUtf8(strPath.GetString())));
+    pTable.reset();
+    acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    pDb.reset();
+    state.ResumeTiming();
+  }
+  state.counters["cells/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * nRows * nCols, benchmark::Counter::kIsRate);
+  state.counters["DXF bytes/s"] = benchmark::Counter(static_cast<double>(nBytes), benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+BENCHMARK(BuildAndSave)->Args({10, 10})->Args({1000, 20})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();
