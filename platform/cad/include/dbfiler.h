@@ -16,6 +16,16 @@ struct AcDbDxfItem {
   std::string_view text;
 };
 
+// A group of an object that its class does not model, kept as read so that saving writes
+// it back: other programs' data, newer subclasses, application data. anchor counts the
+// subclass markers read before it, so it is written back inside the same subclass.
+struct AcDbDxfKeptGroup {
+  int code = 0;
+  int anchor = 0;
+  std::string text;
+};
+using AcDbDxfKeptGroups = std::vector<AcDbDxfKeptGroup>;
+
 class AcDbDxfFiler {
  public:
   // A writing filer; writtenIds tells which objects the file holds (references to other
@@ -44,12 +54,24 @@ class AcDbDxfFiler {
   void writeBinary(int code, const void* bytes, size_t length);
   void writeChain(const resbuf* pChain);
   bool isWritten(AcDbObjectId id) const;
+  // The kept groups of the object about to be written: each subclass marker first writes
+  // the kept groups of the subclass before it; writeKept writes the rest.
+  void setKept(const AcDbDxfKeptGroups* pKept);
+  // Whether kept groups belong to the subclass written last (a class that writes fixed
+  // values for a subclass it does not model leaves them out then).
+  bool hasKeptFields() const;
+  void writeKept();
 
   // Reading. next() gives the object's next group; nextField() stops (consuming nothing)
-  // before a subclass marker (100) and before extended data (1001).
+  // before a subclass marker (100), an embedded object (101) and extended data (1001).
   bool next(AcDbDxfItem& item);
   bool nextField(AcDbDxfItem& item);
   void pushBack();
+  // Keeps a group the object does not use, to be written back unchanged; keepRest keeps
+  // the rest of the current subclass.
+  void keep(const AcDbDxfItem& item);
+  void keepRest();
+  AcDbDxfKeptGroups takeKept() { return std::move(m_kept); }
   // Consumes the subclass marker when it comes next.
   bool atSubclass(const char* name);
   // Like atSubclass, but a missing marker fails the filer.
@@ -89,4 +111,8 @@ class AcDbDxfFiler {
   std::function<AcDbStub*(AcDbHandle, int)> m_resolve;
   Acad::ErrorStatus m_status = Acad::eOk;
   std::string m_error;
+  int m_subclasses = 0;  // subclass markers read or written so far
+  AcDbDxfKeptGroups m_kept;
+  const AcDbDxfKeptGroups* m_pWriteKept = nullptr;
+  size_t m_nextKept = 0;
 };

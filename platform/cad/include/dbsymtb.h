@@ -273,6 +273,9 @@ class AcDbLinetypeTableRecord : public AcDbSymbolTableRecord {
   std::u16string m_comments;
   double m_patternLength = 0.0;
   std::vector<double> m_dashes;
+  // The groups after each dash in a file (its element flags and, in a complex linetype,
+  // the shape or text it draws), written back as read.
+  std::vector<std::vector<std::pair<int, std::string>>> m_dashElements;
 };
 
 class AcDbTextStyleTableRecord : public AcDbSymbolTableRecord {

@@ -119,7 +119,7 @@ Acad::ErrorStatus AcDbArc::dxfInFields(AcDbDxfFiler* f) {
         if (f->readVector(item, m_normal) && gm::cad::CheckNormal(m_normal, m_normal) != Acad::eOk)
           f->fail(item, "a zero normal");
         break;
-      default: break;
+      default: f->keep(item); break;
     }
   }
   m_center = AcGeMatrix3d::planeToWorld(m_normal) * ocsCenter;

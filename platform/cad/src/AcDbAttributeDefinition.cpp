@@ -69,7 +69,12 @@ Acad::ErrorStatus AcDbAttributeDefinition::dxfInFields(AcDbDxfFiler* f) {
         if (f->readInt16(item, value) && (value < 0 || value > 3)) f->fail(item, "vertical justification out of range");
         setVerticalMode(static_cast<AcDb::TextVertMode>(value));
         break;
-      default: break;
+      case 280:
+        // The class version leads the subclass; a later 280 (lock position) is kept.
+        if (m_tag.empty()) f->readInt16(item, value);
+        else f->keep(item);
+        break;
+      default: f->keep(item); break;
     }
   }
   if (m_tag.empty()) f->fail(f->currentLine(), "an attribute definition without a tag");

@@ -40,6 +40,7 @@ Acad::ErrorStatus AcDbBlockBegin::dxfInFields(AcDbDxfFiler* f) {
   AcDbDxfItem item;
   AcGePoint3d origin;
   std::u16string path;
+  int flags = 0;
   while (f->nextField(item)) {
     switch (item.code) {
       case 2: {
@@ -56,7 +57,16 @@ Acad::ErrorStatus AcDbBlockBegin::dxfInFields(AcDbDxfFiler* f) {
       case 1:
         f->readString(item, path);
         break;
+      case 3:
+      case 70: {
+        // The name again and the flags, both written from the block record.
+        std::u16string text;
+        if (item.code == 3) f->readString(item, text);
+        else f->readInt16(item, flags);
+        break;
+      }
       default:
+        f->keep(item);
         break;
     }
   }

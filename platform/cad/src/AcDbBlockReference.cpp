@@ -143,7 +143,7 @@ Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* f) {
         if (f->readVector(item, m_normal) && gm::cad::CheckNormal(m_normal, m_normal) != Acad::eOk)
           f->fail(item, "a zero normal");
         break;
-      default: break;
+      default: f->keep(item); break;
     }
   }
   if (f->status() == Acad::eOk && !haveName) f->fail(f->currentLine(), "an INSERT without its block name");

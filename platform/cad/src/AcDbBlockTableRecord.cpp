@@ -184,6 +184,12 @@ Acad::ErrorStatus AcDbBlockTableRecord::dxfInFields(AcDbDxfFiler* f) {
       f->readInt16(item, m_insertUnits);
     } else if (item.code == 340) {
       f->readObjectId(item, m_layoutId);
+    } else if (item.code == 280 || item.code == 281) {
+      // Explodability and scaling, written as the host's defaults.
+      int value = 0;
+      f->readInt16(item, value);
+    } else {
+      f->keep(item);
     }
   }
   return f->status();

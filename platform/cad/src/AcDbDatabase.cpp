@@ -9,6 +9,8 @@
 #include <fstream>
 #include <unordered_set>
 
+#include <gm/CadHost.h>
+
 #include "DatabaseAccess.h"
 #include "DxfFile.h"
 #include "LinetypeFiles.h"
@@ -372,6 +374,10 @@ Acad::ErrorStatus AcDbDatabase::dxfIn(const ACHAR* dxfFilename, const ACHAR* log
 }
 
 const ACHAR* AcDbDatabase::dxfErrorText() const { return m_pImpl->dxfError.c_str(); }
+
+std::u16string gm::cad::DrawingReadNotice(const AcDbDatabase* pDb) {
+  return pDb ? DatabaseAccess::Impl(pDb).dxfNotice : std::u16string();
+}
 
 bool acdbUcsMatrix(AcGeMatrix3d& mat, AcDbDatabase* pDb) {
   if (!pDb) pDb = acdbHostApplicationServices()->workingDatabase();

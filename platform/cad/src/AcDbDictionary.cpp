@@ -198,6 +198,7 @@ Acad::ErrorStatus AcDbDictionary::dxfInFields(AcDbDxfFiler* f) {
         break;
       }
       default:
+        f->keep(item);
         break;
     }
   }

@@ -107,7 +107,33 @@ AcDbDxfFiler::AcDbDxfFiler(AcDbDatabase* pDb, const std::vector<AcDbDxfItem>& it
                            std::function<AcDbStub*(AcDbHandle, int)> resolve)
     : m_pDb(pDb), m_pItems(&items), m_pos(begin), m_end(end), m_resolve(std::move(resolve)) {}
 
-void AcDbDxfFiler::writeSubclass(const char* name) { writeAscii(100, name); }
+void AcDbDxfFiler::writeSubclass(const char* name) {
+  if (m_pWriteKept) {
+    while (m_nextKept < m_pWriteKept->size() && (*m_pWriteKept)[m_nextKept].anchor <= m_subclasses) {
+      const AcDbDxfKeptGroup& g = (*m_pWriteKept)[m_nextKept++];
+      writeAscii(g.code, g.text);
+    }
+  }
+  ++m_subclasses;
+  writeAscii(100, name);
+}
+
+void AcDbDxfFiler::setKept(const AcDbDxfKeptGroups* pKept) {
+  m_pWriteKept = pKept && !pKept->empty() ? pKept : nullptr;
+  m_nextKept = 0;
+  m_subclasses = 0;
+}
+
+bool AcDbDxfFiler::hasKeptFields() const {
+  return m_pWriteKept && m_nextKept < m_pWriteKept->size() && (*m_pWriteKept)[m_nextKept].anchor == m_subclasses;
+}
+
+void AcDbDxfFiler::writeKept() {
+  if (m_pWriteKept)
+    for (; m_nextKept < m_pWriteKept->size(); ++m_nextKept)
+      writeAscii((*m_pWriteKept)[m_nextKept].code, (*m_pWriteKept)[m_nextKept].text);
+  m_pWriteKept = nullptr;
+}
 
 void AcDbDxfFiler::writeString(int code, std::u16string_view text) {
   AppendCode(*m_pOut, code);
@@ -245,7 +271,7 @@ bool AcDbDxfFiler::next(AcDbDxfItem& item) {
 bool AcDbDxfFiler::nextField(AcDbDxfItem& item) {
   if (m_status != Acad::eOk || m_pos >= m_end) return false;
   const AcDbDxfItem& candidate = (*m_pItems)[m_pos];
-  if (candidate.code == 100 || candidate.code >= 1000) return false;
+  if (candidate.code == 100 || candidate.code == 101 || candidate.code >= 1000) return false;
   item = candidate;
   ++m_pos;
   return true;
@@ -260,7 +286,15 @@ bool AcDbDxfFiler::atSubclass(const char* name) {
   const AcDbDxfItem& item = (*m_pItems)[m_pos];
   if (item.code != 100 || item.text != name) return false;
   ++m_pos;
+  ++m_subclasses;
   return true;
+}
+
+void AcDbDxfFiler::keep(const AcDbDxfItem& item) { m_kept.push_back({item.code, m_subclasses, std::string(item.text)}); }
+
+void AcDbDxfFiler::keepRest() {
+  AcDbDxfItem item;
+  while (nextField(item)) keep(item);
 }
 
 bool AcDbDxfFiler::expectSubclass(const char* name) {

@@ -146,7 +146,7 @@ Acad::ErrorStatus AcDbEllipse::dxfInFields(AcDbDxfFiler* f) {
         break;
       case 41: f->readDouble(item, m_startParam); break;
       case 42: f->readDouble(item, m_endParam); break;
-      default: break;
+      default: f->keep(item); break;
     }
   }
   if (f->status() == Acad::eOk && m_majorAxis.isZeroLength()) f->fail(f->currentLine(), "an ellipse with a zero axis");

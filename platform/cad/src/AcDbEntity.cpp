@@ -170,6 +170,7 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* f) {
         std::u16string name;
         if (!f->readString(item, name)) break;
         m_layerId = gm::cad::FindRecord(f->database(), d.layerTable, name);
+        if (m_layerId.isNull()) m_layerId = gm::cad::AddMissingLayer(f->database(), name);
         if (m_layerId.isNull()) f->fail(item, "layer \"" + gm::ToUtf8(name) + "\" is not in the LAYER table");
         break;
       }
@@ -197,12 +198,19 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* f) {
         if (f->readDouble(item, m_linetypeScale) && !(m_linetypeScale > 0))
           f->fail(item, "the linetype scale must be positive");
         break;
+      case 67: {
+        // Paper space is told by the owner; the flag is written from it.
+        int paper = 0;
+        f->readInt16(item, paper);
+        break;
+      }
       case 60: {
         int invisible = 0;
         if (f->readInt16(item, invisible)) m_visibility = invisible ? AcDb::kInvisible : AcDb::kVisible;
         break;
       }
       default:
+        f->keep(item);
         break;
     }
   }

@@ -560,6 +560,7 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* f) {
         break;
       }
       default:
+        f->keep(item);
         break;
     }
   }

@@ -103,6 +103,7 @@ Acad::ErrorStatus AcDbLayerTableRecord::dxfInFields(AcDbDxfFiler* f) {
         break;
       }
       default:
+        f->keep(item);
         break;
     }
   }

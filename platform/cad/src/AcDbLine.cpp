@@ -78,7 +78,7 @@ Acad::ErrorStatus AcDbLine::dxfInFields(AcDbDxfFiler* f) {
       case 10: f->readPoint(item, m_start); break;
       case 11: f->readPoint(item, m_end); break;
       case 210: f->readVector(item, m_normal); break;
-      default: break;
+      default: f->keep(item); break;
     }
   }
   return f->status();

@@ -45,14 +45,18 @@ Acad::ErrorStatus AcDbLinetypeTableRecord::setDashLengthAt(int index, double val
 
 Acad::ErrorStatus AcDbLinetypeTableRecord::dxfOutFields(AcDbDxfFiler* f) const {
   AcDbSymbolTableRecord::dxfOutFields(f);
-  writeHeader(f, "AcDbLinetypeTableRecord", 0);
+  writeHeader(f, "AcDbLinetypeTableRecord", m_flags);
   f->writeString(3, m_comments);
   f->writeInt(72, 65);
   f->writeInt(73, numDashes());
   f->writeDouble(40, m_patternLength);
-  for (double dash : m_dashes) {
-    f->writeDouble(49, dash);
-    f->writeInt(74, 0);
+  for (size_t i = 0; i < m_dashes.size(); ++i) {
+    f->writeDouble(49, m_dashes[i]);
+    if (i < m_dashElements.size() && !m_dashElements[i].empty()) {
+      for (const auto& [code, text] : m_dashElements[i]) f->writeAscii(code, text);
+    } else {
+      f->writeInt(74, 0);
+    }
   }
   return f->status();
 }
@@ -78,9 +82,23 @@ Acad::ErrorStatus AcDbLinetypeTableRecord::dxfInFields(AcDbDxfFiler* f) {
       case 49: {
         double dash = 0.0;
         if (f->readDouble(item, dash)) m_dashes.push_back(dash);
+        m_dashElements.resize(m_dashes.size());
         break;
       }
+      case 72: {  // alignment, always "A"
+        int alignment = 0;
+        f->readInt16(item, alignment);
+        break;
+      }
+      case 74: case 75: case 340: case 46: case 50: case 44: case 45: case 9:
+        if (!m_dashes.empty()) {
+          m_dashElements.back().emplace_back(item.code, std::string(item.text));
+          break;
+        }
+        f->keep(item);
+        break;
       default:
+        f->keep(item);
         break;
     }
   }

@@ -314,7 +314,7 @@ Acad::ErrorStatus AcDbMText::dxfInFields(AcDbDxfFiler* f) {
         m_lineSpacingStyle = static_cast<AcDb::LineSpacingStyle>(value);
         break;
       case 44: f->readDouble(item, m_lineSpacingFactor); break;
-      default: break;
+      default: f->keep(item); break;
     }
   }
   m_contents = pieces + last;

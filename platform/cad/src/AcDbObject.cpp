@@ -240,13 +240,22 @@ Acad::ErrorStatus AcDbObject::dxfInFields(AcDbDxfFiler* f) {
         if (!f->readObjectId(item, m_xDictId)) return f->status();
         if (!f->next(item) || item.code != 102 || item.text != "}")
           return f->fail(item, "the extension dictionary group is not closed by 102 }"), f->status();
+      } else if (!item.text.empty() && item.text[0] == '{') {
+        // Another application's data group, kept whole.
+        f->keep(item);
+        while (f->next(item)) {
+          f->keep(item);
+          if (item.code == 102) break;
+        }
+        if (item.code != 102 || item.text != "}")
+          return f->fail(item, "the application data group is not closed by 102 }"), f->status();
       } else {
-        return f->fail(item, "unknown group " + std::string(item.text)), f->status();
+        return f->fail(item, "group 102 holds \"" + std::string(item.text.substr(0, 40)) + "\", not an application data group"), f->status();
       }
     } else if (item.code == 330) {
       if (!f->readObjectId(item, m_ownerId)) return f->status();
     } else {
-      return f->fail(item, "group " + std::to_string(item.code) + " before the first subclass marker"), f->status();
+      f->keep(item);
     }
   }
   return f->status();

@@ -246,7 +246,7 @@ Acad::ErrorStatus AcDbPolyline::dxfInFields(AcDbDxfFiler* f) {
         if (f->readVector(item, m_normal) && gm::cad::CheckNormal(m_normal, m_normal) != Acad::eOk)
           f->fail(item, "a zero normal");
         break;
-      default: break;
+      default: f->keep(item); break;
     }
   }
   if (f->status() != Acad::eOk) return f->status();

@@ -119,6 +119,8 @@ Acad::ErrorStatus AcDbRasterImage::dxfOutFields(AcDbDxfFiler* f) const {
   f->writeInt(282, m_contrast);
   f->writeInt(283, m_fade);
   f->writeObjectId(360, m_reactorId);
+  // A clip boundary read from a file is kept as it came; a new image gets the whole picture.
+  if (f->hasKeptFields()) return f->status();
   f->writeInt(71, 1);
   f->writeInt(91, 2);
   f->writePoint2d(14, AcGePoint2d(-0.5, -0.5));
@@ -144,13 +146,17 @@ Acad::ErrorStatus AcDbRasterImage::dxfInFields(AcDbDxfFiler* f) {
       case 340: f->readObjectId(item, m_imageDefId); break;
       case 360: f->readObjectId(item, m_reactorId); break;
       case 70: f->readInt16(item, m_displayOptions); break;
+      case 90:   // the class version
+      case 280:  // clipping state: written from the clip boundary
+        f->readInt16(item, value);
+        break;
       case 281:
       case 282:
       case 283:
         if (f->readInt16(item, value) && (value < 0 || value > 100)) f->fail(item, "a value out of range 0..100");
         (item.code == 281 ? m_brightness : item.code == 282 ? m_contrast : m_fade) = static_cast<Adesk::Int8>(value);
         break;
-      default: break;
+      default: f->keep(item); break;
     }
   }
   m_u = uPixel * size.x;

@@ -125,7 +125,12 @@ Acad::ErrorStatus AcDbRasterImageDef::dxfInFields(AcDbDxfFiler* f) {
         break;
       case 280: f->readBool(item, m_loaded); break;
       case 281: f->readInt16(item, m_resolutionUnits); break;
-      default: break;
+      case 90: {  // the class version
+        int version = 0;
+        f->readInt32(item, version);
+        break;
+      }
+      default: f->keep(item); break;
     }
   }
   return f->status();

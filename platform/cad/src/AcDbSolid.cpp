@@ -76,6 +76,8 @@ Acad::ErrorStatus AcDbSolid::dxfInFields(AcDbDxfFiler* f) {
     } else if (item.code == 210) {
       if (f->readVector(item, m_normal) && gm::cad::CheckNormal(m_normal, m_normal) != Acad::eOk)
         f->fail(item, "a zero normal");
+    } else {
+      f->keep(item);
     }
   }
   if (!seen[3]) ocs[3] = ocs[2];

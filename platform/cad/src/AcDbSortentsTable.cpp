@@ -191,6 +191,8 @@ Acad::ErrorStatus AcDbSortentsTable::dxfInFields(AcDbDxfFiler* f) {
       if (!haveEntity) return f->fail(item, "a sort handle without its entity (331)"), f->status();
       if (f->readHandle(item, handle)) m_sortHandles.emplace_back(entity, handle);
       haveEntity = false;
+    } else {
+      f->keep(item);
     }
   }
   if (f->status() == Acad::eOk && haveEntity) f->fail(f->currentLine(), "a draw-order entry without its sort handle");

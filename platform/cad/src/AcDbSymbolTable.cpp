@@ -20,6 +20,24 @@ AcDbObjectId FindRecord(AcDbDatabase*, AcDbObjectId tableId, std::u16string_view
   return pTable->getAt(text.c_str(), id) == Acad::eOk ? id : AcDbObjectId::kNull;
 }
 
+AcDbObjectId AddMissingLayer(AcDbDatabase* pDb, std::u16string_view name) {
+  AcDbDatabase::Impl& d = DatabaseAccess::Impl(pDb);
+  auto* pTable = DatabaseAccess::ObjectAs<AcDbSymbolTable>(d.layerTable);
+  if (!pTable) return AcDbObjectId::kNull;
+  auto* pLayer = new AcDbLayerTableRecord;
+  const std::u16string text(name);
+  if (pLayer->setName(text.c_str()) != Acad::eOk) {
+    delete pLayer;
+    return AcDbObjectId::kNull;
+  }
+  pLayer->setLinetypeObjectId(d.continuous);
+  const AcDbObjectId id = DatabaseAccess::Add(pDb, pLayer, d.layerTable, false);
+  DatabaseAccess::AppendRecord(pTable, id);
+  if (!d.dxfNotice.empty()) d.dxfNotice += u"\n";
+  d.dxfNotice += u"Layer \"" + text + u"\" was not defined in the drawing; it has been added.";
+  return id;
+}
+
 std::u16string RecordName(AcDbObjectId recordId) {
   auto* pRecord = DatabaseAccess::ObjectAs<AcDbSymbolTableRecord>(recordId);
   const ACHAR* name = nullptr;
@@ -127,12 +145,11 @@ Acad::ErrorStatus AcDbSymbolTable::dxfInFields(AcDbDxfFiler* f) {
   AcDbDxfItem item;
   while (f->nextField(item)) {
     int count = 0;
-    if (item.code == 70 && !f->readInt16(item, count)) return f->status();
+    if (item.code != 70) f->keep(item);
+    else if (!f->readInt16(item, count)) return f->status();
   }
   // The dimension style table carries a subclass of its own.
-  if (f->atSubclass("AcDbDimStyleTable"))
-    while (f->nextField(item)) {
-    }
+  if (f->atSubclass("AcDbDimStyleTable")) f->keepRest();
   return f->status();
 }
 

@@ -76,7 +76,8 @@ bool AcDbSymbolTableRecord::readCommon(AcDbDxfFiler* f, const AcDbDxfItem& item)
   Acad::ErrorStatus CLASS::dxfInFields(AcDbDxfFiler* f) {           \
     if (!readHeader(f, SUBCLASS)) return f->status();               \
     AcDbDxfItem item;                                               \
-    while (f->nextField(item)) readCommon(f, item);                 \
+    while (f->nextField(item))                                      \
+      if (!readCommon(f, item)) f->keep(item);                      \
     return f->status();                                             \
   }
 
@@ -88,13 +89,15 @@ GM_NAME_ONLY_RECORD(AcDbDimStyleTableRecord, "AcDbDimStyleTableRecord")
 
 Acad::ErrorStatus AcDbRegAppTableRecord::dxfOutFields(AcDbDxfFiler* f) const {
   AcDbSymbolTableRecord::dxfOutFields(f);
-  writeHeader(f, "AcDbRegAppTableRecord", 0);
+  writeHeader(f, "AcDbRegAppTableRecord", m_flags);
   return f->status();
 }
 
 Acad::ErrorStatus AcDbViewportTableRecord::dxfOutFields(AcDbDxfFiler* f) const {
   AcDbSymbolTableRecord::dxfOutFields(f);
-  writeHeader(f, "AcDbViewportTableRecord", 0);
+  writeHeader(f, "AcDbViewportTableRecord", m_flags);
+  // A record read from a file keeps its own view.
+  if (f->hasKeptFields()) return f->status();
   // The host's view of a new drawing: lower-left and upper-right corner, view centre,
   // snap base and spacing, grid spacing, view direction, target, height, aspect, lens.
   f->writePoint2d(10, AcGePoint2d(0, 0));
@@ -113,18 +116,18 @@ Acad::ErrorStatus AcDbViewportTableRecord::dxfOutFields(AcDbDxfFiler* f) const {
 
 Acad::ErrorStatus AcDbViewTableRecord::dxfOutFields(AcDbDxfFiler* f) const {
   AcDbSymbolTableRecord::dxfOutFields(f);
-  writeHeader(f, "AcDbViewTableRecord", 0);
+  writeHeader(f, "AcDbViewTableRecord", m_flags);
   return f->status();
 }
 
 Acad::ErrorStatus AcDbUCSTableRecord::dxfOutFields(AcDbDxfFiler* f) const {
   AcDbSymbolTableRecord::dxfOutFields(f);
-  writeHeader(f, "AcDbUCSTableRecord", 0);
+  writeHeader(f, "AcDbUCSTableRecord", m_flags);
   return f->status();
 }
 
 Acad::ErrorStatus AcDbDimStyleTableRecord::dxfOutFields(AcDbDxfFiler* f) const {
   AcDbSymbolTableRecord::dxfOutFields(f);
-  writeHeader(f, "AcDbDimStyleTableRecord", 0);
+  writeHeader(f, "AcDbDimStyleTableRecord", m_flags);
   return f->status();
 }

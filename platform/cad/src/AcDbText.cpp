@@ -281,7 +281,7 @@ Acad::ErrorStatus AcDbText::dxfInFields(AcDbDxfFiler* f) {
           if (f->readVector(item, m_normal) && gm::cad::CheckNormal(m_normal, m_normal) != Acad::eOk)
             f->fail(item, "a zero normal");
           break;
-        default: break;
+        default: f->keep(item); break;
       }
     }
     if (section == 0 && !f->atSubclass("AcDbText")) break;

@@ -136,7 +136,7 @@ Acad::ErrorStatus AcDbTextStyleTableRecord::dxfInFields(AcDbDxfFiler* f) {
       case 42: f->readDouble(item, m_priorSize); break;
       case 3: f->readString(item, m_fileName); break;
       case 4: f->readString(item, m_bigFontFileName); break;
-      default: break;
+      default: f->keep(item); break;
     }
   }
   return f->status();

@@ -2,6 +2,7 @@
 // open/close), handles and the database's own state. Used by the database, the
 // containers and the DXF reader and writer.
 #pragma once
+#include <dbfiler.h>
 #include <dbmain.h>
 #include <dbsymtb.h>
 
@@ -40,12 +41,24 @@ struct AcDbDatabase::Impl {
   int insunits = AcDb::kUnitsInches;
   int measurement = AcDb::kEnglish;
   bool tilemode = true;
+  AcGePoint3d insbase;
   AcGePoint3d ucsorg;
   AcGeVector3d ucsxdir = AcGeVector3d::kXAxis;
   AcGeVector3d ucsydir = AcGeVector3d::kYAxis;
 
   std::u16string fileName;
   std::u16string dxfError;
+  // What reading the file had to say besides errors (an older format converted).
+  std::u16string dxfNotice;
+
+  // What a file from another program holds that the model does not: groups of objects,
+  // entities that follow their owner entity (attributes, vertices, their end marker),
+  // header variables, class declarations and whole sections, all written back as read.
+  std::unordered_map<const AcDbStub*, AcDbDxfKeptGroups> keptGroups;
+  std::unordered_map<const AcDbStub*, AcDbObjectIdArray> followers;
+  AcDbDxfKeptGroups keptHeader;
+  AcDbDxfKeptGroups keptClasses;
+  AcDbDxfKeptGroups keptSections;
 };
 
 namespace gm::cad {

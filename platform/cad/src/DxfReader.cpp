@@ -17,6 +17,8 @@
 
 #include "DatabaseAccess.h"
 #include "DxfFile.h"
+#include "DxfVersions.h"
+#include "OpaqueRecords.h"
 #include "SymbolTableAccess.h"
 #include "XDataRules.h"
 
@@ -94,7 +96,16 @@ class Reader {
   Reader(AcDbDatabase* pDb, std::string& error) : m_pDb(pDb), m_d(DatabaseAccess::Impl(pDb)), m_error(error) {}
 
   Acad::ErrorStatus run(const std::string& text) {
-    if (!tokenize(text) || !prescan() || !sections() || !finish()) return Acad::eBadDxfSequence;
+    // Files before the 2007 format hold their texts in the code page the header names.
+    const std::string* pText = &text;
+    std::string why;
+    const DxfFileVersion version = PeekDxfVersion(text);
+    if (version.legacyCodePage && !ToUtf8FromCodePage(text, version.codePage, m_converted, why)) {
+      fail(0, why);
+      return Acad::eBadDxfSequence;
+    }
+    if (!m_converted.empty()) pText = &m_converted;
+    if (!tokenize(*pText) || !prescan() || !sections() || !finish()) return Acad::eBadDxfSequence;
     return Acad::eOk;
   }
 
@@ -107,6 +118,10 @@ class Reader {
   const AcDbDxfItem& at(size_t i) const { return m_items[i]; }
   bool isZero(size_t i, std::string_view value) const {
     return i < m_items.size() && m_items[i].code == 0 && Trim(m_items[i].text) == value;
+  }
+  // The end of a section's records: its ENDSEC, or a SECTION or EOF where it was left open.
+  bool atSectionEnd(size_t i) const {
+    return i >= m_items.size() || at(i).code != 0 || isZero(i, "ENDSEC") || isZero(i, "EOF") || isZero(i, "SECTION");
   }
   int lineAt(size_t i) const { return i < m_items.size() ? m_items[i].line : m_lastLine; }
 
@@ -197,20 +212,29 @@ class Reader {
   // Reads the object whose 0 group is at i; null after a failure.
   AcDbObject* readObject(size_t i, AcRxClass* pClass) {
     const size_t end = recordEnd(i);
-    const size_t h = m_handleIndex.at(i);
+    const auto handleAt = m_handleIndex.find(i);
+    if (handleAt == m_handleIndex.end())
+      return fail(at(i).line, std::string(Trim(at(i).text)) + " cannot stand here"), nullptr;
+    const size_t h = handleAt->second;
     for (size_t k = i + 1; k < h; ++k)
       if (!(at(i).text == "TABLE" && at(k).code == 2))
         return fail(at(k).line, "unexpected group " + std::to_string(at(k).code) + " before the handle"), nullptr;
     AcDbStub* pStub = DatabaseAccess::StubForHandle(m_pDb, AcDbHandle(std::stoull(std::string(Trim(at(h).text)), nullptr, 16)), false);
     auto* pObj = static_cast<AcDbObject*>(pClass->create());
+    if (auto* p = OpaqueEntity::cast(pObj)) p->m_dxfName = gm::FromUtf8(Trim(at(i).text));
+    if (auto* p = OpaqueObject::cast(pObj)) p->m_dxfName = gm::FromUtf8(Trim(at(i).text));
     DatabaseAccess::Attach(pStub, pObj);
     AcDbDxfFiler filer(m_pDb, m_items, h + 1, end, [this](AcDbHandle hh, int line) { return resolve(hh, line); });
     if (pObj->dxfInFields(&filer) != Acad::eOk) return fail(0, filer.errorText()), nullptr;
+    // What the class did not read (subclasses it does not know, embedded objects) is kept.
     AcDbDxfItem item;
-    if (!filer.next(item)) return pObj;
-    if (item.code != AcDb::kDxfRegAppName)
-      return fail(item.line, "unexpected group " + std::to_string(item.code) + " in " + std::string(Trim(at(i).text))),
-             nullptr;
+    bool more = filer.next(item);
+    while (more && item.code != AcDb::kDxfRegAppName) {
+      filer.keep(item);
+      more = filer.next(item);
+    }
+    if (AcDbDxfKeptGroups kept = filer.takeKept(); !kept.empty()) m_d.keptGroups[pStub] = std::move(kept);
+    if (!more) return pObj;
     // Extended data: checked once all tables (the APPID table among them) are read.
     resbuf* head = nullptr;
     resbuf** tail = &head;
@@ -247,12 +271,24 @@ class Reader {
       else if (name == "ENTITIES") ok = entities(i);
       else if (name == "OBJECTS") ok = objects(i);
       else
-        while (i < m_items.size() && !isZero(i, "ENDSEC") && !isZero(i, "EOF")) ++i;
+        keepSection(name == "CLASSES" ? m_d.keptClasses : m_d.keptSections, i, name == "CLASSES");
       if (!ok) return false;
       if (!isZero(i, "ENDSEC")) return fail(lineAt(i), "section " + std::string(name) + " (line " + std::to_string(sectionLine) + ") is not closed by ENDSEC");
       ++i;
     }
     return true;
+  }
+
+  // Keeps the groups up to ENDSEC as read; a section of its own also keeps its frame.
+  void keepSection(AcDbDxfKeptGroups& kept, size_t& i, bool contentOnly) {
+    const size_t begin = i;
+    if (!contentOnly) {
+      kept.push_back({0, 0, "SECTION"});
+      kept.push_back({2, 0, std::string(at(i - 1).text)});
+    }
+    while (i < m_items.size() && !isZero(i, "ENDSEC") && !isZero(i, "EOF")) ++i;
+    for (size_t k = begin; k < i; ++k) kept.push_back({at(k).code, 0, std::string(at(k).text)});
+    if (!contentOnly) kept.push_back({0, 0, "ENDSEC"});
   }
 
   bool header(size_t& i) {
@@ -293,19 +329,29 @@ class Reader {
         bool v = true;
         ok = filer.readBool(item, v);
         m_d.tilemode = v;
+      } else if (name == "$INSBASE") {
+        ok = filer.readPoint(item, m_d.insbase);
       } else if (name == "$UCSORG") {
         ok = filer.readPoint(item, m_d.ucsorg);
       } else if (name == "$UCSXDIR") {
         ok = filer.readVector(item, m_d.ucsxdir);
       } else if (name == "$UCSYDIR") {
         ok = filer.readVector(item, m_d.ucsydir);
+      } else if (name != "$ACADMAINTVER" && name != "$DWGCODEPAGE") {
+        // Variables the host does not use go back into the file as they came.
+        m_d.keptHeader.push_back({9, 0, std::string(name)});
+        for (size_t k = i + 1; k < j; ++k) m_d.keptHeader.push_back({at(k).code, 0, std::string(at(k).text)});
       }
       if (!ok) return fail(0, filer.errorText());
       i = j;
     }
     if (m_version.empty()) return fail(lineAt(i), "the HEADER has no $ACADVER");
-    if (m_version.size() != 6 || m_version.compare(0, 2, "AC") != 0 || m_version < "AC1021")
-      return fail(lineAt(i), "drawing version " + m_version + " is not supported (AutoCAD 2007 format or later needed)");
+    if (m_version.size() != 6 || m_version.compare(0, 2, "AC") != 0 || m_version < "AC1012")
+      return fail(lineAt(i), "drawing version " + m_version + " is not supported (AutoCAD R13 format or later needed)");
+    if (m_version != kDxfSaveVersion)
+      m_d.dxfNotice = gm::FromUtf8("The drawing is in the " + DxfVersionName(m_version) + " format (" + m_version +
+                                   "); it will be saved in the " + DxfVersionName(kDxfSaveVersion) + " format (" +
+                                   kDxfSaveVersion + ").");
     return true;
   }
 
@@ -365,10 +411,22 @@ class Reader {
   }
 
   AcDbEntity* readEntity(size_t i) {
-    const std::string_view type = Trim(at(i).text);
-    AcRxClass* pClass = EntityClass(type);
-    if (!pClass) return fail(at(i).line, "entity type " + std::string(type) + " is not supported by this host"), nullptr;
-    return static_cast<AcDbEntity*>(readObject(i, pClass));
+    AcRxClass* pClass = EntityClass(Trim(at(i).text));
+    return static_cast<AcDbEntity*>(readObject(i, pClass ? pClass : OpaqueEntity::desc()));
+  }
+
+  // Places an entity in its block, or after the entity it belongs to (an attribute after
+  // its insert, a vertex after its polyline, the end marker after both).
+  bool place(AcDbEntity* pEntity, AcDbObjectId blockId, AcDbObjectId& lastMain) {
+    const AcDbObjectId owner = pEntity->ownerId();
+    if (owner == blockId) {
+      DatabaseAccess::AppendEntity(DatabaseAccess::ObjectAs<AcDbBlockTableRecord>(blockId), pEntity->objectId());
+      lastMain = pEntity->objectId();
+      return true;
+    }
+    if (lastMain.isNull() || owner != lastMain) return false;
+    m_d.followers[lastMain.stub()].append(pEntity->objectId());
+    return true;
   }
 
   bool blocks(size_t& i) {
@@ -381,14 +439,14 @@ class Reader {
       m_blocksSeen.insert(pBlock);
       const int blockLine = at(i).line;
       i = recordEnd(i);
+      AcDbObjectId lastMain;
       while (i < m_items.size() && !isZero(i, "ENDBLK")) {
         if (isZero(i, "ENDSEC") || isZero(i, "BLOCK"))
           return fail(at(i).line, "the BLOCK of line " + std::to_string(blockLine) + " has no ENDBLK");
         AcDbEntity* pEntity = readEntity(i);
         if (!pEntity) return false;
-        if (pEntity->ownerId() != pBlock->objectId())
+        if (!place(pEntity, pBlock->objectId(), lastMain))
           return fail(at(i).line, "an entity whose owner (330) is not the block it stands in");
-        DatabaseAccess::AppendEntity(pBlock, pEntity->objectId());
         i = recordEnd(i);
       }
       if (!isZero(i, "ENDBLK")) return fail(lineAt(i), "the BLOCK of line " + std::to_string(blockLine) + " has no ENDBLK");
@@ -403,13 +461,14 @@ class Reader {
 
   bool entities(size_t& i) {
     if (m_d.blockTable.isNull()) return fail(lineAt(i), "ENTITIES before the TABLES section");
-    while (i < m_items.size() && at(i).code == 0 && !isZero(i, "ENDSEC") && !isZero(i, "EOF")) {
+    AcDbObjectId lastMain;
+    while (!atSectionEnd(i)) {
       AcDbEntity* pEntity = readEntity(i);
       if (!pEntity) return false;
       const AcDbObjectId owner = pEntity->ownerId();
-      if (owner != m_d.modelSpace && owner != m_d.paperSpace)
+      const AcDbObjectId space = owner == m_d.paperSpace ? m_d.paperSpace : m_d.modelSpace;
+      if (!place(pEntity, space, lastMain))
         return fail(at(i).line, "an entity of the ENTITIES section whose owner (330) is neither model nor paper space");
-      DatabaseAccess::AppendEntity(DatabaseAccess::ObjectAs<AcDbBlockTableRecord>(owner), pEntity->objectId());
       i = recordEnd(i);
     }
     return true;
@@ -417,10 +476,10 @@ class Reader {
 
   bool objects(size_t& i) {
     bool first = true;
-    while (i < m_items.size() && at(i).code == 0 && !isZero(i, "ENDSEC") && !isZero(i, "EOF")) {
+    while (!atSectionEnd(i)) {
       const std::string_view type = Trim(at(i).text);
       AcRxClass* pClass = ObjectClass(type);
-      if (!pClass) return fail(at(i).line, "object type " + std::string(type) + " is not supported by this host");
+      if (!pClass) pClass = OpaqueObject::desc();
       if (first && type != "DICTIONARY") return fail(at(i).line, "the OBJECTS section must begin with the named-object dictionary");
       AcDbObject* pObj = readObject(i, pClass);
       if (!pObj) return false;
@@ -517,6 +576,7 @@ class Reader {
   std::map<std::string, std::pair<std::u16string, int>> m_headerNames;
   std::string m_version;
   Adesk::UInt64 m_handseed = 1;
+  std::string m_converted;
 };
 
 }  // namespace

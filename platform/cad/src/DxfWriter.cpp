@@ -15,6 +15,8 @@
 
 #include "DatabaseAccess.h"
 #include "DxfFile.h"
+#include "DxfVersions.h"
+#include "OpaqueRecords.h"
 #include "SymbolTableAccess.h"
 
 namespace gm::cad {
@@ -53,6 +55,7 @@ class Writer {
     blocks();
     entities();
     objects();
+    writeGroups(m_d.keptSections);
     m_filer.writeAscii(0, "EOF");
     if (m_filer.status() != Acad::eOk) {
       error = m_filer.errorText();
@@ -77,15 +80,59 @@ class Writer {
       AcDbObjectIdArray owned;
       DatabaseAccess::OwnedIds(pObj, owned);
       for (const AcDbObjectId& o : owned) stack.push_back(o);
+      if (const auto f = m_d.followers.find(id.stub()); f != m_d.followers.end())
+        for (const AcDbObjectId& o : f->second) stack.push_back(o);
+      keptOwned(id, stack);
+    }
+    // Objects of types the host does not model whose owner does not list them (another
+    // program's own bookkeeping) go with their owner.
+    for (bool added = true; added;) {
+      added = false;
+      for (AcDbStub& stub : m_d.stubs) {
+        AcDbObject* pObj = stub.m_pObject;
+        if (!OpaqueObject::cast(pObj) || pObj->isErased() || written(AcDbObjectId(&stub)) ||
+            !written(pObj->ownerId()))
+          continue;
+        m_written.insert(&stub);
+        added = true;
+      }
     }
   }
+
+  // Objects that a kept group owns (an owner reference, 350 or 360, to an object whose
+  // owner is this one): entries of dictionaries the host does not model.
+  void keptOwned(AcDbObjectId id, std::vector<AcDbObjectId>& stack) {
+    const auto kept = m_d.keptGroups.find(id.stub());
+    if (kept == m_d.keptGroups.end()) return;
+    for (const AcDbDxfKeptGroup& g : kept->second) {
+      if (g.code != 350 && g.code != 360) continue;
+      const AcDbHandle h(gm::FromUtf8(g.text).c_str());
+      AcDbStub* pStub = h.isNull() ? nullptr : DatabaseAccess::StubForHandle(m_pDb, h, false);
+      if (pStub && pStub->m_pObject && pStub->m_pObject->ownerId() == id) stack.push_back(AcDbObjectId(pStub));
+    }
+  }
+
+  void writeGroups(const AcDbDxfKeptGroups& groups) {
+    for (const AcDbDxfKeptGroup& g : groups) m_filer.writeAscii(g.code, g.text);
+  }
+
+  const AcDbDxfKeptGroups* keptOf(const AcDbObject* pObj) const {
+    const auto it = m_d.keptGroups.find(DatabaseAccess::Stub(pObj));
+    return it == m_d.keptGroups.end() ? nullptr : &it->second;
+  }
+
 
   bool written(AcDbObjectId id) const { return m_written.count(id.stub()) != 0; }
 
   void writeObject(AcDbObject* pObj) {
-    m_filer.writeString(0, pObj->isA()->dxfName());
+    m_filer.writeString(0, DxfRecordName(pObj));
+    m_filer.setKept(keptOf(pObj));
     pObj->dxfOutFields(&m_filer);
+    m_filer.writeKept();
     m_filer.writeChain(DatabaseAccess::XData(pObj));
+    if (const auto f = m_d.followers.find(DatabaseAccess::Stub(pObj)); f != m_d.followers.end())
+      for (const AcDbObjectId& id : f->second)
+        if (written(id)) writeObject(DatabaseAccess::Object(id));
   }
 
   void beginSection(const char* name) {
@@ -97,13 +144,13 @@ class Writer {
     beginSection("HEADER");
     auto var = [this](const char* name) { m_filer.writeAscii(9, name); };
     var("$ACADVER");
-    m_filer.writeAscii(1, "AC1024");
+    m_filer.writeAscii(1, kDxfSaveVersion);
     var("$ACADMAINTVER");
     m_filer.writeInt(70, 6);
     var("$DWGCODEPAGE");
     m_filer.writeAscii(3, "ANSI_1252");
     var("$INSBASE");
-    m_filer.writePoint(10, AcGePoint3d::kOrigin);
+    m_filer.writePoint(10, m_d.insbase);
     var("$LTSCALE");
     m_filer.writeDouble(40, m_d.ltscale);
     var("$TEXTSTYLE");
@@ -126,6 +173,7 @@ class Writer {
     m_filer.writeVector(10, m_d.ucsxdir);
     var("$UCSYDIR");
     m_filer.writeVector(10, m_d.ucsydir);
+    writeGroups(m_d.keptHeader);
     var("$HANDSEED");
     m_filer.writeHandle(5, AcDbHandle(m_d.handseed));
     m_filer.writeAscii(0, "ENDSEC");
@@ -135,9 +183,11 @@ class Writer {
     std::map<std::u16string, int> counts;
     for (AcDbStub* s : m_written) counts[s->m_pObject->isA()->dxfName()]++;
     beginSection("CLASSES");
+    std::unordered_set<std::string> declared;
     for (const ClassInfo& c : kClasses) {
       const auto it = counts.find(gm::FromUtf8(c.dxfName));
       if (it == counts.end()) continue;
+      declared.insert(c.dxfName);
       m_filer.writeAscii(0, "CLASS");
       m_filer.writeAscii(1, c.dxfName);
       m_filer.writeAscii(2, c.cppName);
@@ -146,6 +196,18 @@ class Writer {
       m_filer.writeInt(91, it->second);
       m_filer.writeInt(280, 0);
       m_filer.writeInt(281, c.isEntity ? 1 : 0);
+    }
+    // The classes another program declared, but for those written above.
+    const AcDbDxfKeptGroups& kept = m_d.keptClasses;
+    for (size_t i = 0; i < kept.size();) {
+      size_t end = i + 1;
+      while (end < kept.size() && kept[end].code != 0) ++end;
+      bool ours = false;
+      for (size_t k = i + 1; k < end; ++k)
+        if (kept[k].code == 1) ours = declared.count(kept[k].text) != 0;
+      if (!ours)
+        for (size_t k = i; k < end; ++k) m_filer.writeAscii(kept[k].code, kept[k].text);
+      i = end;
     }
     m_filer.writeAscii(0, "ENDSEC");
   }
@@ -160,11 +222,14 @@ class Writer {
       if (!pTable) continue;
       m_filer.writeAscii(0, "TABLE");
       m_filer.writeAscii(2, pTable->dxfTableName());
+      m_filer.setKept(keptOf(pTable));
       pTable->dxfOutFields(&m_filer);
       if (tableId == m_d.dimStyleTable) {
         m_filer.writeSubclass("AcDbDimStyleTable");
-        m_filer.writeInt(71, 0);
+        if (!m_filer.hasKeptFields()) m_filer.writeInt(71, 0);
       }
+      m_filer.writeKept();
+      m_filer.writeChain(DatabaseAccess::XData(pTable));
       for (const AcDbObjectId& id : DatabaseAccess::Records(pTable))
         if (written(id)) writeObject(DatabaseAccess::Object(id));
       m_filer.writeAscii(0, "ENDTAB");

@@ -10,14 +10,15 @@ namespace gmtest {
 
 namespace {
 
-// The checker of the source tree: from GRIDMERE_SOURCE_DIR, else found upwards from here.
-std::string CheckerPath() {
-  if (const char* src = std::getenv("GRIDMERE_SOURCE_DIR")) return std::string(src) + "/tests/dxfcheck.py";
+// A script of the source tree: from GRIDMERE_SOURCE_DIR, else found upwards from here.
+std::string ScriptPath(const std::string& script) {
+  const std::string relative = "tests/" + script;
+  if (const char* src = std::getenv("GRIDMERE_SOURCE_DIR")) return std::string(src) + "/" + relative;
   for (auto dir = std::filesystem::current_path(); !dir.empty(); dir = dir.parent_path()) {
-    if (std::filesystem::exists(dir / "tests/dxfcheck.py")) return (dir / "tests/dxfcheck.py").string();
+    if (std::filesystem::exists(dir / relative)) return (dir / relative).string();
     if (dir == dir.root_path()) break;
   }
-  return "tests/dxfcheck.py";
+  return relative;
 }
 
 std::string Quoted(const std::string& s) {
@@ -28,8 +29,11 @@ std::string Quoted(const std::string& s) {
 
 }  // namespace
 
-std::string CheckDxf(const std::string& path) {
-  const std::string command = "/usr/bin/python3 " + Quoted(CheckerPath()) + " " + Quoted(path) + " 2>&1";
+std::string RunTestScript(const std::string& script, const std::vector<std::string>& args, int& exitCode) {
+  std::string command = "/usr/bin/python3 " + Quoted(ScriptPath(script));
+  for (const std::string& a : args) command += " " + Quoted(a);
+  command += " 2>&1";
+  exitCode = -1;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return "cannot run " + command;
   std::string output;
@@ -37,7 +41,14 @@ std::string CheckDxf(const std::string& path) {
   size_t n = 0;
   while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output.append(buffer.data(), n);
   const int status = pclose(pipe);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return std::string();
+  if (WIFEXITED(status)) exitCode = WEXITSTATUS(status);
+  return output;
+}
+
+std::string CheckDxf(const std::string& path) {
+  int exitCode = -1;
+  const std::string output = RunTestScript("dxfcheck.py", {path}, exitCode);
+  if (exitCode == 0) return std::string();
   return output.empty() ? "the DXF check failed without a message" : output;
 }
 

@@ -167,33 +167,28 @@ INSTANTIATE_TEST_SUITE_P(
                  return at + 1;
                },
                "odd number"},
-        Damage{"UnsupportedEntity",
+        Damage{"ApplicationGroupNotClosed",
                [](Lines& l) {
-                 const size_t at = FindGroup(l, "0", "LINE");
-                 l[at + 1] = "DIMENSION";
-                 return at + 1;
+                 const size_t open = FindGroup(l, "102", "{ACAD_XDICTIONARY");
+                 l[open + 1] = "{OTHER_APP";
+                 const size_t close = FindGroup(l, "102", "}", open + 2);
+                 l[close + 1] = "OTHER";
+                 return close + 1;
                },
-               "DIMENSION"},
-        Damage{"OldVersion",
+               "not closed"},
+        Damage{"VersionTooOld",
                [](Lines& l) {
-                 l[FindGroup(l, "1", "AC1024") + 1] = "AC1015";
+                 l[FindGroup(l, "1", "AC1024") + 1] = "AC1006";
                  return size_t(0);
                },
-               "AC1015"},
-        Damage{"MissingLayer",
-               [](Lines& l) {
-                 const size_t at = FindGroup(l, "8", "0", FindGroup(l, "0", "LINE"));
-                 l[at + 1] = "Nowhere";
-                 return at + 1;
-               },
-               "Nowhere"},
+               "AC1006"},
         Damage{"MissingEndOfSection",
                [](Lines& l) {
                  const size_t at = FindGroup(l, "0", "ENDSEC", FindGroup(l, "0", "LINE"));
                  l.erase(l.begin() + static_cast<long>(at), l.begin() + static_cast<long>(at) + 2);
                  return size_t(0);
                },
-               "SECTION"}),
+               "not closed by ENDSEC"}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
 TEST(DamagedFile, BinaryAndEmptyFilesAreRefused) {

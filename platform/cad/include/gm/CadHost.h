@@ -19,10 +19,15 @@
 #include <vector>
 
 class CWnd;
+class AcDbDatabase;
 
 namespace gm::cad {
 
 inline constexpr const char16_t* kEscapeItem = u"^C";
+
+// What reading the drawing's file had to say besides errors (an older format that will
+// be saved in the host's own, a repair), one line each; empty when nothing.
+std::u16string DrawingReadNotice(const AcDbDatabase* pDb);
 
 class InputSource {
  public:

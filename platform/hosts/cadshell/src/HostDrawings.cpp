@@ -39,6 +39,8 @@ bool HostDrawings::Open(const std::u16string& path) {
                               (reason.empty() ? std::u16string(acadErrorStatusText(es)) : reason) + u".");
     return false;
   }
+  if (const std::u16string notice = gm::cad::DrawingReadNotice(database.get()); !notice.empty())
+    gm::cad::WriteCommandLine(u"\n" + notice);
   Show(std::move(database));
   return true;
 }
