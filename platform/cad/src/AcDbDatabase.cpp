@@ -125,6 +125,7 @@ Acad::ErrorStatus OpenAs(T*& pObj, AcDbObjectId id, AcDb::OpenMode mode) {
 
 AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool) : m_pImpl(std::make_unique<Impl>()) {
   if (buildDefaultDrawing) BuildDefaultDrawing(this, *m_pImpl);
+  m_pImpl->modified = false;
 }
 
 AcDbDatabase::~AcDbDatabase() {
@@ -336,7 +337,10 @@ Acad::ErrorStatus AcDbDatabase::getFilename(const ACHAR*& pOutput) const {
 
 Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* fileName) {
   const Acad::ErrorStatus es = dxfOut(fileName);
-  if (es == Acad::eOk) m_pImpl->fileName = fileName;
+  if (es == Acad::eOk) {
+    m_pImpl->fileName = fileName;
+    m_pImpl->modified = false;
+  }
   return es;
 }
 
@@ -369,11 +373,14 @@ Acad::ErrorStatus AcDbDatabase::dxfIn(const ACHAR* dxfFilename, const ACHAR* log
   }
   DatabaseAccess::ReplaceContent(this, fresh.get());
   m_pImpl->fileName = dxfFilename;
+  m_pImpl->modified = false;
   m_pImpl->dxfError.clear();
   return Acad::eOk;
 }
 
 const ACHAR* AcDbDatabase::dxfErrorText() const { return m_pImpl->dxfError.c_str(); }
+
+bool gm::cad::DrawingModified(const AcDbDatabase* pDb) { return pDb && DatabaseAccess::Impl(pDb).modified; }
 
 std::u16string gm::cad::DrawingReadNotice(const AcDbDatabase* pDb) {
   return pDb ? DatabaseAccess::Impl(pDb).dxfNotice : std::u16string();

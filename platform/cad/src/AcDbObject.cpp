@@ -69,6 +69,7 @@ Acad::ErrorStatus AcDbObject::upgradeOpen() {
   if (m_pStub->m_readers == 0) return Acad::eNotOpenForRead;
   m_pStub->m_readers = 0;
   m_pStub->m_writer = true;
+  if (m_pStub->m_pDb) DatabaseAccess::Impl(m_pStub->m_pDb).modified = true;
   return Acad::eOk;
 }
 

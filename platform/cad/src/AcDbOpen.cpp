@@ -23,6 +23,7 @@ Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& pObj, AcDbObjectId id, AcDb::O
       if (s->m_readers > 0) return Acad::eWasOpenedForRead;
       if (s->m_notify) return Acad::eWasOpenedForNotify;
       s->m_writer = true;
+      if (s->m_pDb) gm::cad::DatabaseAccess::Impl(s->m_pDb).modified = true;
       break;
     case AcDb::kForNotify:
       if (s->m_notify) return Acad::eWasOpenedForNotify;

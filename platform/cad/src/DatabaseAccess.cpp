@@ -14,6 +14,7 @@ AcDbObjectId DatabaseAccess::Add(AcDbDatabase* pDb, AcDbObject* pObj, AcDbObject
   stub.m_pDb = pDb;
   stub.m_pObject = pObj;
   stub.m_handle = AcDbHandle(impl.handseed++);
+  impl.modified = true;
   stub.m_writer = leaveOpen;
   impl.byHandle.emplace(stub.m_handle.value(), &stub);
   pObj->m_pStub = &stub;
@@ -78,6 +79,7 @@ bool DatabaseAccess::HasOpenObjects(const AcDbDatabase* pDb) {
 void DatabaseAccess::EraseOwned(AcDbObject* pObj, bool erasing) {
   if (!pObj->m_pStub) return;
   pObj->m_pStub->m_erased = erasing;
+  if (pObj->m_pStub->m_pDb) Impl(pObj->m_pStub->m_pDb).modified = true;
   AcDbObjectIdArray owned;
   pObj->getOwnedIds(owned);
   for (const AcDbObjectId& id : owned)

@@ -48,6 +48,8 @@ struct AcDbDatabase::Impl {
 
   std::u16string fileName;
   std::u16string dxfError;
+  // Set by every change (an object added, opened for write or erased); cleared by a save.
+  bool modified = false;
   // What reading the file had to say besides errors (an older format converted).
   std::u16string dxfNotice;
 

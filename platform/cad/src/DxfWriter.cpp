@@ -2,15 +2,11 @@
 #include <dbents.h>
 #include <dbfiler.h>
 #include <dbsymtb.h>
+#include <gm/SafeFileWrite.h>
 #include <gm/Utf.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <map>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <unordered_set>
 
 #include "DatabaseAccess.h"
@@ -303,36 +299,10 @@ Acad::ErrorStatus WriteDxfFile(AcDbDatabase* pDb, const std::string& path, std::
   text.reserve(1 << 20);
   Acad::ErrorStatus es = WriteDxf(pDb, text, error);
   if (es != Acad::eOk) return es;
-  // Write beside the target and rename, so a failed save never replaces a good file.
-  std::string temp = path + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return Acad::eFileAccessErr;
-  }
-  // mkstemp makes the file private; a drawing gets the usual permissions.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  const char* p = text.data();
-  size_t left = text.size();
-  bool ok = true;
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  const int savedErrno = errno;
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    error = "cannot write " + path + ": " + std::strerror(ok ? errno : savedErrno);
-    std::remove(temp.c_str());
+  // A failed save never replaces a good file, and the file keeps its permissions.
+  std::string why;
+  if (!gm::WriteFileSafely(path, text, why)) {
+    error = "cannot write " + path + ": " + why;
     return Acad::eFileAccessErr;
   }
   return Acad::eOk;

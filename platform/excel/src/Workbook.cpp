@@ -4,12 +4,12 @@
 #include "WorkbookReader.h"
 #include "WorkbookSaver.h"
 
+#include <gm/SafeFileWrite.h>
 #include <gm/Utf.h>
 #include <tchar.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
 
@@ -141,29 +141,8 @@ void CWorkbook::WriteFile(const std::u16string& path, const CPackage& package) c
   } catch (const CXlError& fault) {
     throw CXlError("'" + name + "' cannot be written: " + fault.what());
   }
-  std::filesystem::path target(file);
-  std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  std::string temp = (folder / ("." + name + ".gm-XXXXXX")).string();
-  int fd = mkstemp(temp.data());
-  if (fd < 0) throw CXlError("'" + name + "' cannot be written: " + std::strerror(errno));
-  size_t written = 0;
-  int fault = 0;
-  while (written < bytes.size() && !fault) {
-    ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno != EINTR) fault = errno;
-    if (n > 0) written += static_cast<size_t>(n);
-  }
-  if (!fault && fsync(fd) != 0) fault = errno;
-  if (close(fd) != 0 && !fault) fault = errno;
-  if (!fault && rename(temp.c_str(), file.c_str()) != 0) fault = errno;
-  if (fault) {
-    unlink(temp.c_str());
-    throw CXlError("'" + name + "' cannot be written: " + std::strerror(fault));
-  }
-  if (int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY); dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
+  std::string why;
+  if (!gm::WriteFileSafely(file, bytes, why)) throw CXlError("'" + name + "' cannot be written: " + why);
 }
 
 }  // namespace gm::xl

@@ -87,6 +87,17 @@ TEST(WorkbookSave, PartsNotChangedAreCopiedByteForByte) {
   EXPECT_NE(copy->Package().Part("xl/worksheets/sheet1.xml").find("conditionalFormatting"), std::string::npos);
 }
 
+TEST(WorkbookSave, SavingKeepsTheWorkbooksPermissions) {
+  // The save used to leave the temporary file's private mode (0600) on the workbook.
+  std::string path = CopyOfFixture("rich_text.xlsx");
+  ASSERT_EQ(std::filesystem::exists(path), true);
+  std::filesystem::permissions(path, std::filesystem::perms(0644));
+  auto book = CWorkbook::Open(Wide(path));
+  book->Sheet(0).SetValue(At("A3"), Text(u"changed"));
+  book->Save();
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all, std::filesystem::perms(0644));
+}
+
 TEST(WorkbookSave, SaveReplacesTheFileAndLaterSavesBuildOnIt) {
   std::string path = CopyOfFixture("rich_text.xlsx");
   auto book = CWorkbook::Open(Wide(path));

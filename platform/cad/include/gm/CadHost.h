@@ -28,6 +28,8 @@ inline constexpr const char16_t* kEscapeItem = u"^C";
 // What reading the drawing's file had to say besides errors (an older format that will
 // be saved in the host's own, a repair), one line each; empty when nothing.
 std::u16string DrawingReadNotice(const AcDbDatabase* pDb);
+// Whether the drawing changed since it was made, opened or last saved.
+bool DrawingModified(const AcDbDatabase* pDb);
 
 class InputSource {
  public:

@@ -7,6 +7,7 @@
 #include <gm/xl/ExcelUser.h>
 #include <objbase.h>
 #include <rxregsvc.h>
+#include <shlwapi.h>
 #include <windows.h>
 
 #include "ExcelCommands.h"
@@ -50,6 +51,32 @@ std::u16string AskText(const ACHAR* prompt) {
   return rc == RTNORM ? std::u16string(answer) : std::u16string();
 }
 
+// A file name as typed: blanks around it and the quotes around a name with blanks go.
+std::u16string TypedPath(std::u16string path) {
+  while (!path.empty() && (path.front() == u' ' || path.front() == u'\t')) path.erase(0, 1);
+  while (!path.empty() && (path.back() == u' ' || path.back() == u'\t')) path.pop_back();
+  if (path.size() >= 2 && path.front() == u'"' && path.back() == u'"') path = path.substr(1, path.size() - 2);
+  return path;
+}
+
+// The drawing's file: a name without an extension gets ".dxf".
+std::u16string DrawingPath(const std::u16string& typed) {
+  std::u16string path = TypedPath(typed);
+  const size_t name = path.find_last_of(u"/\\");
+  const size_t dot = path.rfind(u'.');
+  if (!path.empty() && (dot == std::u16string::npos || (name != std::u16string::npos && dot < name))) path += u".dxf";
+  return path;
+}
+
+// A Yes/No question; only Yes (or the default when it is Yes and Enter is pressed) says yes.
+int AskKeyword(const std::u16string& prompt, const ACHAR* keywords, std::u16string& answer) {
+  acedInitGet(0, keywords);
+  ACHAR reply[64] = {};
+  const int rc = acedGetKword(prompt.c_str(), reply);
+  answer = reply;
+  return rc;
+}
+
 }  // namespace
 
 struct CadShell::Impl {
@@ -58,11 +85,44 @@ struct CadShell::Impl {
   HWND view = nullptr;
   bool quit = false;
 
+  bool SaveAs();
+  bool ConfirmReplace(const std::u16string& path);
+  bool SaveChangesFirst();
   void CreateWindows();
   void DestroyWindows();
   void RegisterCommands();
   void UnregisterCommands();
 };
+
+// Asks for a file and saves the drawing there; an existing file is replaced only when
+// the user says so.
+bool CadShell::Impl::SaveAs() {
+  const std::u16string typed = AskText(u"\nSave drawing as: ");
+  if (TypedPath(typed).empty()) return false;
+  const std::u16string path = DrawingPath(typed);
+  if (PathFileExistsW(path.c_str()) && !ConfirmReplace(path)) return false;
+  return drawings.Save(path);
+}
+
+bool CadShell::Impl::ConfirmReplace(const std::u16string& path) {
+  std::u16string answer;
+  const int rc = AskKeyword(u"\n" + path + u" already exists. Do you want to replace it? [Yes/No] <No>: ", u"Yes No", answer);
+  if (rc == RTNORM && answer == u"Yes") return true;
+  gm::cad::WriteCommandLine(u"\nThe drawing was not saved.");
+  return false;
+}
+
+// Before the drawing is closed for another: a changed drawing is saved when the user
+// says so; false when the user cancels (Esc, or a save that did not happen).
+bool CadShell::Impl::SaveChangesFirst() {
+  if (!drawings.Modified()) return true;
+  const std::u16string name = drawings.FileName().empty() ? u"the new drawing" : drawings.FileName();
+  std::u16string answer;
+  const int rc = AskKeyword(u"\nSave changes to " + name + u"? [Yes/No/Cancel] <Yes>: ", u"Yes No Cancel", answer);
+  if (rc == RTNONE || (rc == RTNORM && answer == u"Yes"))
+    return drawings.FileName().empty() ? SaveAs() : drawings.Save(u"");
+  return rc == RTNORM && answer == u"No";
+}
 
 void CadShell::Impl::CreateWindows() {
   WNDCLASSW wc{};
@@ -84,22 +144,22 @@ void CadShell::Impl::DestroyWindows() {
 
 void CadShell::Impl::RegisterCommands() {
   using gm::cad::RegisterHostCommand;
-  RegisterHostCommand(u"NEW", [this] { drawings.New(); });
+  RegisterHostCommand(u"NEW", [this] {
+    if (SaveChangesFirst()) drawings.New();
+  });
   RegisterHostCommand(u"OPEN", [this] {
-    const std::u16string path = AskText(u"\nDrawing to open: ");
-    if (!path.empty()) drawings.Open(path);
+    if (!SaveChangesFirst()) return;
+    std::u16string path = TypedPath(AskText(u"\nDrawing to open: "));
+    if (path.empty()) return;
+    if (!PathFileExistsW(path.c_str()) && PathFileExistsW(DrawingPath(path).c_str())) path = DrawingPath(path);
+    drawings.Open(path);
   });
-  RegisterHostCommand(u"SAVEAS", [this] {
-    const std::u16string path = AskText(u"\nSave drawing as: ");
-    if (!path.empty()) drawings.Save(path);
-  });
+  RegisterHostCommand(u"SAVEAS", [this] { SaveAs(); });
   RegisterHostCommand(u"SAVE", [this] {
-    if (!drawings.FileName().empty()) {
+    if (!drawings.FileName().empty())
       drawings.Save(u"");
-      return;
-    }
-    const std::u16string path = AskText(u"\nSave drawing as: ");
-    if (!path.empty()) drawings.Save(path);
+    else
+      SaveAs();
   });
   RegisterHostCommand(u"QUIT", [this] { quit = true; });
   RegisterHostCommand(u"WMFIN", gm::cad::wmf::MetafileImportCommand);

@@ -59,6 +59,8 @@ bool HostDrawings::Save(const std::u16string& path) {
   return true;
 }
 
+bool HostDrawings::Modified() const { return gm::cad::DrawingModified(m_pDatabase.get()); }
+
 std::u16string HostDrawings::FileName() const {
   const ACHAR* name = nullptr;
   return m_pDatabase && m_pDatabase->getFilename(name) == Acad::eOk && name ? std::u16string(name) : u"";

@@ -24,6 +24,8 @@ class HostDrawings {
   bool Save(const std::u16string& path);
   // The drawing's file, empty for one never saved.
   std::u16string FileName() const;
+  // Whether the drawing changed since it was made, opened or saved.
+  bool Modified() const;
   void Close();
 
  private:

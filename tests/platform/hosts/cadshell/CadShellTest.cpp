@@ -1,4 +1,7 @@
 // The console host in process: its arguments, and a run over scripted input.
+#include <dbapserv.h>
+#include <dbents.h>
+#include <dbsymtb.h>
 #include <gm/CadShell.h>
 #include <gm/HostFace.h>
 #include <gm/Utf.h>
@@ -8,6 +11,9 @@
 #include <windows.h>
 
 #include <deque>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -80,4 +86,140 @@ TEST(CadShellRun, ScriptedSession) {
   EXPECT_EQ(nullptr, FindWindowW(nullptr, u"cadshell")) << "the host's windows are gone";
 }
 
+// A session with two test commands: CHANGE adds a line to the drawing, COUNT writes how
+// many entities model space holds.
+struct Session {
+  std::u16string output;
+  std::deque<std::u16string> left;
+};
+
+Session RunSession(std::vector<std::u16string> lines, const std::string& drawing = {}) {
+  g_output.clear();
+  gm::cad::SetCommandLineHandler(Capture);
+  gm::cad::RegisterHostCommand(u"CHANGE", [] {
+    AcDbDatabase* pDb = acdbHostApplicationServices()->workingDatabase();
+    AcDbBlockTableRecord* pSpace = nullptr;
+    if (acdbOpenObject(pSpace, pDb->modelSpaceId(), AcDb::kForWrite) != Acad::eOk) return;
+    auto* pLine = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
+    if (pSpace->appendAcDbEntity(pLine) == Acad::eOk) pLine->close();
+    else delete pLine;
+    pSpace->close();
+  });
+  gm::cad::RegisterHostCommand(u"COUNT", [] {
+    AcDbBlockTableRecord* pSpace = nullptr;
+    AcDbDatabase* pDb = acdbHostApplicationServices()->workingDatabase();
+    if (acdbOpenObject(pSpace, pDb->modelSpaceId(), AcDb::kForRead) != Acad::eOk) return;
+    AcDbBlockTableRecordIterator* pIt = nullptr;
+    int count = 0;
+    pSpace->newIterator(pIt);
+    for (; pIt && !pIt->done(); pIt->step()) ++count;
+    delete pIt;
+    pSpace->close();
+    gm::cad::WriteCommandLine(u"\n<" + gm::FromUtf8(std::to_string(count)) + u" entities>");
+  });
+  Lines input;
+  input.lines.assign(lines.begin(), lines.end());
+  gm::cadshell::Options options;
+  options.drawing = drawing;
+  gm::cadshell::CadShell shell;
+  shell.Run(options, input);
+  gm::cad::RegisterHostCommand(u"CHANGE", nullptr);
+  gm::cad::RegisterHostCommand(u"COUNT", nullptr);
+  gm::cad::SetCommandLineHandler(nullptr);
+  return {g_output, input.lines};
+}
+
+bool Contains(const std::u16string& text, const std::u16string& part) { return text.find(part) != std::u16string::npos; }
+
+TEST(CadShellSaving, SaveAsAsksBeforeReplacingAFile) {
+  const struct {
+    const char* name;
+    std::vector<std::u16string> answers;  // to the replace question
+    bool replaced;
+  } cases[] = {{"yes", {u"Yes"}, true},  {"y", {u"y"}, true},      {"no", {u"No"}, false},
+               {"enter", {u""}, false},  {"esc", {u"^C"}, false}, {"end of script", {}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = gmtest::ScratchFolder();
+    const std::string path = folder + "/taken.dxf";
+    gmtest::WriteFileBytes(path, "the user's own file");
+    std::vector<std::u16string> lines = {u"SAVEAS", gm::FromUtf8(path)};
+    lines.insert(lines.end(), c.answers.begin(), c.answers.end());
+    const Session s = RunSession(lines);
+    EXPECT_TRUE(Contains(s.output, gm::FromUtf8(path) + u" already exists. Do you want to replace it?")) << gm::ToUtf8(s.output);
+    EXPECT_EQ(gmtest::ReadFileBytes(path) != "the user's own file", c.replaced);
+    EXPECT_EQ(Contains(s.output, u"The drawing was not saved."), !c.replaced);
+  }
+}
+
+TEST(CadShellSaving, NamesAreTakenAsTheUserMeansThem) {
+  const std::string folder = gmtest::ScratchFolder();
+  const struct {
+    std::string typed;
+    std::string saved;
+  } cases[] = {{folder + "/plain", folder + "/plain.dxf"},
+               {"\"" + folder + "/with blank\"", folder + "/with blank.dxf"},
+               {"  \"" + folder + "/quoted.dxf\"  ", folder + "/quoted.dxf"},
+               {folder + "/v1.2/name", folder + "/v1.2/name.dxf"},
+               {folder + "/other.txt", folder + "/other.txt"}};
+  std::filesystem::create_directory(folder + "/v1.2");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const Session s = RunSession({u"SAVEAS", gm::FromUtf8(c.typed)});
+    EXPECT_TRUE(Contains(s.output, u"Saved " + gm::FromUtf8(c.saved) + u".")) << gm::ToUtf8(s.output);
+    EXPECT_TRUE(std::filesystem::exists(c.saved));
+  }
+  // OPEN takes the same forms.
+  const Session s = RunSession({u"OPEN", u"\"" + gm::FromUtf8(folder) + u"/with blank\"", u"COUNT"});
+  EXPECT_FALSE(Contains(s.output, u"Cannot open")) << gm::ToUtf8(s.output);
+}
+
+TEST(CadShellSaving, AFolderThatCannotBeWrittenLeavesNothing) {
+  // Permission bits do not stop a privileged process; /proc refuses new files to anyone.
+  std::string folder = gmtest::ScratchFolder() + "/locked";
+  std::filesystem::create_directory(folder);
+  if (::geteuid() == 0)
+    folder = "/proc/self";
+  else
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+  const Session s = RunSession({u"SAVEAS", gm::FromUtf8(folder + "/drawing")});
+  EXPECT_TRUE(Contains(s.output, u"Cannot save the drawing as " + gm::FromUtf8(folder) + u"/drawing.dxf: cannot write"))
+      << gm::ToUtf8(s.output);
+  EXPECT_FALSE(std::filesystem::exists(folder + "/drawing.dxf"));
+}
+
+TEST(CadShellSaving, OpenAndNewAskToSaveAChangedDrawing) {
+  const struct {
+    const char* command;
+    std::u16string answer;
+    bool saved;        // the changed drawing was written to its file
+    bool replaced;     // the command went on (a new or the opened drawing is current)
+  } cases[] = {{"NEW", u"Yes", true, true},  {"NEW", u"", true, true},     {"NEW", u"No", false, true},
+               {"NEW", u"Cancel", false, false}, {"NEW", u"^C", false, false},
+               {"OPEN", u"Yes", true, true}, {"OPEN", u"No", false, true}, {"OPEN", u"^C", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + gm::ToUtf8(c.answer));
+    const std::string folder = gmtest::ScratchFolder();
+    const std::string own = folder + "/own.dxf";
+    const std::string other = folder + "/other.dxf";
+    RunSession({u"SAVEAS", gm::FromUtf8(own)});
+    RunSession({u"SAVEAS", gm::FromUtf8(other)});
+    const std::string before = gmtest::ReadFileBytes(own);
+    std::vector<std::u16string> lines = {u"COUNT", u"CHANGE", gm::FromUtf8(c.command), c.answer};
+    if (std::string(c.command) == "OPEN" && c.replaced) lines.push_back(gm::FromUtf8(other));
+    lines.push_back(u"COUNT");
+    const Session s = RunSession(lines, own);
+    EXPECT_TRUE(Contains(s.output, u"Save changes to " + gm::FromUtf8(own) + u"? [Yes/No/Cancel] <Yes>: "))
+        << gm::ToUtf8(s.output);
+    EXPECT_EQ(gmtest::ReadFileBytes(own) != before, c.saved);
+    const size_t last = s.output.rfind(u"<");
+    ASSERT_NE(last, std::u16string::npos);
+    EXPECT_EQ(s.output.substr(last, 12), c.replaced ? u"<0 entities>" : u"<1 entities>") << gm::ToUtf8(s.output);
+  }
+  // An unchanged drawing is closed without a question.
+  const Session s = RunSession({u"NEW", u"COUNT"});
+  EXPECT_FALSE(Contains(s.output, u"Save changes")) << gm::ToUtf8(s.output);
+}
+
 }  // namespace
+
