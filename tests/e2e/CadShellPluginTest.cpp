@@ -159,9 +159,16 @@ TEST(CadShellPlugin, ActiveMenuIsHonouredAcrossRuns) {
   EXPECT_EQ("Menu bar: &Gridmere | &File | &Tools", MenuBarLine(run.output));
   EXPECT_EQ(0, ProductValue(u"ActiveMenu"));
 
+  // The pull-down stays on the bar, as the host's workspace keeps it; ActiveMenu keeps
+  // the plug-in from inserting it again.
   run = RunCadShell({"--load", ModulePath()}, {"MENUBAR", "QUIT"});
-  EXPECT_EQ("Menu bar: &File | &Tools", MenuBarLine(run.output)) << run.output;
+  EXPECT_EQ("Menu bar: &Gridmere | &File | &Tools", MenuBarLine(run.output)) << run.output;
   EXPECT_EQ(0, ProductValue(u"ActiveMenu"));
+
+  // Without the group the pull-down is gone from the bar too.
+  run = RunCadShell({}, {"MENUUNLOAD", "Gridmere", "QUIT"});
+  run = RunCadShell({}, {"MENUBAR", "QUIT"});
+  EXPECT_EQ("Menu bar: &File | &Tools", MenuBarLine(run.output)) << run.output;
 }
 
 TEST(CadShellPlugin, OpeningADrawingRunsTheUpdateOnlyWhenAsked) {

@@ -1,6 +1,7 @@
 // Menu groups, the menu bar and the menu commands of the host. The groups a user
 // loaded are remembered in the profile (HKEY_CURRENT_USER\Software\cadshell\MenuGroups:
-// group name = menu file); what is inserted into the menu bar lasts for the session.
+// group name = menu file), and so is the menu bar, as the host's workspace keeps it
+// (HKEY_CURRENT_USER\Software\cadshell\Workspace, MenuBar: GROUP.ID lines, in order).
 #include <aced.h>
 #include <gm/CadHost.h>
 #include <gm/HostFace.h>
@@ -21,6 +22,8 @@ namespace gm::cad {
 namespace {
 
 constexpr const WCHAR* kProfileKey = u"Software\\cadshell\\MenuGroups";
+constexpr const WCHAR* kWorkspaceKey = u"Software\\cadshell\\Workspace";
+constexpr const WCHAR* kMenuBarValue = u"MenuBar";
 constexpr size_t kMaxMenuFile = 1 << 20;
 
 struct BarEntry {
@@ -77,6 +80,50 @@ void Forget(const std::u16string& name) {
   if (RegOpenKeyExW(HKEY_CURRENT_USER, kProfileKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
   RegDeleteValueW(key, name.c_str());
   RegCloseKey(key);
+}
+
+// The menu bar as the workspace keeps it: one GROUP.ID line per pull-down.
+void RememberBar() {
+  std::u16string text;
+  for (const BarEntry& entry : State().bar)
+    text += entry.group->name + u"." + entry.group->pullDowns[entry.pullDown].id + u"\n";
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, kWorkspaceKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,
+                      &key, nullptr) != ERROR_SUCCESS)
+    return;
+  RegSetValueExW(key, kMenuBarValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                 static_cast<DWORD>((text.size() + 1) * sizeof(WCHAR)));
+  RegCloseKey(key);
+}
+
+// Puts the remembered pull-downs back on the bar; those of groups no longer loaded are
+// left out. Without a remembered bar the bar stays as it is.
+void RestoreBar() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kWorkspaceKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return;
+  DWORD type = 0;
+  DWORD size = 0;
+  std::u16string text;
+  if (RegQueryValueExW(key, kMenuBarValue, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ) {
+    text.resize(size / sizeof(WCHAR));
+    if (RegQueryValueExW(key, kMenuBarValue, nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &size) != ERROR_SUCCESS)
+      text.clear();
+  }
+  RegCloseKey(key);
+  if (type != REG_SZ || text.empty()) return;
+  MenuState& state = State();
+  std::vector<BarEntry> bar;
+  size_t start = 0;
+  for (size_t end = text.find(u'\n'); end != std::u16string::npos; start = end + 1, end = text.find(u'\n', start)) {
+    const std::u16string line = text.substr(start, end - start);
+    const size_t dot = line.rfind(u'.');
+    if (dot == std::u16string::npos) continue;
+    const MenuGroup* group = SameText(line.substr(0, dot), state.base.name) ? &state.base : FindGroup(line.substr(0, dot));
+    if (!group) continue;
+    for (size_t p = 0; p < group->pullDowns.size(); ++p)
+      if (SameText(group->pullDowns[p].id, line.substr(dot + 1))) bar.push_back(BarEntry{group, p});
+  }
+  state.bar = std::move(bar);
 }
 
 bool IsOnBar(const MenuGroup* group, size_t pullDown) {
@@ -151,6 +198,7 @@ bool UnloadMenuGroup(const std::u16string& name) {
   MenuGroup* group = FindGroup(name);
   if (!group) return false;
   std::erase_if(State().bar, [group](const BarEntry& entry) { return entry.group == group; });
+  RememberBar();
   Forget(group->name);
   std::erase_if(State().groups, [group](const auto& g) { return g.get() == group; });
   return true;
@@ -158,9 +206,9 @@ bool UnloadMenuGroup(const std::u16string& name) {
 
 void RestoreMenuGroups() {
   HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, kProfileKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return;
   std::vector<std::pair<std::u16string, std::u16string>> remembered;
-  for (DWORD index = 0;; ++index) {
+  const bool any = RegOpenKeyExW(HKEY_CURRENT_USER, kProfileKey, 0, KEY_READ, &key) == ERROR_SUCCESS;
+  for (DWORD index = 0; any; ++index) {
     WCHAR name[256];
     WCHAR data[1024];
     DWORD nameSize = 256;
@@ -172,7 +220,7 @@ void RestoreMenuGroups() {
     data[std::min<size_t>(dataSize / sizeof(WCHAR), 1023)] = 0;
     remembered.emplace_back(name, data);
   }
-  RegCloseKey(key);
+  if (any) RegCloseKey(key);
   for (const auto& [name, file] : remembered) {
     auto group = std::make_unique<MenuGroup>();
     std::string error;
@@ -185,6 +233,7 @@ void RestoreMenuGroups() {
     }
     State().groups.push_back(std::move(group));
   }
+  RestoreBar();
 }
 
 bool PickMenuItem(int barPosition, int itemPosition) {
@@ -229,6 +278,7 @@ int acedMenuCmd(const ACHAR* str) {
   if (text.substr(i) == u"=-") {
     if (index >= bar.size()) return RTERROR;
     bar.erase(bar.begin() + static_cast<ptrdiff_t>(index));
+    RememberBar();
     return RTNORM;
   }
   if (text.compare(i, 2, u"=+") != 0) return RTERROR;
@@ -241,6 +291,7 @@ int acedMenuCmd(const ACHAR* str) {
     if (!SameText(group->pullDowns[p].id, target.substr(dot + 1))) continue;
     if (IsOnBar(group, p)) return RTERROR;  // a pull-down shows once
     bar.insert(bar.begin() + static_cast<ptrdiff_t>(std::min(index, bar.size())), BarEntry{group, p});
+    RememberBar();
     return RTNORM;
   }
   return RTERROR;

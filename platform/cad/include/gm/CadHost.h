@@ -92,8 +92,8 @@ bool LoadMenuGroup(const std::u16string& path);
 // Unloads a group: its pull-downs leave the menu bar and the profile forgets it;
 // false when no such group is loaded.
 bool UnloadMenuGroup(const std::u16string& name);
-// Loads the groups the profile remembers; a file that can no longer be read is
-// reported and forgotten.
+// Loads the groups the profile remembers (a file that can no longer be read is
+// reported and forgotten) and puts the menu bar back as the workspace kept it.
 void RestoreMenuGroups();
 // Runs the macro of an item (both counted from 1) of a pull-down of the menu bar, as
 // typed input; false when there is no such item.
