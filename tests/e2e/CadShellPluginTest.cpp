@@ -234,7 +234,8 @@ TEST(CadShellPlugin, BadModuleAndScriptEndings) {
   // A prompt that finds no more input is cancelled; the host then ends.
   const std::string missing = gmtest::ScratchFolder() + "/missing.dxf";
   const ShellRun run = RunCadShell({"--load", notAModule, missing}, {"MENUBAR", "OPEN"});
-  ASSERT_EQ(0, run.exitCode);
+  // The script runs; the exit status tells that what the command line named did not load.
+  ASSERT_EQ(1, run.exitCode);
   EXPECT_EQ(0u, run.output.find("\nCannot open " + missing + ": there is no such file.\nCannot load " + notAModule +
                                 ": The module is not a valid application or library."))
       << run.output;

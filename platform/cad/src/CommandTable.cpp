@@ -1,5 +1,6 @@
 #include "CommandTable.h"
 
+#include <gm/CadHost.h>
 #include <gm/Utf.h>
 #include <tchar.h>
 
@@ -29,6 +30,20 @@ const void* ModuleOf(AcRxFunctionPtr function) {
 CommandTable& CommandTable::Instance() {
   static CommandTable table;
   return table;
+}
+
+std::vector<std::pair<std::u16string, std::vector<std::u16string>>> CommandTable::Listing() const {
+  std::vector<std::pair<std::u16string, std::vector<std::u16string>>> listing;
+  for (const Group& group : m_groups) {
+    std::vector<std::u16string> names;
+    for (const auto& command : group.commands) names.emplace_back(command->localName());
+    if (!names.empty()) listing.emplace_back(group.name, std::move(names));
+  }
+  return listing;
+}
+
+std::vector<std::pair<std::u16string, std::vector<std::u16string>>> ModuleCommandNames() {
+  return CommandTable::Instance().Listing();
 }
 
 std::u16string CommandTable::BareGlobalName(const std::u16string& name) {

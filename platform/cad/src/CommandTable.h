@@ -21,6 +21,9 @@ class CommandTable {
   // Removes every command whose function lies in the module (it is being unloaded).
   void RemoveCommandsOfModule(const void* moduleBase);
 
+  // The local names of every group's commands, groups in registration order.
+  std::vector<std::pair<std::u16string, std::vector<std::u16string>>> Listing() const;
+
   // A registered global name without its leading underscore.
   static std::u16string BareGlobalName(const std::u16string& name);
 

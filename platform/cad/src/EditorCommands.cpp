@@ -136,6 +136,12 @@ void RegisterHostCommand(const std::u16string& name, HostCommand command) {
     HostCommands().erase(Upper(name));
 }
 
+std::vector<std::u16string> HostCommandNames() {
+  std::vector<std::u16string> names;
+  for (const auto& [name, command] : HostCommands()) names.push_back(name);
+  return names;
+}
+
 bool RunCommand(const std::u16string& typedName) {
   std::u16string name = Trim(typedName);
   bool global = false;

@@ -8,8 +8,27 @@
 namespace gm::cad {
 namespace {
 
+// The terminal gets no control characters but line ends and tabs: a message may quote
+// bytes of a file, and raw escape sequences would act on the terminal. Others are shown
+// as \xNN.
+std::u16string Printable(const std::u16string& text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (char16_t c : text) {
+    if ((c < 0x20 && c != u'\n' && c != u'\t') || (c >= 0x7F && c <= 0x9F)) {
+      static const char16_t kHex[] = u"0123456789ABCDEF";
+      out += u"\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 void WriteToStdout(const std::u16string& text) {
-  const std::string bytes = gm::ToUtf8(text);
+  const std::string bytes = gm::ToUtf8(Printable(text));
   std::fwrite(bytes.data(), 1, bytes.size(), stdout);
   std::fflush(stdout);
 }

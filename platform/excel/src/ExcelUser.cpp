@@ -240,7 +240,9 @@ const char* CExcelUser::CommandHelp() {
          "  'XL SHEET name            activate a worksheet\n"
          "  'XL SET cell text         type into a cell (B2 or Sheet1!B2): numbers, TRUE, =formulas, text\n"
          "  'XL CLICK button          click a ribbon button (by id) or a command-bar button (by caption or tag)\n"
-         "  'XL ANSWER YES|NO|OK|CANCEL|ABORT|RETRY|IGNORE   answer Excel's next question\n"
+         "  'XL ANSWER YES|NO|OK|CANCEL|ABORT|RETRY|IGNORE   answer Excel's next question before it is\n"
+         "                            asked; a question asked with no answer given shows its message\n"
+         "                            box, which is answered like any box: CLICK IDYES, KEY ESC ...\n"
          "  'XL FILE path             the file to give Excel's next Save As dialog\n"
          "  'XL SAVE | CLOSE | QUIT   save or close the active workbook, quit Excel\n"
          "  'XL SHOW                  list the workbooks, the selection and the buttons\n";

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CWnd;
@@ -60,6 +61,9 @@ void RegisterTransparentCommand(const std::u16string& name, TransparentCommand c
 // by acedCommandS. An empty function removes the command.
 using HostCommand = std::function<void()>;
 void RegisterHostCommand(const std::u16string& name, HostCommand command);
+// The host's own commands, sorted; the loaded modules' commands (local names) by group.
+std::vector<std::u16string> HostCommandNames();
+std::vector<std::pair<std::u16string, std::vector<std::u16string>>> ModuleCommandNames();
 
 // Called by a host command that fails: the answers given with it (acedCommandS)
 // are dropped instead of being run as commands, as an error ends a script or a

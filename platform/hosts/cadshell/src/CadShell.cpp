@@ -2,6 +2,7 @@
 
 #include <acedads.h>
 #include <gm/HostFace.h>
+#include <gm/UiDriver.h>
 #include <gm/Metafile.h>
 #include <gm/Utf.h>
 #include <gm/xl/ExcelUser.h>
@@ -37,7 +38,8 @@ end
 )";
 
 const char* const kCommandNames[] = {"NEW",     "OPEN",     "SAVE",       "SAVEAS",  "QUIT",    "APPLOAD",
-                                     "MENULOAD", "MENUUNLOAD", "MENUBAR", "MENUPICK", "WMFIN"};
+                                     "MENULOAD", "MENUUNLOAD", "MENUBAR", "MENUPICK", "WMFIN",   "HELP",
+                                     "?"};
 
 LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -75,6 +77,23 @@ int AskKeyword(const std::u16string& prompt, const ACHAR* keywords, std::u16stri
   const int rc = acedGetKword(prompt.c_str(), reply);
   answer = reply;
   return rc;
+}
+
+// What HELP shows: the commands there are now, then how prompts, dialogs and Excel
+// are answered.
+std::u16string CommandListing() {
+  std::u16string text = u"\nHost commands:";
+  for (const std::u16string& name : gm::cad::HostCommandNames()) text += u" " + name;
+  const auto modules = gm::cad::ModuleCommandNames();
+  text += modules.empty() ? u"\nNo module commands (no module is loaded)." : u"\nCommands of the loaded modules:";
+  for (const auto& [group, names] : modules) {
+    text += u"\n  " + group + u":";
+    for (const std::u16string& name : names) text += u" " + name;
+  }
+  text += u"\nTransparent commands, also while a prompt waits (what the person does in Excel):\n";
+  text += gm::FromUtf8(gm::xl::CExcelUser::CommandHelp());
+  text += gm::FromUtf8(gm::ui::ActionLanguageHelp());
+  return text;
 }
 
 }  // namespace
@@ -162,6 +181,8 @@ void CadShell::Impl::RegisterCommands() {
       SaveAs();
   });
   RegisterHostCommand(u"QUIT", [this] { quit = true; });
+  RegisterHostCommand(u"HELP", [] { gm::cad::WriteCommandLine(CommandListing()); });
+  RegisterHostCommand(u"?", [] { gm::cad::WriteCommandLine(CommandListing()); });
   RegisterHostCommand(u"WMFIN", gm::cad::wmf::MetafileImportCommand);
   RegisterHostCommand(u"APPLOAD", [] {
     const std::u16string path = AskText(u"\nModule to load: ");
@@ -215,8 +236,12 @@ int CadShell::Run(const Options& options, gm::cad::InputSource& input) {
   std::string error;
   gm::cad::SetBaseMenu(kBaseMenu, error);
   gm::cad::RestoreMenuGroups();
-  if (options.drawing.empty() || !impl.drawings.Open(gm::FromUtf8(options.drawing))) impl.drawings.New();
-  for (const std::string& module : options.modules) acrxLoadModule(gm::FromUtf8(module).c_str(), false);
+  // What the command line names and cannot be loaded fails the run, after the script.
+  bool failed = false;
+  if (!options.drawing.empty() && !impl.drawings.Open(gm::FromUtf8(options.drawing))) failed = true;
+  if (!impl.drawings.IsOpen()) impl.drawings.New();
+  for (const std::string& module : options.modules)
+    if (!acrxLoadModule(gm::FromUtf8(module).c_str(), false)) failed = true;
 
   gm::cad::SetInputSource(&input);
   while (!impl.quit && gm::cad::RunCommandPrompt()) {
@@ -230,7 +255,7 @@ int CadShell::Run(const Options& options, gm::cad::InputSource& input) {
   impl.DestroyWindows();
   gm::cad::WriteCommandLine(u"\n");
   CoUninitialize();
-  return 0;
+  return failed ? 1 : 0;
 }
 
 bool ParseArguments(const std::vector<std::string>& arguments, Options& options, std::string& error) {
@@ -285,8 +310,13 @@ Input
   line ends the selection.
   Points: x,y[,z], @dx,dy[,dz] or @distance<degrees from the last point.
 
-Host commands
-  NEW, OPEN, SAVE, SAVEAS   drawings (DXF, AutoCAD 2010 format)
+Exit status: 0; 1 when a module or the drawing named here could not be loaded (the
+script still runs); 2 for arguments the host does not take.
+
+Host commands (HELP or ? lists them with the loaded modules' commands)
+  NEW, OPEN, SAVE, SAVEAS   drawings (DXF; other versions are read, saved as AutoCAD 2010).
+                            SAVEAS asks before replacing a file; NEW and OPEN offer to
+                            save a changed drawing first. A name without extension gets .dxf.
   APPLOAD                   loads a module
   MENULOAD                  loads a menu file; its group is remembered in the profile
   MENUUNLOAD                unloads a menu group and forgets it
@@ -304,7 +334,7 @@ Menu files (UTF-8; "#" starts a comment line; texts with blanks in quotes)
   end
 
 Excel (transparent, also while a command waits: what the person does in Excel)
-)") + gm::xl::CExcelUser::CommandHelp();
+)") + gm::xl::CExcelUser::CommandHelp() + "\n" + gm::ui::ActionLanguageHelp();
 }
 
 }  // namespace gm::cadshell

@@ -22,6 +22,8 @@ class HostDrawings {
   bool Open(const std::u16string& path);
   // Saves as the file (or, with an empty path, the drawing's own file); false with one line.
   bool Save(const std::u16string& path);
+  // Whether a drawing is open.
+  bool IsOpen() const { return m_pDatabase != nullptr; }
   // The drawing's file, empty for one never saved.
   std::u16string FileName() const;
   // Whether the drawing changed since it was made, opened or saved.

@@ -3,40 +3,11 @@
 // a person would: it types into controls, ticks boxes, picks entries and rows,
 // clicks and double-clicks, presses keys and closes, through the same window
 // messages that Windows sends for a person's input. A driver reads its actions as
-// lines of a small language (below); the console driver takes them from the host's
+// lines of a small language (ActionLanguageHelp); the console driver takes them from the host's
 // input and prints what it shows, the tests' scripted driver takes them from queues.
 // Where no action comes, what waits is cancelled, so nothing ever hangs.
 //
-// The action language (one action per line; words are not case-sensitive):
-//
-//   A control is named by its id (1001), by IDOK, IDCANCEL, IDYES, IDNO, IDABORT,
-//   IDRETRY, IDIGNORE, IDHELP, IDCLOSE, or by its text or label in double quotes
-//   ("OK", "Default workbook:"; an ampersand in the text is ignored). A text
-//   argument is the rest of the line; double quotes around it keep outer blanks.
-//
-//   Dialogs (a property sheet's current page included):
-//     SET <control> <text>     click into an edit or editable combo box, select all, type the text
-//     TYPE <text>              type into the control that has the focus
-//     KEY <key>                press a key on the focused control: ENTER, ESC, TAB, SPACE,
-//                              DELETE, BACKSPACE, HOME, END, LEFT, RIGHT, UP, DOWN, F2, F4, a
-//                              letter or digit; SHIFT+ and CTRL+ may precede it (SHIFT+TAB)
-//     CLICK <control>          click a control (a button is pressed)
-//     CHECK <control>          click a check box or radio button unless it is already checked
-//     UNCHECK <control>        click a check box unless it is already clear
-//     PICK <control> <entry>   choose the entry of a combo box, list box or list view with
-//                              that text (first column; no regard to case), or #<index>
-//     SELECT <control> <row>...  click a list view or list box row; further rows with Ctrl held
-//     DBLCLICK <control> [<row> [<column>]]  double-click a control, or the cell of a list view
-//     FOCUS <control>          move the focus to a control as Tab does
-//     PAGE <index>|"<caption>" click a property sheet's tab
-//     CLOSE                    click the window's close box
-//     SHOW                     show the dialog again (console)
-//   Message boxes:  CLICK <button> (IDYES, "Yes", 6...), KEY ENTER (the default button),
-//                   KEY ESC or CLOSE (when the box can be cancelled).
-//   File dialogs:   FILE <path> (type the name and press Open or Save), CLICK IDCANCEL,
-//                   KEY ESC, CLOSE.
-//   Folder browser: FOLDER <path>, CLICK IDCANCEL, KEY ESC, CLOSE.
-//   Popup menus:    MENU <command id>|"<item text>", KEY ESC.
+// The action language, one action per line, is described by ActionLanguageHelp().
 #pragma once
 #include <windows.h>
 
@@ -44,6 +15,10 @@
 #include <vector>
 
 namespace gm::ui {
+
+// How dialogs, message boxes, file and folder dialogs and popup menus are answered:
+// the action language, as the console host shows it.
+const char* ActionLanguageHelp();
 
 // What waits for the person.
 struct Prompt {
