@@ -335,7 +335,10 @@ std::unique_ptr<CNumberFormat::Section> ParseSection(std::u16string_view s) {
     }
     tokens = std::move(resolved);
   } else if (has(Kind::General)) {
+    // The value in General form, with the section's literals: digit placeholders, points
+    // and the like beside it ("0General") have nothing to show.
     section->kind = SectionKind::General;
+    std::erase_if(tokens, [](const Token& t) { return t.kind != Kind::Literal && t.kind != Kind::General; });
   } else if (has(Kind::At) && !has(Kind::Digit)) {
     section->kind = SectionKind::Text;
   } else if (has(Kind::Exponent)) {
@@ -495,18 +498,21 @@ std::u16string CNumberFormat::Section::FormatFraction(double value) const {
   bool hasInteger = !integerPart.empty();
   double whole = hasInteger ? std::floor(value) : 0;
   double part = value - whole;
-  long long numerator = 0, denominator = 1;
+  // Numerators stay doubles: without an integer part a value of 1e19 or more is a
+  // numerator beyond any integer type.
+  double numerator = 0;
+  long long denominator = 1;
   if (fixed > 0) {
     denominator = fixed;
-    numerator = std::llround(part * fixed);
+    numerator = std::round(part * fixed);
   } else {
     long long maxDenominator = 1;
     for (size_t k = 0; k < std::max<size_t>(denominatorPart.size(), 1) && k < 4; ++k) maxDenominator *= 10;
     --maxDenominator;
     double best = 2;
     for (long long d = 1; d <= maxDenominator; ++d) {
-      long long n = std::llround(part * d);
-      double error = std::fabs(part - static_cast<double>(n) / d);
+      double n = std::round(part * static_cast<double>(d));
+      double error = std::fabs(part - n / static_cast<double>(d));
       if (error < best - 1e-12) {
         best = error;
         numerator = n;
@@ -514,15 +520,17 @@ std::u16string CNumberFormat::Section::FormatFraction(double value) const {
       }
     }
   }
-  if (hasInteger && numerator == denominator) {
+  if (hasInteger && numerator == static_cast<double>(denominator)) {
     whole += 1;
     numerator = 0;
   }
   bool wholeOnly = hasInteger && numerator == 0;
   if ((wholeOnly && whole == 0) || (!hasInteger && numerator == 0)) return u"0";
-  std::string integerDigits = whole >= 1 ? std::to_string(static_cast<long long>(whole)) : "0";
+  std::string integerDigits, unused, numeratorDigits;
+  DecimalDigits(whole, 0, integerDigits, unused);
+  DecimalDigits(numerator, 0, numeratorDigits, unused);
   std::vector<std::u16string> integerTexts = PlaceInteger(integerDigits, integerPart, false);
-  std::vector<std::u16string> numeratorTexts = PlaceInteger(std::to_string(numerator), numeratorPart, false);
+  std::vector<std::u16string> numeratorTexts = PlaceInteger(numeratorDigits, numeratorPart, false);
   // The denominator is aligned left: its blanks follow it.
   std::u16string denominatorText = Ascii(std::to_string(denominator));
   for (size_t k = denominatorText.size(); k < denominatorPart.size(); ++k)
@@ -549,7 +557,7 @@ std::u16string CNumberFormat::Section::FormatFraction(double value) const {
 }
 
 std::u16string CNumberFormat::Section::FormatDate(double value, bool date1904) const {
-  if (value < 0 || value >= 2958466) return u"########";
+  if (!(value >= 0 && value < 2958466)) return u"########";
   double unitsPerSecond = std::pow(10.0, subSecondDigits);
   long long units = std::llround(value * 86400.0 * unitsPerSecond);
   long long perDay = static_cast<long long>(86400 * unitsPerSecond);
@@ -624,7 +632,8 @@ CNumberFormat::CNumberFormat(std::u16string_view text) : m_code(text) {
     if (i < code.size()) {
       char16_t c = code[i];
       if (c == u'\\' && !quoted) {
-        ++i;
+        // A backslash at the very end escapes nothing; the last section still ends.
+        if (i + 1 < code.size()) ++i;
         continue;
       }
       if (c == u'"') quoted = !quoted;
@@ -686,6 +695,8 @@ std::u16string CNumberFormat::General(double value) {
 }
 
 std::u16string CNumberFormat::Format(double value, bool date1904) const {
+  // A cell never holds NaN or an infinity: Excel shows the error a calculation gives.
+  if (!std::isfinite(value)) return u"#NUM!";
   const Section* section = nullptr;
   bool showSign = false;
   size_t count = m_sections.size();

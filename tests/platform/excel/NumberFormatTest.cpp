@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using gm::xl::CNumberFormat;
 
 namespace {
@@ -148,4 +151,29 @@ TEST(NumberFormat, TextsUseTheTextSection) {
   EXPECT_EQ(CNumberFormat(u"0.00;-0.00;0;\"[\"@\"]\"").FormatText(u"x"), u"[x]");
   EXPECT_EQ(CNumberFormat(u"0.00").FormatText(u"plain"), u"plain");
   EXPECT_EQ(CNumberFormat(u"General").FormatText(u"plain"), u"plain");
+}
+
+// Codes and values that crashed the formatter: a huge value converted to an integer for a
+// fraction, an empty section list after a trailing backslash, a third section read for NaN
+// with two sections, a negative weekday for NaN, and a digit list read empty for "0General".
+TEST(NumberFormat, OddCodesAndValuesShowWithoutCrashing) {
+  const Case cases[] = {
+      {u"# ?/?", 1e19, u"10000000000000000000    "},
+      {u"?/?", 1e19, u"10000000000000000000/1"},
+      {u"0\\", 7, u"7"},
+      {u"0;0\\", -7, u"7"},
+      {u"0;0", std::nan(""), u"#NUM!"},
+      {u"ddd", std::nan(""), u"#NUM!"},
+      {u"dddd", -std::numeric_limits<double>::infinity(), u"#NUM!"},
+      {u"0General", 5, u"5"},
+      {u"\"x\"0.0General%", 2.5, u"x2.5"},
+  };
+  for (const Case& c : cases) {
+    CNumberFormat format(c.code);
+    EXPECT_EQ(gm::ToUtf8(format.Format(c.value)), gm::ToUtf8(c.text)) << gm::ToUtf8(c.code) << " with " << c.value;
+  }
+  EXPECT_EQ(CNumberFormat(u"# ??" "/??").Format(1.5e300), u"15" + std::u16string(299, u'0') + u"      ");
+  CNumberFormat trailing(u"0\\");
+  EXPECT_FALSE(trailing.IsDate());
+  EXPECT_EQ(trailing.FormatText(u"t"), u"t");
 }
