@@ -43,15 +43,52 @@ uint32_t StyleIndex(const CXmlPart& part, pugi::xml_node node, const CStyleTable
   return static_cast<uint32_t>(s);
 }
 
-// An ISO 8601 date and time (t="d") as a serial date of the workbook's date system.
-bool IsoToSerial(const std::string& text, bool date1904, double& serial) {
+// Digits of a fixed count from `at`, as a number; false when another character stands there.
+bool FixedDigits(std::string_view text, size_t& at, size_t count, int& value) {
+  if (text.size() - at < count) return false;
+  value = 0;
+  for (size_t end = at + count; at < end; ++at) {
+    if (text[at] < '0' || text[at] > '9') return false;
+    value = value * 10 + (text[at] - '0');
+  }
+  return true;
+}
+
+// An ISO 8601 date and time (t="d") as a serial date of the workbook's date system:
+// "yyyy-mm-dd", optionally "Thh:mm[:ss[.fff]]", or a time "hh:mm[:ss[.fff]]" alone, with
+// an optional "Z". Fields out of their range (an hour of 99999999, seconds of "nan") and
+// dates Excel cannot hold (before its epoch, after 9999) are refused.
+bool IsoToSerial(std::string_view text, bool date1904, double& serial) {
   int y = 0, m = 0, d = 0, hh = 0, mm = 0;
   double ss = 0;
-  int fields = std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%lf", &y, &m, &d, &hh, &mm, &ss);
-  if (fields < 3 || m < 1 || m > 12 || d < 1 || d > 31) {
-    fields = std::sscanf(text.c_str(), "%d:%d:%lf", &hh, &mm, &ss);
-    if (fields < 2) return false;
-    y = 1899, m = 12, d = 30;
+  size_t at = 0;
+  if (!text.empty() && text.back() == 'Z') text.remove_suffix(1);
+  bool hasDate = text.size() >= 10 && text[4] == '-';
+  if (hasDate) {
+    if (!FixedDigits(text, at, 4, y) || text[at++] != '-' || !FixedDigits(text, at, 2, m) || text[at++] != '-' ||
+        !FixedDigits(text, at, 2, d))
+      return false;
+    if (m < 1 || m > 12 || d < 1 || d > 31) return false;
+    if (at < text.size() && text[at++] != 'T') return false;
+  }
+  bool hasTime = at < text.size();
+  if (!hasDate && !hasTime) return false;
+  if (hasTime) {
+    if (!FixedDigits(text, at, 2, hh) || at >= text.size() || text[at++] != ':' || !FixedDigits(text, at, 2, mm)) return false;
+    if (at < text.size()) {
+      int whole = 0;
+      if (text[at++] != ':' || !FixedDigits(text, at, 2, whole)) return false;
+      ss = whole;
+      if (at < text.size()) {
+        if (text[at++] != '.' || at == text.size()) return false;
+        double scale = 0.1;
+        for (; at < text.size(); ++at, scale /= 10) {
+          if (text[at] < '0' || text[at] > '9') return false;
+          ss += (text[at] - '0') * scale;
+        }
+      }
+    }
+    if (hh > 24 || mm > 59 || ss >= 60 || (hh == 24 && (mm != 0 || ss != 0))) return false;
   }
   auto daysFromCivil = [](long long year, long long month, long long day) {
     year -= month <= 2;
@@ -60,11 +97,15 @@ bool IsoToSerial(const std::string& text, bool date1904, double& serial) {
     long long doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
     return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy;
   };
-  double days = static_cast<double>(daysFromCivil(y, m, d) - daysFromCivil(1899, 12, 30));
-  if (date1904) days -= 1462;
-  else if (days > 0 && days < 61) days -= 1;  // Excel's count includes 29 February 1900
+  // A time alone is a fraction of day 0 in either date system.
+  double days = 0;
+  if (hasDate) {
+    days = static_cast<double>(daysFromCivil(y, m, d) - daysFromCivil(1899, 12, 30));
+    if (date1904) days -= 1462;
+    else if (days > 0 && days < 61) days -= 1;  // Excel's count includes 29 February 1900
+  }
   serial = days + (hh * 3600 + mm * 60 + ss) / 86400.0;
-  return true;
+  return serial >= 0 && y <= 9999;
 }
 
 struct SharedFormula {
@@ -73,7 +114,8 @@ struct SharedFormula {
 };
 
 void ReadCell(const CXmlPart& part, pugi::xml_node c, CellRef at, CWorkbook& workbook, std::vector<CRichString>& strings,
-              std::vector<CRunFont>& runFonts, std::map<std::string, SharedFormula>& shared, CCell& cell, size_t sharedCount) {
+              std::vector<CRunFont>& runFonts, std::map<std::string, SharedFormula>& shared, CCell& cell, size_t sharedCount,
+              std::vector<std::string>& repairs) {
   const CStyleTable& styles = workbook.Styles();
   if (c.attribute("s")) cell.style = StyleIndex(part, c, styles);
   std::string type = c.attribute("t").value();
@@ -109,8 +151,11 @@ void ReadCell(const CXmlPart& part, pugi::xml_node c, CellRef at, CWorkbook& wor
     cell.type = CellType::Error;
     cell.number = code;
   } else if (type == "d") {
-    if (!IsoToSerial(value, workbook.Date1904(), cell.number)) part.Fail(v, std::string("date '") + value + "' is not ISO 8601");
-    cell.type = CellType::Number;
+    // As Excel repairs a damaged cell: the value is removed, the workbook still opens.
+    if (IsoToSerial(value, workbook.Date1904(), cell.number))
+      cell.type = CellType::Number;
+    else
+      repairs.push_back(part.Where(v) + ": the date '" + value + "' is not a date Excel can hold; the value was removed");
   } else if (type.empty() || type == "n") {
     cell.type = CellType::Number;
     cell.number = Number(part, v, value, "value");
@@ -262,7 +307,7 @@ void CSheetReader::Read(const CXmlPart& part, CWorkbook& workbook, CWorksheet& s
       if (at.col > kMaxColumns) part.Fail(c, "column " + std::to_string(at.col) + " is beyond the sheet's last column");
       colNumber = at.col;
       CCell cell;
-      ReadCell(part, c, at, workbook, strings, workbook.m_runFonts, shared, cell, sharedCount);
+      ReadCell(part, c, at, workbook, strings, workbook.m_runFonts, shared, cell, sharedCount, workbook.m_repairs);
       if (cell.type == CellType::Empty && cell.formula.empty() && cell.style == 0) continue;
       if (!sheet.m_cells.emplace(at.Key(), std::move(cell)).second)
         part.Fail(c, ToUtf8(CAddress::Format(at, false)) + " appears twice");

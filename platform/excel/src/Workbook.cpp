@@ -9,6 +9,7 @@
 #include <tchar.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <unistd.h>
@@ -71,13 +72,26 @@ std::unique_ptr<CWorkbook> CWorkbook::Open(const std::u16string& path) {
   if (!std::filesystem::is_regular_file(file, error))
     throw CXlError("'" + name + "' cannot be opened: " + (std::filesystem::exists(file, error) ? "it is not a file" : "it does not exist"));
   if (access(file.c_str(), R_OK) != 0) throw CXlError("'" + name + "' cannot be opened: " + std::strerror(errno));
-  std::unique_ptr<CWorkbook> workbook(new CWorkbook);
-  workbook->m_path = path;
+  CPackage package;
   try {
-    workbook->m_package = CPackage::Read(file);
-    CWorkbookReader::Read(*workbook);
+    package = CPackage::Read(file);
   } catch (const CXlError& fault) {
     throw CXlError("'" + name + "' is not a valid workbook: " + fault.what());
+  }
+  std::unique_ptr<CWorkbook> workbook = Read(path, std::move(package));
+  for (const std::string& repair : workbook->m_repairs)
+    std::fprintf(stderr, "[Microsoft Excel] '%s' was repaired: %s\n", name.c_str(), repair.c_str());
+  return workbook;
+}
+
+std::unique_ptr<CWorkbook> CWorkbook::Read(const std::u16string& name, CPackage package) {
+  std::unique_ptr<CWorkbook> workbook(new CWorkbook);
+  workbook->m_path = name;
+  workbook->m_package = std::move(package);
+  try {
+    CWorkbookReader::Read(*workbook);
+  } catch (const CXlError& fault) {
+    throw CXlError("'" + FileName(ToUtf8(name)) + "' is not a valid workbook: " + fault.what());
   }
   return workbook;
 }

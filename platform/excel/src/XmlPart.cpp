@@ -23,9 +23,9 @@ int CXmlPart::LineOf(ptrdiff_t offset) const {
   return 1 + static_cast<int>(std::count(m_bytes.begin(), m_bytes.begin() + static_cast<ptrdiff_t>(end), '\n'));
 }
 
-void CXmlPart::Fail(pugi::xml_node node, const std::string& what) const {
-  throw CXlError(m_name + ": line " + std::to_string(LineOf(node.offset_debug())) + ": " + what);
-}
+std::string CXmlPart::Where(pugi::xml_node node) const { return m_name + ": line " + std::to_string(LineOf(node.offset_debug())); }
+
+void CXmlPart::Fail(pugi::xml_node node, const std::string& what) const { throw CXlError(Where(node) + ": " + what); }
 
 namespace {
 const char* LocalName(const char* name) {

@@ -16,6 +16,8 @@ class CXmlPart {
   pugi::xml_node Root() const { return m_document.document_element(); }
   // Throws CXlError "part: line N: what" for the node's line.
   [[noreturn]] void Fail(pugi::xml_node node, const std::string& what) const;
+  // "part: line N" of a node.
+  std::string Where(pugi::xml_node node) const;
   int LineOf(ptrdiff_t offset) const;
 
  private:

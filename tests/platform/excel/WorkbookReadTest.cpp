@@ -336,3 +336,30 @@ TEST(CellAddress, ParsesAndFormatsA1References) {
   EXPECT_EQ(CAddress::Format(RangeRef{{2, 2}, {9, 27}}), u"$B$2:$AA$9");
   EXPECT_EQ(CAddress::Format(CellRef{5, 3}, false), u"C5");
 }
+
+// Date cells: a damaged value is removed and reported as Excel repairs it, and the
+// workbook opens. The hour "99999999" overflowed an integer and "nan" seconds made
+// the cell NaN before.
+TEST(WorkbookRead, DamagedDateCellsAreRemovedAndReported) {
+  auto book = OpenFixture("date_cells.xlsx");
+  const CWorksheet& sheet = book->Sheet(0);
+  struct Case {
+    const char* cell;
+    double serial;  // negative: the value was removed
+  } cases[] = {{"A1", 45000.75}, {"A2", 0.75}, {"A3", -1}, {"A4", -1},
+               {"A5", 45000},    {"A6", -1},   {"A7", 45000.75 + 30.5 / 86400}, {"A8", -1}};
+  for (const Case& c : cases) {
+    const CCell* cell = sheet.Find(At(c.cell));
+    if (c.serial < 0) {
+      EXPECT_TRUE(!cell || cell->type == CellType::Empty) << c.cell;
+    } else {
+      ASSERT_TRUE(cell) << c.cell;
+      EXPECT_EQ(cell->type, CellType::Number) << c.cell;
+      EXPECT_DOUBLE_EQ(cell->number, c.serial) << c.cell;
+    }
+  }
+  ASSERT_EQ(book->Repairs().size(), 4u);
+  EXPECT_EQ(book->Repairs()[0],
+            "xl/worksheets/sheet1.xml: line 6: the date '99999999:00' is not a date Excel can hold; the value was removed");
+  EXPECT_NE(book->Repairs()[1].find("'2023-03-15T18:00:nan'"), std::string::npos);
+}

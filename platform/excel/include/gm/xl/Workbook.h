@@ -24,6 +24,8 @@ class CWorkbook {
   // Throws CXlError: "'Book.xlsx' is not a valid workbook: xl/worksheets/sheet1.xml: line 3: ..."
   // for a broken or foreign file, "'Book.xlsx' cannot be opened: ..." when it cannot be read.
   static std::unique_ptr<CWorkbook> Open(const std::u16string& path);
+  // The same from a package already in memory; `name` stands for the file in messages.
+  static std::unique_ptr<CWorkbook> Read(const std::u16string& name, CPackage package);
   // A new workbook of one empty sheet "Sheet1" in Calibri 11, never saved.
   static std::unique_ptr<CWorkbook> New();
   ~CWorkbook();
@@ -49,6 +51,8 @@ class CWorkbook {
   int32_t AddString(std::u16string text);
   const CRunFont& RunFont(int32_t index) const { return m_runFonts.at(static_cast<size_t>(index)); }
   const std::vector<CDefinedName>& Names() const { return m_names; }
+  // What reading repaired, as Excel repairs a damaged file ("part: line N: what was removed").
+  const std::vector<std::string>& Repairs() const { return m_repairs; }
   bool Date1904() const { return m_date1904; }
   // Pixels of the widest digit of the Normal style's font at 96 dpi: the unit of column widths.
   int MaxDigitWidth() const { return m_maxDigitWidth; }
@@ -76,6 +80,7 @@ class CWorkbook {
   std::vector<CRichString> m_strings;
   std::vector<CRunFont> m_runFonts;
   std::vector<CDefinedName> m_names;
+  std::vector<std::string> m_repairs;
   bool m_date1904 = false;
   int m_maxDigitWidth = 7;
   double m_fontRowHeight = 15;
