@@ -13,6 +13,9 @@ class CObArray : public CArray<CObject*, CObject*> {
   DECLARE_SERIAL(CObArray)
  public:
   CObArray() = default;
+  // Loading replaces the elements only when every one was read; when one fails, the
+  // objects this load created for the array are deleted, not left to leak.
+  void Serialize(CArchive& ar) override;
 };
 
 class CByteArray : public CArray<BYTE, BYTE> {

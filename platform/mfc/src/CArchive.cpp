@@ -281,7 +281,9 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT
   UINT schema;
   if (wTag == wNewClassTag) {
     cls = CRuntimeClass::Load(*this, &schema);
-    if (!cls) Fail(CArchiveException::badClass);
+    // Classes without a schema (windows, device contexts, menus, fonts) are never stored,
+    // whatever schema the archive claims for them.
+    if (!cls || !cls->IsSerializable()) Fail(CArchiveException::badClass);
     if ((cls->m_wSchema & ~VERSIONABLE_SCHEMA) != schema && !(cls->m_wSchema & VERSIONABLE_SCHEMA))
       Fail(CArchiveException::badSchema);
     if (m_loadArray.size() >= nMaxMapCount) Fail(CArchiveException::badIndex);

@@ -1,5 +1,9 @@
 #include <afxcoll.h>
 
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
 IMPLEMENT_SERIAL(CStringArray, CObject, 0)
 IMPLEMENT_SERIAL(CObArray, CObject, 0)
 IMPLEMENT_SERIAL(CByteArray, CObject, 0)
@@ -7,6 +11,31 @@ IMPLEMENT_SERIAL(CWordArray, CObject, 0)
 IMPLEMENT_SERIAL(CDWordArray, CObject, 0)
 IMPLEMENT_DYNAMIC(CPtrArray, CObject)
 IMPLEMENT_DYNAMIC(CUIntArray, CObject)
+
+void CObArray::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    CArray::Serialize(ar);
+    return;
+  }
+  DWORD_PTR n = ar.ReadCount();
+  ar.EnsureAvailable(n, sizeof(WORD));  // every element takes at least a tag
+  const size_t firstNew = ar.m_loadArray.size();
+  std::vector<CObject*> loaded;
+  loaded.reserve(static_cast<size_t>(n));
+  try {
+    for (DWORD_PTR i = 0; i < n; ++i) loaded.push_back(ar.ReadObject(nullptr));
+  } catch (...) {
+    // Elements that refer back to objects read before the array belong to their readers.
+    // Nothing created by the failed load may be referred to afterwards.
+    std::unordered_set<CObject*> created;
+    for (size_t k = firstNew; k < ar.m_loadArray.size(); ++k) created.insert(std::exchange(ar.m_loadArray[k].object, nullptr));
+    std::unordered_set<CObject*> deleted;
+    for (CObject* pOb : loaded)
+      if (pOb && created.contains(pOb) && deleted.insert(pOb).second) delete pOb;
+    throw;
+  }
+  m_data = std::move(loaded);
+}
 
 void CPtrArray::Serialize(CArchive&) { AfxThrowNotSupportedException(); }
 

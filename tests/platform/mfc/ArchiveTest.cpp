@@ -400,3 +400,79 @@ TEST(ArchiveTest, FlushLeavesALoadingFileWhereReadingStopped) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the live objects, so a test sees what a failed load leaves behind.
+class CCounted : public CObject {
+  DECLARE_SERIAL(CCounted)
+ public:
+  static inline int s_live = 0;
+  int m_value = 0;
+  CCounted() { ++s_live; }
+  ~CCounted() override { --s_live; }
+  void Serialize(CArchive& ar) override {
+    if (ar.IsStoring()) ar << m_value;
+    else ar >> m_value;
+  }
+};
+IMPLEMENT_SERIAL(CCounted, CObject, 1)
+
+}  // namespace
+
+// The objects read into an array before a later element failed leaked; an element that
+// refers back to an object read before the array is not the array's to delete.
+TEST(ArchiveTest, AFailedArrayLoadFreesWhatItCreatedAndKeepsTheArray) {
+  Bytes bytes = Store([](CArchive& ar) {
+    CCounted before, first, second;
+    CObArray array;
+    array.Add(&first);
+    array.Add(&before);
+    array.Add(&first);
+    array.Add(&second);
+    ar << &before;
+    array.Serialize(ar);
+  });
+  for (size_t cut = 0; cut < bytes.size(); ++cut) {
+    Bytes part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+    CCounted::s_live = 0;
+    CCounted kept;
+    CObArray array;
+    array.Add(&kept);
+    CObject* before = nullptr;
+    int cause = LoadCause(part, [&](CArchive& ar) {
+      before = ar.ReadObject(RUNTIME_CLASS(CCounted));
+      array.Serialize(ar);
+    });
+    EXPECT_EQ(cause, CArchiveException::endOfFile) << "cut at " << cut;
+    EXPECT_EQ(CCounted::s_live, before ? 2 : 1) << "cut at " << cut;
+    ASSERT_EQ(array.GetSize(), 1) << "cut at " << cut;
+    EXPECT_EQ(array[0], &kept);
+    delete before;
+  }
+  CCounted::s_live = 0;
+  CObArray array;
+  CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+  CArchive ar(&file, CArchive::load);
+  CObject* before = ar.ReadObject(nullptr);
+  array.Serialize(ar);
+  ASSERT_EQ(array.GetSize(), 4);
+  EXPECT_EQ(array[1], before);
+  EXPECT_EQ(array[0], array[2]);
+  EXPECT_EQ(CCounted::s_live, 3);
+  delete array[0];
+  delete array[1];
+  delete array[3];
+}
+
+// An archive naming a class without a schema (a window, a device context, a menu, a font)
+// with the schema 0xFFFF made one; such classes are never stored, so they are refused.
+TEST(ArchiveTest, ClassesThatAreNeverStoredAreRefusedOnLoading) {
+  for (const char* name : {"CWnd", "CDC", "CMenu", "CFont", "CGdiObject"}) {
+    Bytes bytes = {0xFF, 0xFF, 0xFF, 0xFF, static_cast<BYTE>(std::strlen(name)), 0x00};
+    AppendText(bytes, name);
+    Append(bytes, {0, 0, 0, 0, 0, 0, 0, 0});
+    ASSERT_NE(CRuntimeClass::FromName(name), nullptr) << name;
+    EXPECT_EQ(LoadCause(bytes, [](CArchive& ar) { delete ar.ReadObject(nullptr); }), CArchiveException::badClass) << name;
+  }
+}

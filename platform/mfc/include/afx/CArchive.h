@@ -130,6 +130,8 @@ class CArchive {
   CString m_strFileName;
 
  private:
+  friend class CObArray;  // frees the objects of a half-loaded array
+
   template <class T>
   CArchive& WriteLE(T value) {
     BYTE bytes[sizeof(T)];
