@@ -23,8 +23,12 @@ std::string Trim(const std::string& s) {
 }  // namespace
 
 Lexer::Lexer(const std::string& path, std::vector<std::string> includeDirs) : m_includeDirs(std::move(includeDirs)) {
-  m_macros["RC_INVOKED"] = {};  // as the Windows resource compiler defines it, for headers shared with C++
   Open(path, false, Location{path, 0});
+}
+
+Lexer::Lexer(const std::string& path, std::string text, std::vector<std::string> includeDirs)
+    : m_includeDirs(std::move(includeDirs)) {
+  Push(path, std::move(text), false, Location{path, 0});
 }
 
 void Lexer::Open(const std::string& path, bool headerOnly, const Location& from) {
@@ -32,9 +36,13 @@ void Lexer::Open(const std::string& path, bool headerOnly, const Location& from)
   if (!in) throw RcError(from, "cannot open \"" + path + "\"");
   std::ostringstream text;
   text << in.rdbuf();
+  Push(path, text.str(), headerOnly, from);
+}
+
+void Lexer::Push(const std::string& path, std::string text, bool headerOnly, const Location& from) {
   auto source = std::make_unique<Source>();
   source->path = path;
-  source->text = text.str();
+  source->text = std::move(text);
   if (source->text.rfind("\xEF\xBB\xBF", 0) == 0) source->text.erase(0, 3);
   source->headerOnly = headerOnly;
   m_files.push_back(path);
@@ -313,14 +321,20 @@ Token Lexer::Next() {
   for (int depth = 0;; ++depth) {
     Token t;
     if (!m_pending.empty()) {
-      t = m_pending.front();
-      m_pending.erase(m_pending.begin());
+      t = std::move(m_pending.front());
+      m_pending.pop_front();
     } else {
       t = Read();
+      m_expanded = 0;
     }
     auto macro = t.kind == Token::kName ? m_macros.find(t.text) : m_macros.end();
     if (macro == m_macros.end()) return t;
     if (depth > 64) throw RcError(t.where, "macro \"" + t.text + "\" expands without end");
+    // Macros that each name the next one twice double at every level: bound the whole
+    // expansion of one name of the script, not only its depth.
+    m_expanded += macro->second.size();
+    if (m_expanded > kMaxExpansion)
+      throw RcError(t.where, "macro \"" + t.text + "\" expands to more than " + std::to_string(kMaxExpansion) + " tokens");
     std::vector<Token> expansion = macro->second;
     for (Token& e : expansion) e.where = t.where;
     m_pending.insert(m_pending.begin(), expansion.begin(), expansion.end());

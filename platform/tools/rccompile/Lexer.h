@@ -5,6 +5,7 @@
 #pragma once
 #include "RcError.h"
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,6 +24,8 @@ struct Token {
 class Lexer {
  public:
   Lexer(const std::string& path, std::vector<std::string> includeDirs);
+  // A script held in memory; `path` names it in messages and anchors its #includes.
+  Lexer(const std::string& path, std::string text, std::vector<std::string> includeDirs);
 
   const Token& Peek();
   Token Next();
@@ -31,6 +34,8 @@ class Lexer {
   std::vector<std::string> Files() const { return m_files; }
 
  private:
+  static constexpr size_t kMaxExpansion = 10000;
+
   struct Source {
     std::string path;
     std::string text;
@@ -42,6 +47,7 @@ class Lexer {
   };
 
   void Open(const std::string& path, bool headerOnly, const Location& from);
+  void Push(const std::string& path, std::string text, bool headerOnly, const Location& from);
   Token Read();
   bool Active(const Source& s) const;
   void Directive(Source& s, const std::string& line, const Location& where);
@@ -52,8 +58,10 @@ class Lexer {
   std::vector<std::unique_ptr<Source>> m_stack;
   std::vector<std::string> m_includeDirs;
   std::vector<std::string> m_files;
-  std::map<std::string, std::vector<Token>> m_macros;
-  std::vector<Token> m_pending;
+  // RC_INVOKED as the Windows resource compiler defines it, for headers shared with C++.
+  std::map<std::string, std::vector<Token>> m_macros{{"RC_INVOKED", {}}};
+  std::deque<Token> m_pending;  // macro expansions not yet handed out
+  size_t m_expanded = 0;        // tokens the current source token expanded to so far
   Location m_last;  // where the last token was: the end of the script is reported there
   bool m_hasPeek = false;
   Token m_peek;

@@ -48,6 +48,14 @@ TEST_P(RcCompileRefuses, WithTheFileAndLine) {
   EXPECT_FALSE(std::filesystem::exists(folder + "/out.cpp")) << "a refused script leaves no output";
 }
 
+// Forty macros, each naming the one before twice: an id of 2^40 terms, which took forever.
+const std::string kDoublingMacros = [] {
+  std::string script = "#define M0 1 +\n";
+  for (int i = 1; i <= 40; ++i)
+    script += "#define M" + std::to_string(i) + " M" + std::to_string(i - 1) + " M" + std::to_string(i - 1) + "\n";
+  return script + "STRINGTABLE\nBEGIN\n  M40 1 \"x\"\nEND\n";
+}();
+
 const char kHead[] = "#include \"ids.h\"\nLANGUAGE LANG_ENGLISH, SUBLANG_ENGLISH_US\n";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -64,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"MissingHeader", "#include \"nothere.h\"\n", 1, "cannot find"},
         BadScript{"MissingComma", "IDD_X DIALOG 0,0,10,10\nBEGIN\n  LTEXT \"a\" 1,2,3,4,5\nEND\n", 3, "expected \",\""},
         BadScript{"CoordinateRange", "IDD_X DIALOG 0,0,70000,10\nBEGIN\nEND\n", 1, "out of range"},
-        BadScript{"OtherCodePage", "#pragma code_page(1252)\n", 1, "UTF-8"}),
+        BadScript{"OtherCodePage", "#pragma code_page(1252)\n", 1, "UTF-8"},
+        BadScript{"DoublingMacros", kDoublingMacros.c_str(), 44, "expands to more than 10000 tokens"}),
     [](const ::testing::TestParamInfo<BadScript>& info) { return std::string(info.param.name); });
 
 TEST(RcCompile, AcceptsAScriptAndWritesItsTables) {
