@@ -40,7 +40,7 @@ const ClassInfo kClasses[] = {
 class Writer {
  public:
   Writer(AcDbDatabase* pDb, std::string& out)
-      : m_pDb(pDb), m_d(DatabaseAccess::Impl(pDb)), m_out(out),
+      : m_pDb(pDb), m_d(DatabaseAccess::Impl(pDb)),
         m_filer(out, [this](AcDbObjectId id) { return m_written.count(id.stub()) != 0; }) {}
 
   Acad::ErrorStatus run(std::string& error) {
@@ -282,7 +282,6 @@ class Writer {
 
   AcDbDatabase* m_pDb;
   AcDbDatabase::Impl& m_d;
-  std::string& m_out;
   std::unordered_set<AcDbStub*> m_written;
   AcDbDxfFiler m_filer;
 };

@@ -140,6 +140,9 @@ class _variant_t : public ::tagVARIANT {
   // Same type and equal value; texts compared exactly, objects by identity.
   bool operator==(const VARIANT& varSrc) const noexcept;
   bool operator!=(const VARIANT& varSrc) const noexcept { return !(*this == varSrc); }
+  // Two _variant_ts: without these, C++20's reversed comparisons make a == b ambiguous.
+  bool operator==(const _variant_t& varSrc) const noexcept { return *this == static_cast<const VARIANT&>(varSrc); }
+  bool operator!=(const _variant_t& varSrc) const noexcept { return !(*this == varSrc); }
 
   void Clear();
   void Attach(VARIANT& varSrc);

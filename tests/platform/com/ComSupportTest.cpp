@@ -84,7 +84,7 @@ TEST(ComSupport, VariantConversions) {
   EXPECT_EQ(std::string(static_cast<const char*>(static_cast<_bstr_t>(number))), "12");
   _variant_t text(u"3.5");
   EXPECT_EQ(static_cast<double>(text), 3.5);
-  EXPECT_THROW(static_cast<LONG>(_variant_t(u"abc")), _com_error);
+  EXPECT_THROW((void)static_cast<LONG>(_variant_t(u"abc")), _com_error);
   EXPECT_EQ(_variant_t(true).boolVal, VARIANT_TRUE);
   EXPECT_EQ(vtMissing.vt, VT_ERROR);
   EXPECT_EQ(vtMissing.scode, DISP_E_PARAMNOTFOUND);

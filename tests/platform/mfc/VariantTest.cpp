@@ -44,7 +44,8 @@ TEST(VariantTest, CopiesOwnTheirStrings) {
   EXPECT_FALSE(a == b);
   a = b;
   EXPECT_TRUE(a == b);
-  a = a;
+  const COleVariant& self = a;
+  a = self;
   EXPECT_TRUE(a == b);
   const VARIANT& raw = a;
   COleVariant c(&raw);

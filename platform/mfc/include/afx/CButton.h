@@ -13,4 +13,8 @@ class CButton : public CWnd {
   void SetState(BOOL bHighlight) { SendMessage(BM_SETSTATE, static_cast<WPARAM>(bHighlight)); }
   UINT GetButtonStyle() const { return GetStyle() & 0xFFFF; }
   void SetButtonStyle(UINT nStyle, BOOL bRedraw = TRUE) { SendMessage(BM_SETSTYLE, nStyle, bRedraw); }
+
+ private:
+  // CWnd's general Create stays hidden behind the control's own, as in the class library.
+  using CWnd::Create;
 };

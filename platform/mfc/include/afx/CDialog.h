@@ -43,6 +43,10 @@ class CDialog : public CWnd {
   CWnd* m_pParentWnd = nullptr;
 
   DECLARE_MESSAGE_MAP()
+
+ private:
+  // CWnd's general Create stays hidden behind the dialog's own, as in the class library.
+  using CWnd::Create;
 };
 
 // The dialog procedure of every class-library dialog: it hands the dialog to its

@@ -47,4 +47,8 @@ class CListBox : public CWnd {
   static int Int(LRESULT r) { return static_cast<int>(r); }
   static WPARAM Index(int n) { return static_cast<WPARAM>(static_cast<INT_PTR>(n)); }
   static LPARAM Text(LPCTSTR s) { return reinterpret_cast<LPARAM>(s); }
+
+ private:
+  // CWnd's general Create stays hidden behind the control's own, as in the class library.
+  using CWnd::Create;
 };

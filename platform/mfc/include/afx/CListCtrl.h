@@ -53,4 +53,8 @@ class CListCtrl : public CWnd {
   BOOL EnsureVisible(int nItem, BOOL bPartialOK);
   int GetTopIndex() const;
   int GetCountPerPage() const;
+
+ private:
+  // CWnd's general Create stays hidden behind the control's own, as in the class library.
+  using CWnd::Create;
 };

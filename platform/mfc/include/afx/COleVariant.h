@@ -43,6 +43,9 @@ class COleVariant : public tagVARIANT {
   // Same type and value (texts compared exactly).
   bool operator==(const VARIANT& varSrc) const;
   bool operator!=(const VARIANT& varSrc) const { return !(*this == varSrc); }
+  // Two COleVariants: without these, C++20's reversed comparisons make a == b ambiguous.
+  bool operator==(const COleVariant& varSrc) const { return *this == static_cast<const VARIANT&>(varSrc); }
+  bool operator!=(const COleVariant& varSrc) const { return !(*this == varSrc); }
 
   void Clear();
   // Converts in place, or from pSrc; throws COleException when it cannot.

@@ -20,4 +20,8 @@ class CProgressCtrl : public CWnd {
   int OffsetPos(int nPos) { return static_cast<int>(SendMessage(PBM_DELTAPOS, static_cast<WPARAM>(nPos))); }
   int SetStep(int nStep) { return static_cast<int>(SendMessage(PBM_SETSTEP, static_cast<WPARAM>(nStep))); }
   int StepIt() { return static_cast<int>(SendMessage(PBM_STEPIT)); }
+
+ private:
+  // CWnd's general Create stays hidden behind the control's own, as in the class library.
+  using CWnd::Create;
 };

@@ -7,4 +7,8 @@ class CStatic : public CWnd {
  public:
   CStatic() = default;
   BOOL Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID = 0xffff);
+
+ private:
+  // CWnd's general Create stays hidden behind the control's own, as in the class library.
+  using CWnd::Create;
 };

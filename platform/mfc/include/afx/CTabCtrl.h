@@ -21,4 +21,8 @@ class CTabCtrl : public CWnd {
     return static_cast<BOOL>(
         SendMessage(TCM_GETITEMRECT, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(lpRect)));
   }
+
+ private:
+  // CWnd's general Create stays hidden behind the control's own, as in the class library.
+  using CWnd::Create;
 };
