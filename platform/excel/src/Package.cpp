@@ -53,15 +53,36 @@ struct ZipCloser {
   void operator()(zip_t* zip) const { zip_discard(zip); }
 };
 
+[[noreturn]] void ThrowOpenError(int code) {
+  if (code == ZIP_ER_NOZIP) throw CXlError("it is not a zip package");
+  throw CXlError("the zip package is damaged (" + ZipErrorText(code) + ")");
+}
+
 }  // namespace
 
 CPackage CPackage::Read(const std::string& path) {
   int code = 0;
-  std::unique_ptr<zip_t, ZipCloser> zip(zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
+  zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+  if (!zip) ThrowOpenError(code);
+  return ReadParts(zip);
+}
+
+CPackage CPackage::ReadBytes(std::string_view bytes) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+  zip_t* zip = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
+  int code = zip_error_code_zip(&error);
+  zip_error_fini(&error);
   if (!zip) {
-    if (code == ZIP_ER_NOZIP) throw CXlError("it is not a zip package");
-    throw CXlError("the zip package is damaged (" + ZipErrorText(code) + ")");
+    if (source) zip_source_free(source);
+    ThrowOpenError(code);
   }
+  return ReadParts(zip);
+}
+
+CPackage CPackage::ReadParts(zip_t* opened) {
+  std::unique_ptr<zip_t, ZipCloser> zip(opened);
   zip_int64_t count = zip_get_num_entries(zip.get(), 0);
   if (count < 0 || static_cast<uint64_t>(count) > kMaxParts)
     throw CXlError("it holds more than " + std::to_string(kMaxParts) + " parts");

@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
+
+struct zip;  // libzip's archive
 
 namespace gm::xl {
 
@@ -24,6 +27,8 @@ class CPackage {
 
   // Reads every part; throws CXlError("...") naming the part and the fault.
   static CPackage Read(const std::string& path);
+  // The same from the bytes of a package held in memory.
+  static CPackage ReadBytes(std::string_view bytes);
   // The bytes of a package written from the parts, in their order.
   std::string Write() const;
 
@@ -44,6 +49,8 @@ class CPackage {
   static bool ResolveTarget(const std::string& source, const std::string& target, std::string& part);
 
  private:
+  static CPackage ReadParts(::zip* opened);
+
   std::map<std::string, std::string> m_parts;
   std::vector<std::string> m_order;
 };

@@ -1,0 +1,52 @@
+#include "XlsxWorkbook.h"
+
+#include <gm/xl/Workbook.h>
+#include <gm/xl/XlError.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace gmfuzz {
+
+void ReadWorkbook(gm::xl::CPackage package) {
+  using namespace gm::xl;
+  try {
+    std::unique_ptr<CWorkbook> book = CWorkbook::Read(u"fuzz.xlsx", std::move(package));
+    size_t asked = 0;
+    for (size_t s = 0; s < book->SheetCount(); ++s) {
+      const CWorksheet& sheet = book->Sheet(s);
+      sheet.UsedRange();
+      sheet.PrintArea();
+      for (const auto& [key, cell] : sheet.Cells()) {
+        if (++asked > 2000) return;
+        CellRef at = CellRef::FromKey(key);
+        sheet.Text(at);
+        sheet.Value(at);
+        sheet.Formula(at);
+        sheet.Runs(at);
+        sheet.Font(at);
+        sheet.MergeArea(at);
+        sheet.ColumnWidth(at.col);
+        sheet.RowHeight(at.row);
+      }
+    }
+  } catch (const CXlError&) {
+  }
+}
+
+std::vector<std::pair<std::string, std::string>> FixtureWorkbooks(Seeds& seeds) {
+  const std::string folder = seeds.ScratchFolder();
+  const char* names[] = {"automation", "styles", "rich_text", "formulas", "merged", "print_area", "with_drawing",
+                         "theme_colors", "indexed_colors", "openpyxl_quirks", "shared_formulas", "date_cells"};
+  std::string command = "/usr/bin/python3 '" + std::string(GRIDMERE_SOURCE_DIR) + "/tests/fixtures/xlsx/make_fixtures.py' '" + folder + "'";
+  for (const char* name : names) command += std::string(" ") + name + ".xlsx";
+  if (std::system(command.c_str()) != 0) {
+    std::fprintf(stderr, "the fixture script failed: %s\n", command.c_str());
+    std::exit(1);
+  }
+  std::vector<std::pair<std::string, std::string>> books;
+  for (const char* name : names) books.emplace_back(std::string(name) + ".xlsx", folder + "/" + name + ".xlsx");
+  return books;
+}
+
+}  // namespace gmfuzz

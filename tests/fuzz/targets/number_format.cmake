@@ -1,0 +1,1 @@
+gridmere_fuzz_target(number_format SOURCES targets/number_format.cpp LIBS gm_excel)
