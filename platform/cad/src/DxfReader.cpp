@@ -491,6 +491,7 @@ class Reader {
   }
 
   bool finish() {
+    if (m_d.blockTable.isNull()) return fail(m_lastLine, "the drawing has no TABLES section");
     if (m_d.namedObjects.isNull()) return fail(m_lastLine, "the drawing has no named-object dictionary (OBJECTS section)");
     for (AcDbStub& stub : m_d.stubs) {
       if (stub.m_pObject) continue;

@@ -182,6 +182,16 @@ INSTANTIATE_TEST_SUITE_P(
                  return size_t(0);
                },
                "AC1006"},
+        // A file of only HEADER and OBJECTS read as a drawing without tables, which
+        // crashed the writer on saving.
+        Damage{"NoTablesSection",
+               [](Lines& l) {
+                 const size_t tables = FindGroup(l, "2", "TABLES") - 2;
+                 const size_t end = FindGroup(l, "0", "ENDSEC", FindGroup(l, "2", "ENTITIES"));
+                 l.erase(l.begin() + static_cast<long>(tables), l.begin() + static_cast<long>(end) + 2);
+                 return size_t(0);
+               },
+               "no TABLES section"},
         Damage{"MissingEndOfSection",
                [](Lines& l) {
                  const size_t at = FindGroup(l, "0", "ENDSEC", FindGroup(l, "0", "LINE"));
