@@ -60,3 +60,4 @@ int askYesNo(LPCTSTR pszText, int nDefault);
 int askYesNoCancel(LPCTSTR pszText, int nDefault);
 void showNotImplemented(LPCTSTR pszName);
 void printNotImplemented(LPCTSTR pszName);
+#include "ArxUtilsFormat.h"

@@ -5,6 +5,7 @@
 #include <acadstrc.h>
 #include <windef.h>
 
+#include <string>
 #include <vector>
 
 class AcDbDatabase;
@@ -28,6 +29,8 @@ class AcApDocument {
   AcApDocument& operator=(const AcApDocument&) = delete;
 
   AcDbDatabase* database() const { return m_pDatabase; }
+  // The drawing file of the document; "Drawing1.dxf" (as DWGNAME) while it has none.
+  const ACHAR* fileName() const;
   // The mode of the innermost lock, kNotLocked when there is none.
   AcAp::DocLockMode myLockMode() const { return m_locks.empty() ? AcAp::kNotLocked : m_locks.back(); }
   int lockDepth() const { return static_cast<int>(m_locks.size()); }
@@ -36,6 +39,21 @@ class AcApDocument {
   friend class AcApDocManager;
   AcDbDatabase* m_pDatabase;
   std::vector<AcAp::DocLockMode> m_locks;
+  mutable std::u16string m_fileName;
+};
+
+// Walks the open documents in the order they were opened.
+class AcApDocumentIterator {
+ public:
+  bool done() const { return m_index >= m_documents.size(); }
+  void step() { ++m_index; }
+  AcApDocument* document() const { return done() ? nullptr : m_documents[m_index]; }
+
+ private:
+  friend class AcApDocManager;
+  explicit AcApDocumentIterator(std::vector<AcApDocument*> documents) : m_documents(std::move(documents)) {}
+  std::vector<AcApDocument*> m_documents;
+  size_t m_index = 0;
 };
 
 class AcApDocManager {
@@ -44,6 +62,10 @@ class AcApDocManager {
   AcApDocument* curDocument() const;
   AcApDocument* mdiActiveDocument() const { return curDocument(); }
   int documentCount() const;
+  // The document of a database; null when the database is no document's.
+  AcApDocument* document(const AcDbDatabase* pDb) const;
+  // A new iterator over the open documents; the caller deletes it.
+  AcApDocumentIterator* newAcApDocumentIterator() const;
 
   // eInvalidInput for a document the manager does not hold or a mode that is no lock
   // (kNone, kNotLocked).

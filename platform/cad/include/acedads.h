@@ -8,8 +8,9 @@
 HWND adsw_acadMainWnd();
 HWND adsw_acadDocWnd();
 
-// System variables (CMDECHO, TSTACKSIZE, ERRNO, LASTPOINT, MEASUREMENT, INSUNITS,
-// TEXTSIZE, CLAYER, and the read-only DWGNAME, DWGPREFIX, DWGTITLED, ACADVER). A text
+// System variables (CMDECHO, TSTACKSIZE, ERRNO, LASTPOINT, DIMZIN, LUNITS, LUPREC,
+// AUNITS, AUPREC, TILEMODE, MEASUREMENT, INSUNITS, TEXTSIZE, CLAYER, and the read-only
+// CVPORT, DWGNAME, DWGPREFIX, DWGTITLED, ACADVER). A text
 // value comes in a new string the caller frees (acutDelString). RTERROR for an unknown
 // name, a value of the wrong type or range, or a read-only variable.
 int acedGetVar(const ACHAR* sym, struct resbuf* result);
@@ -98,6 +99,8 @@ int acedXformSS(const ads_name ssname, ads_matrix genmat);
 int acedRedraw(const ads_name ent, int mode);
 
 // ---- Host interaction ----
+// The colour of a palette index (0..255) as 0x00RRGGBB; 0 outside the palette.
+Adesk::UInt32 acedGetRGB(int color);
 // A message box owned by the host's main window.
 int acedAlert(const ACHAR* str);
 // Menu bar commands: "Pn.m=?" (RTNORM when pull-down n has an item m, else RTERROR),

@@ -40,3 +40,23 @@ int acutPrintf(const ACHAR* format, const Args&... args) {
 // RTNONE otherwise, RTERROR for a null argument. acutWcMatch heeds case.
 int acutWcMatch(const ACHAR* string, const ACHAR* pattern);
 int acutWcMatchEx(const ACHAR* string, const ACHAR* pattern, bool ignoreCase);
+
+// Reals, distances and angles as texts in the host's unit modes (linear: 1 scientific,
+// 2 decimal, 3 engineering, 4 architectural, 5 fractional; angular: 0 degrees,
+// 1 degrees/minutes/seconds, 2 grads, 3 radians, 4 surveyor's). A mode or precision of
+// -1 takes LUNITS/LUPREC (AUNITS/AUPREC); DIMZIN 4 and 8 drop the leading and trailing
+// zeros of decimal texts. RTERROR for a mode or precision (0..8) out of range, a value
+// that is not finite, a buffer too small, or a text that does not read in the mode.
+// Angles are read into radians from 0 up to 2 pi.
+int acdbRToS(ads_real val, int unit, int prec, ACHAR* str, size_t size);
+int acdbAngToS(ads_real val, int unit, int prec, ACHAR* str, size_t size);
+template <size_t N>
+int acdbRToS(ads_real val, int unit, int prec, ACHAR (&str)[N]) {
+  return acdbRToS(val, unit, prec, str, N);
+}
+template <size_t N>
+int acdbAngToS(ads_real val, int unit, int prec, ACHAR (&str)[N]) {
+  return acdbAngToS(val, unit, prec, str, N);
+}
+int acdbDisToF(const ACHAR* str, int unit, ads_real* v);
+int acdbAngToF(const ACHAR* str, int unit, ads_real* v);

@@ -1,5 +1,6 @@
 #include <acdocman.h>
 #include <dbapserv.h>
+#include <dbmain.h>
 #include <gm/Utf.h>
 
 #include <algorithm>
@@ -42,6 +43,27 @@ Acad::ErrorStatus AcApDocManager::unlockDocument(AcApDocument* pDoc) {
   if (pDoc->m_locks.empty()) return Acad::eNotApplicable;
   pDoc->m_locks.pop_back();
   return Acad::eOk;
+}
+
+AcApDocument* AcApDocManager::document(const AcDbDatabase* pDb) const {
+  for (const auto& pDoc : TheDocuments().open)
+    if (pDb && pDoc->database() == pDb) return pDoc.get();
+  return nullptr;
+}
+
+AcApDocumentIterator* AcApDocManager::newAcApDocumentIterator() const {
+  std::vector<AcApDocument*> documents;
+  for (const auto& pDoc : TheDocuments().open) documents.push_back(pDoc.get());
+  return new AcApDocumentIterator(std::move(documents));
+}
+
+const ACHAR* AcApDocument::fileName() const {
+  const ACHAR* pName = nullptr;
+  if (m_pDatabase && m_pDatabase->getFilename(pName) == Acad::eOk && pName && *pName)
+    m_fileName = pName;
+  else
+    m_fileName = u"Drawing1.dxf";
+  return m_fileName.c_str();
 }
 
 AcApDocManager* acDocManagerPtr() {

@@ -1,3 +1,4 @@
+#include <acedads.h>
 #include <dbcolor.h>
 
 #include <array>
@@ -121,4 +122,8 @@ Adesk::UInt8 AcCmEntityColor::lookUpACI(Adesk::UInt8 red, Adesk::UInt8 green, Ad
     }
   }
   return static_cast<Adesk::UInt8>(best);
+}
+
+Adesk::UInt32 acedGetRGB(int color) {
+  return color < 0 || color > 255 ? 0 : AcCmEntityColor::lookUpRGB(static_cast<Adesk::UInt8>(color));
 }

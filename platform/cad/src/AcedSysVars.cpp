@@ -20,6 +20,13 @@ struct Session {
   short tstacksize = 70;
   short errnoValue = 0;
   ads_point lastpoint = {0, 0, 0};
+  // Unit display settings of the editor (the host's defaults): DIMZIN, LUNITS,
+  // LUPREC, AUNITS, AUPREC. They live with the session, not in the drawing file.
+  short dimzin = 0;
+  short lunits = 2;
+  short luprec = 4;
+  short aunits = 0;
+  short auprec = 0;
 };
 
 Session& TheSession() {
@@ -51,6 +58,15 @@ std::function<bool(const resbuf&)> SetShort(short low, short high, std::function
   return [=](const resbuf& rb) {
     return rb.restype == RTSHORT && rb.resval.rint >= low && rb.resval.rint <= high && apply(rb.resval.rint);
   };
+}
+
+// A short of the session within the range.
+Variable SessionShort(short Session::*member, short low, short high) {
+  return {[member](resbuf& rb) { return Short(rb, TheSession().*member); },
+          SetShort(low, high, [member](short v) {
+            TheSession().*member = v;
+            return true;
+          })};
 }
 
 std::u16string DrawingFile() {
@@ -90,6 +106,16 @@ const std::map<std::u16string, Variable>& Variables() {
           for (int i = 0; i < 3; ++i) TheSession().lastpoint[i] = i < 2 || rb.restype == RT3DPOINT ? rb.resval.rpoint[i] : 0;
           return true;
         }}},
+      {u"DIMZIN", SessionShort(&Session::dimzin, 0, 15)},
+      {u"LUNITS", SessionShort(&Session::lunits, 1, 5)},
+      {u"LUPREC", SessionShort(&Session::luprec, 0, 8)},
+      {u"AUNITS", SessionShort(&Session::aunits, 0, 4)},
+      {u"AUPREC", SessionShort(&Session::auprec, 0, 8)},
+      {u"TILEMODE",
+       {[](resbuf& rb) { return Db() && Short(rb, Db()->tilemode() ? 1 : 0); },
+        SetShort(0, 1, [](short v) { return Db() && Db()->setTilemode(v == 1) == Acad::eOk; })}},
+      // This host has no floating viewports: paper space (1) whenever TILEMODE is 0.
+      {u"CVPORT", {[](resbuf& rb) { return Db() && Short(rb, Db()->tilemode() ? 2 : 1); }, {}}},
       {u"MEASUREMENT",
        {[](resbuf& rb) { return Db() && Short(rb, static_cast<short>(Db()->measurement())); },
         SetShort(0, 1,
