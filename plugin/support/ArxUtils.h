@@ -61,3 +61,4 @@ int askYesNoCancel(LPCTSTR pszText, int nDefault);
 void showNotImplemented(LPCTSTR pszName);
 void printNotImplemented(LPCTSTR pszName);
 #include "ArxUtilsFormat.h"
+#include "ArxUtilsDictionary.h"

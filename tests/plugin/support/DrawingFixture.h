@@ -6,6 +6,8 @@
 #include <gm/HostFace.h>
 #include <gm/MessageBoxHook.h>
 #include <gm/Utf.h>
+#include <gmtest/DxfCheck.h>
+#include <gmtest/Fixture.h>
 #include <gtest/gtest.h>
 #include <winuser.h>
 
@@ -39,6 +41,17 @@ class DrawingTest : public ::testing::Test {
   }
 
   AcDbDatabase* Db() const { return m_db.get(); }
+  // Saves the drawing, checks the file, and makes the drawing read back from it the
+  // working database in place of the one saved.
+  void SaveAndReopen(const std::string& name) {
+    const std::string dxf = gmtest::ScratchFolder() + "/" + name;
+    ASSERT_EQ(m_db->dxfOut(gm::FromUtf8(dxf).c_str()), Acad::eOk) << gm::ToUtf8(m_db->dxfErrorText());
+    EXPECT_EQ(gmtest::CheckDxf(dxf), "");
+    auto read = std::make_unique<AcDbDatabase>(false, true);
+    ASSERT_EQ(read->readDwgFile(gm::FromUtf8(dxf).c_str()), Acad::eOk) << gm::ToUtf8(read->dxfErrorText());
+    acdbHostApplicationServices()->setWorkingDatabase(read.get());
+    m_db = std::move(read);
+  }
   // Everything printed on the command line since the test began, as UTF-8.
   static std::string& CommandLine() {
     static std::string text;
