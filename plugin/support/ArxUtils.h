@@ -62,3 +62,4 @@ void showNotImplemented(LPCTSTR pszName);
 void printNotImplemented(LPCTSTR pszName);
 #include "ArxUtilsFormat.h"
 #include "ArxUtilsDictionary.h"
+#include "ArxUtilsEditor.h"

@@ -81,6 +81,9 @@ class CUtiFunc {
   static bool GetCommonAddInsFolder(CString& strFolder);
   // Widens a combo box's drop-down list to its widest entry (UtiFuncCombo.cpp).
   static void FitComboDropWidth(CComboBox* pCombo);
+  // Measures the items of a combo box in its own font: the widest item's text, the
+  // font's average character width and the width of a blank. False without a window.
+  static bool MeasureComboItems(CComboBox* pCombo, int& nWidestText, int& nAverageChar, int& nBlank);
 
 #if GRIDMERE_UTIFUNC_DATABASE
   // Host failures are printed as "\n%s(%d): ARX ERROR: %s\n" (source file, line, the
@@ -106,6 +109,9 @@ class CUtiFunc {
   // Character set and pitch and family of an installed font (presets 0 and 34, kept for
   // a font that is not installed), for the inline font codes of cell texts.
   static bool GetFontCharsetAndPitch(LPCTSTR pszFaceName, int& nCharset, int& nPitchAndFamily);
+  // The first installed font of the face in the character set (DEFAULT_CHARSET: any),
+  // enumerated on the drawing view's device context; false when there is none.
+  static bool FindInstalledFont(LPCTSTR pszFaceName, int nCharsetWanted, int& nCharset, int& nPitchAndFamily);
 
   // The first group-1000 text of the application outside any 1002 list. Without data of
   // the application the text is emptied; otherwise a failure leaves it unchanged.

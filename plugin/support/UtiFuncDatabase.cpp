@@ -205,21 +205,29 @@ bool CUtiFunc::GetFontCharsetAndPitch(LPCTSTR pszFaceName, int& nCharset, int& n
   auto it = known.find(strKey.GetString());
   if (it == known.end()) {
     FontQuery query{0, VARIABLE_PITCH | FF_SWISS};
-    if (pszFaceName && *pszFaceName) {
-      LOGFONTW lf{};
-      lf.lfCharSet = DEFAULT_CHARSET;
-      // A face name has at most 31 characters; a longer one is cut.
-      wcsncpy_s(lf.lfFaceName, LF_FACESIZE, pszFaceName, LF_FACESIZE - 1);
-      const HWND hView = adsw_acadDocWnd();
-      if (HDC hdc = GetDC(hView)) {
-        EnumFontFamiliesExW(hdc, &lf, TakeFirstFont, reinterpret_cast<LPARAM>(&query), 0);
-        ReleaseDC(hView, hdc);
-      }
-    }
+    FindInstalledFont(pszFaceName, DEFAULT_CHARSET, query.nCharset, query.nPitchAndFamily);
     it = known.emplace(strKey.GetString(), query).first;
   }
   nCharset = it->second.nCharset;
   nPitchAndFamily = it->second.nPitchAndFamily;
+  return true;
+}
+
+bool CUtiFunc::FindInstalledFont(LPCTSTR pszFaceName, int nCharsetWanted, int& nCharset, int& nPitchAndFamily) {
+  if (!pszFaceName || !*pszFaceName) return false;
+  FontQuery query{-1, 0};
+  LOGFONTW lf{};
+  lf.lfCharSet = static_cast<BYTE>(nCharsetWanted);
+  // A face name has at most 31 characters; a longer one is cut.
+  wcsncpy_s(lf.lfFaceName, LF_FACESIZE, pszFaceName, LF_FACESIZE - 1);
+  const HWND hView = adsw_acadDocWnd();
+  if (HDC hdc = GetDC(hView)) {
+    EnumFontFamiliesExW(hdc, &lf, TakeFirstFont, reinterpret_cast<LPARAM>(&query), 0);
+    ReleaseDC(hView, hdc);
+  }
+  if (query.nCharset < 0) return false;
+  nCharset = query.nCharset;
+  nPitchAndFamily = query.nPitchAndFamily;
   return true;
 }
 

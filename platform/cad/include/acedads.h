@@ -98,6 +98,21 @@ int acedXformSS(const ads_name ssname, ads_matrix genmat);
 // (1 redraw, 2 undraw, 3 highlight, 4 unhighlight) is known; a null name redraws all.
 int acedRedraw(const ads_name ent, int mode);
 
+// Converts a point (or with disp a displacement) between coordinate systems given as
+// RTSHORT codes: 0 world, 1 the current UCS, 2 display (this host shows the world in
+// plan view, so display equals world). RTERROR for other systems.
+int acedTrans(const ads_point pt, const struct resbuf* from, const struct resbuf* to, int disp, ads_point result);
+// A temporary vector; the console host draws nothing and answers RTNORM.
+int acedGrDraw(const ads_point from, const ads_point to, int color, int hl);
+// The file dialog: flags bit 1 asks for a file to save. RTNORM with the path as RTSTR in
+// result (the caller frees it), RTCAN when the person cancels.
+int acedGetFileD(const ACHAR* title, const ACHAR* defawlt, const ACHAR* ext, int flags, struct resbuf* result);
+// An absolute path that exists, or the name found in the drawing's folder or the
+// current directory; RTERROR when it is not found or does not fit.
+int acedFindFile(const ACHAR* fname, ACHAR* result, size_t size);
+// Deletes an entity, or brings a deleted one back.
+int acdbEntDel(const ads_name ent);
+
 // ---- Host interaction ----
 // The colour of a palette index (0..255) as 0x00RRGGBB; 0 outside the palette.
 Adesk::UInt32 acedGetRGB(int color);

@@ -43,6 +43,10 @@ void _wsplitpath(const WCHAR* path, WCHAR* drive, WCHAR* dir, WCHAR* fname, WCHA
 // 0, EINVAL for bad arguments, ERANGE when a part does not fit (all parts then empty).
 int _wsplitpath_s(const WCHAR* path, WCHAR* drive, size_t driveCount, WCHAR* dir, size_t dirCount, WCHAR* fname,
                   size_t fnameCount, WCHAR* ext, size_t extCount);
+// The full form of a path, resolved against the current directory ("." and ".."
+// removed, "/" separators); null when it does not fit in maxLength characters. A null
+// absPath gets a new buffer (free with free()).
+WCHAR* _wfullpath(WCHAR* absPath, const WCHAR* relPath, size_t maxLength);
 void _wmakepath(WCHAR* path, const WCHAR* drive, const WCHAR* dir, const WCHAR* fname, const WCHAR* ext);
 int _wmakepath_s(WCHAR* path, size_t count, const WCHAR* drive, const WCHAR* dir, const WCHAR* fname,
                  const WCHAR* ext);
@@ -59,4 +63,5 @@ int _wmakepath_s(WCHAR* path, size_t count, const WCHAR* drive, const WCHAR* dir
 #define _tsplitpath _wsplitpath
 #define _tsplitpath_s _wsplitpath_s
 #define _tmakepath _wmakepath
+#define _tfullpath _wfullpath
 #define _tmakepath_s _wmakepath_s

@@ -154,6 +154,12 @@ BOOL CreateDirectoryW(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecurityAttrib
   return TRUE;
 }
 
+BOOL SetCurrentDirectoryW(LPCWSTR lpPathName) {
+  if (!lpPathName || !*lpPathName) return Fail(ERROR_INVALID_PARAMETER);
+  if (chdir(gm::NativePath(lpPathName).c_str()) != 0) return FailErrno();
+  return TRUE;
+}
+
 DWORD GetCurrentDirectoryW(DWORD nBufferLength, LPWSTR lpBuffer) {
   char buffer[PATH_MAX];
   if (!getcwd(buffer, sizeof buffer)) {

@@ -1,7 +1,13 @@
 // The C library's path splitting and composing over UTF-16.
 #include <tchar.h>
 
+#include <gm/NativePath.h>
+#include <gm/Utf.h>
+
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <string>
 #include <string_view>
 
@@ -98,4 +104,22 @@ int _wmakepath_s(WCHAR* path, size_t count, const WCHAR* drive, const WCHAR* dir
 
 void _wmakepath(WCHAR* path, const WCHAR* drive, const WCHAR* dir, const WCHAR* fname, const WCHAR* ext) {
   _wmakepath_s(path, _MAX_PATH, drive, dir, fname, ext);
+}
+
+WCHAR* _wfullpath(WCHAR* absPath, const WCHAR* relPath, size_t maxLength) {
+  if (!relPath || !*relPath) relPath = u".";
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::absolute(gm::NativePath(relPath), error).lexically_normal();
+  if (error) return nullptr;
+  std::u16string text = gm::FromUtf8(full.string());
+  // A folder keeps no trailing separator beyond the root.
+  if (text.size() > 1 && text.back() == u'/') text.pop_back();
+  if (!absPath) {
+    maxLength = text.size() + 1;
+    absPath = static_cast<WCHAR*>(std::malloc(maxLength * sizeof(WCHAR)));
+    if (!absPath) return nullptr;
+  }
+  if (text.size() + 1 > maxLength) return nullptr;
+  std::char_traits<char16_t>::copy(absPath, text.c_str(), text.size() + 1);
+  return absPath;
 }
