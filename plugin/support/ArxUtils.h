@@ -63,3 +63,4 @@ void printNotImplemented(LPCTSTR pszName);
 #include "ArxUtilsFormat.h"
 #include "ArxUtilsDictionary.h"
 #include "ArxUtilsEditor.h"
+#include "ArxUtilsBlocks.h"

@@ -11,6 +11,10 @@ class AcDbPolyline : public AcDbCurve {
   ACRX_DECLARE_MEMBERS(AcDbPolyline);
 
  public:
+  // kCoincident: the segment's ends coincide; kPoint: the polyline has one vertex;
+  // kEmpty: no vertex, or an index beyond the last segment.
+  enum SegType { kLine, kArc, kCoincident, kPoint, kEmpty };
+
   AcDbPolyline();
   explicit AcDbPolyline(unsigned int numVerts);
 
@@ -32,6 +36,7 @@ class AcDbPolyline : public AcDbCurve {
   Acad::ErrorStatus setConstantWidth(double width);
   Acad::ErrorStatus getConstantWidth(double& width) const;
   bool hasWidth() const;
+  SegType segType(unsigned int index) const;
   bool hasBulges() const;
   bool isOnlyLines() const { return !hasBulges(); }
   bool isClosed() const override { return m_closed; }

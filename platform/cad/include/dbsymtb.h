@@ -160,7 +160,8 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
   bool isFromExternalReference() const { return false; }
   bool isFromOverlayReference() const { return false; }
   bool isUnloaded() const { return false; }
-  bool hasAttributeDefinitions() const { return false; }
+  // Whether a live entity of the block is an attribute definition.
+  bool hasAttributeDefinitions() const;
   bool hasPreviewIcon() const { return false; }
   // Ids of the live block references whose block this is.
   Acad::ErrorStatus getBlockReferenceIds(AcDbObjectIdArray& ids, bool directOnly = true,

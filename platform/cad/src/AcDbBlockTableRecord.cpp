@@ -240,3 +240,14 @@ Acad::ErrorStatus AcDbBlockTableRecordIterator::seek(AcDbObjectId id) {
   m_index = index;
   return Acad::eOk;
 }
+
+bool AcDbBlockTableRecord::hasAttributeDefinitions() const {
+  for (AcDbObjectId id : m_entities) {
+    AcDbEntity* pEntity = nullptr;
+    if (acdbOpenAcDbEntity(pEntity, id, AcDb::kForRead) != Acad::eOk) continue;
+    const bool definition = pEntity->isKindOf(AcDbAttributeDefinition::desc());
+    pEntity->close();
+    if (definition) return true;
+  }
+  return false;
+}

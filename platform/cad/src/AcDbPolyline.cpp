@@ -261,3 +261,15 @@ Acad::ErrorStatus AcDbPolyline::dxfInFields(AcDbDxfFiler* f) {
   m_plinegen = (flags & 128) != 0;
   return f->status();
 }
+
+AcDbPolyline::SegType AcDbPolyline::segType(unsigned int index) const {
+  const size_t count = m_vertices.size();
+  if (count == 0) return kEmpty;
+  if (count == 1) return index == 0 ? kPoint : kEmpty;
+  const size_t segments = m_closed ? count : count - 1;
+  if (index >= segments) return kEmpty;
+  const AcGePoint2d& from = m_vertices[index].point;
+  const AcGePoint2d& to = m_vertices[(index + 1) % count].point;
+  if (from.isEqualTo(to)) return kCoincident;
+  return m_vertices[index].bulge != 0.0 ? kArc : kLine;
+}

@@ -1,0 +1,120 @@
+// The drawing utility library, part five: appending entities to blocks and spaces,
+// symbol tables and their records, block listings and references, new blocks, simple
+// measures of curves and polylines, and object references. Without a database
+// argument (or with a null one where the argument is optional) the working database
+// serves. Results are the host's statuses; ids are null on failure.
+#pragma once
+#include <afx.h>
+#include <afxcoll.h>
+#include <acadstrc.h>
+#include <adsdef.h>
+#include <dbents.h>
+#include <dbmain.h>
+#include <dbpl.h>
+#include <dbsymtb.h>
+
+// Appending a new entity. The close flag closes the entity once it is appended.
+AcDbObjectId appendToBlockRecord(AcDbEntity* pEntity, AcDbBlockTableRecord* pRecord, bool bClose);
+AcDbObjectId appendToBlock(AcDbEntity* pEntity, AcDbObjectId blockId, bool bClose);
+AcDbObjectId appendToNamedBlock(AcDbEntity* pEntity, LPCTSTR pszBlock, bool bClose);
+// The entity stays open for the caller on success.
+Acad::ErrorStatus addToCurrentSpace(AcDbEntity* pEntity, AcDbDatabase* pDb = nullptr);
+// Takes the entity over: closed once added, deleted when refused.
+Acad::ErrorStatus addToCurrentSpaceAndClose(AcDbEntity* pEntity, AcDbDatabase* pDb = nullptr);
+// Paper space when it is active, else model space; the entity is closed on success.
+AcDbObjectId appendToActiveSpace(AcDbEntity* pEntity, AcDbBlockTableRecord* pRecord = nullptr);
+AcDbObjectId appendToActiveSpace(AcDbEntity* pEntity, AcDbObjectId blockId);
+// An empty name is the active space.
+AcDbObjectId appendToSpace(AcDbEntity* pEntity, LPCTSTR pszSpace);
+
+// The symbol table of the record class (block, dimension style, layer, linetype, text
+// style, application, UCS, view, viewport), opened in the mode; the caller closes it.
+AcDbSymbolTable* openSymbolTable(const AcRxClass* pRecordClass, AcDb::OpenMode mode, AcDbDatabase* pDb);
+Acad::ErrorStatus collectSymbolTableIds(const AcRxClass* pRecordClass, AcDbObjectIdArray& ids, AcDbDatabase* pDb);
+Acad::ErrorStatus getSymbolTableRecordId(const AcRxClass* pRecordClass, LPCTSTR pszName, AcDbObjectId& recordId,
+                                         AcDbDatabase* pDb);
+bool hasSymbolTableRecord(const AcRxClass* pRecordClass, LPCTSTR pszName, AcDbDatabase* pDb);
+// "AcDbObjectId::kNull" and eNullObjectId for the null id.
+Acad::ErrorStatus getSymbolName(AcDbObjectId recordId, CString& strName);
+// Takes the record over: closed once added, deleted when refused.
+Acad::ErrorStatus addSymbolTableRecord(AcDbSymbolTable* pTable, AcDbSymbolTableRecord* pRecord);
+// eOk and nothing else for a layer that exists; a null or invalid linetype id means
+// the continuous linetype.
+Acad::ErrorStatus addLayer(LPCTSTR pszLayer, AcDbObjectId linetypeId, AcDbDatabase* pDb);
+AcDbObjectId getBlockId(LPCTSTR pszBlock, AcDbDatabase* pDb);
+Acad::ErrorStatus getBlockRecord(LPCTSTR pszBlock, AcDbBlockTableRecord*& pRecord, AcDb::OpenMode mode,
+                                 AcDbDatabase* pDb);
+AcDbBlockTableRecord* openCurrentSpace(AcDb::OpenMode mode, AcDbDatabase* pDb);
+// Clear the list first; true when the table could be walked.
+bool collectLayerNames(CStringArray& names, AcDbDatabase* pDb);
+bool collectTextStyleNames(CStringArray& names, AcDbDatabase* pDb);
+double getDefaultTextHeight(AcDbDatabase* pDb);
+CString getCurrentTextStyleName(AcDbDatabase* pDb);
+Acad::ErrorStatus getTextStyleInfo(LPCTSTR pszStyle, CString& strFontFile, double& dHeight, double& dWidthFactor,
+                                   double& dObliquingAngle);
+CString getLayoutName(AcDbObjectId blockId);
+bool isPaperSpaceActive(AcDbDatabase* pDb);
+// True when the entity's layer is locked (and, for an id that cannot be opened).
+bool isOnLockedLayer(AcDbObjectId entityId, bool bVerbose);
+bool isOnLockedLayer(const AcDbEntity* pEntity, bool bVerbose);
+
+// Block listings: the flags skip layout blocks, blocks of external references and
+// anonymous blocks; bAttributesOnly keeps blocks with attribute definitions.
+Acad::ErrorStatus collectBlockIds(AcDbObjectIdArray& ids, bool bSkipLayouts, bool bSkipReferences, bool bSkipAnonymous,
+                                  bool bAttributesOnly, AcDbDatabase* pDb);
+Acad::ErrorStatus collectBlockIds(AcDbObjectIdArray& ids, bool bSkipLayouts, bool bSkipReferences, bool bSkipAnonymous,
+                                  AcDbDatabase* pDb);
+Acad::ErrorStatus collectBlockNames(CStringArray& names, bool bSkipLayouts, bool bSkipReferences, bool bSkipAnonymous,
+                                    AcDbDatabase* pDb);
+// The tags of the non-constant attribute definitions: of every insertable block (each
+// tag once), or of one block in its order.
+Acad::ErrorStatus collectAttributeTags(CStringArray& tags);
+Acad::ErrorStatus collectAttributeTags(CStringArray& tags, LPCTSTR pszBlock);
+bool collectAttributeDefinitions(AcDbObjectIdArray& ids, CStringArray& tags, AcDbObjectId blockId);
+// References of the block that stand in a layout, on the layer (empty or "*All*": any)
+// and, when a tag and a text are given, with an attribute of that tag and text.
+int countBlockReferences(LPCTSTR pszBlock, LPCTSTR pszLayer, LPCTSTR pszTag, LPCTSTR pszText, bool bDirectOnly,
+                         AcDbDatabase* pDb);
+int countBlockReferences(const CStringArray& blocks, const CStringArray& layers, LPCTSTR pszTag, LPCTSTR pszText,
+                         bool bDirectOnly, AcDbDatabase* pDb);
+// Appends, each once, every block reference of the drawing whose block is the given one.
+void collectBlockReferences(AcDbObjectId blockId, AcDbObjectIdArray& ids, AcDbDatabase* pDb);
+
+// New blocks: "*A" and "*U" records, and a named block emptied or made for filling.
+Acad::ErrorStatus createAnonymousBlockRecord(AcDbObjectId& blockId);
+Acad::ErrorStatus createUnnamedBlock(AcDbBlockTableRecord*& pRecord, AcDbObjectId& blockId, AcDbDatabase* pDb);
+Acad::ErrorStatus createUnnamedBlock(AcDbBlockTableRecord*& pRecord, AcDbDatabase* pDb);
+Acad::ErrorStatus createUnnamedBlock(AcDbObjectId& blockId, AcDbDatabase* pDb);
+Acad::ErrorStatus defineBlock(LPCTSTR pszBlock, AcDbBlockTableRecord*& pRecord, AcDbObjectId& blockId,
+                              AcDbDatabase* pDb);
+Acad::ErrorStatus defineBlock(LPCTSTR pszBlock, AcDbBlockTableRecord*& pRecord, AcDbDatabase* pDb);
+Acad::ErrorStatus defineBlock(LPCTSTR pszBlock, AcDbObjectId& blockId, AcDbDatabase* pDb);
+
+// Measures; 0 for an entity on another layer than a valid layer id, or one that
+// cannot be opened as the kind.
+double getArcLength(const AcDbArc* pArc, AcDbObjectId layerId);
+double getArcLength(AcDbObjectId arcId, AcDbObjectId layerId);
+double getArcArea(AcDbObjectId arcId, AcDbObjectId layerId);
+double getCircleLength(const AcDbCircle* pCircle, AcDbObjectId layerId);
+double getCircleLength(AcDbObjectId circleId, AcDbObjectId layerId);
+double getCircleArea(AcDbObjectId circleId, AcDbObjectId layerId);
+double getLineLength(const AcDbLine* pLine, AcDbObjectId layerId);
+double getLineLength(AcDbObjectId lineId, AcDbObjectId layerId);
+double getPolylineLength(const AcDbPolyline* pPolyline, AcDbObjectId layerId);
+double getPolylineLength(AcDbObjectId polylineId, AcDbObjectId layerId);
+double getPolylineArea(AcDbObjectId polylineId, AcDbObjectId layerId);
+int getSegmentCount(const AcDbPolyline* pPolyline);
+bool hasVertexWidth(const AcDbPolyline* pPolyline);
+bool hasDegenerateSegments(const AcDbPolyline* pPolyline);
+
+int findId(const AcDbObjectIdArray& ids, AcDbObjectId id, int nStart = 0);
+// Appends the open documents (AcApDocument pointers).
+void collectDocuments(CPtrArray& documents);
+// eOk for a proxy or an object of the class; else eWrongObjectType.
+Acad::ErrorStatus checkClass(const AcDbObject* pObject, const AcRxClass* pClass);
+Acad::ErrorStatus checkEntityReference(const AcDbObject* pObject, AcDbObjectId entityId, const AcRxClass* pClass,
+                                       bool bNullAllowed, bool bErasedAllowed);
+Acad::ErrorStatus handleToId(AcDbDatabase* pDb, LPCTSTR pszHandle, AcDbObjectId& objectId, bool bVerbose);
+Acad::ErrorStatus adsNameToId(const ads_name entityName, AcDbObjectId& objectId);
+Acad::ErrorStatus openByAdsName(const ads_name entityName, AcDbObject*& pObject, AcDb::OpenMode mode);
+Acad::ErrorStatus idToAdsName(AcDbObjectId objectId, ads_name entityName);
