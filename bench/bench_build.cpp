@@ -51,6 +51,7 @@ void FillTable(CGridmere& table, int nRows, int nCols) {
         CGridBorder& border = cell.GetBorders()[nIndex];
         border.SetLineStyle(xlContinuous);
         border.SetWeight(xlThin);
+        border.SetColor(0);
         border.UpdateWidthAndLinetype();
       }
       if (j % 2 == 1) {
