@@ -1,6 +1,8 @@
 #include <gm/xl/Workbook.h>
 #include <gm/xl/Worksheet.h>
 
+#include "CellTextFit.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -100,7 +102,24 @@ std::u16string CWorksheet::Text(CellRef cell) const {
   const CCell* stored = Find(cell);
   if (!stored) return {};
   switch (stored->type) {
-    case CellType::Number: return NumberFormat(cell).Format(stored->number, m_workbook.Date1904());
+    case CellType::Number: {
+      const CNumberFormat& format = NumberFormat(cell);
+      std::u16string text = format.Format(stored->number, m_workbook.Date1904());
+      // A formatted number that does not fit its cell (its merged area) shows "#"s;
+      // General numbers, rotated and shrinking cells and hidden columns keep the text.
+      const std::u16string& code = format.Code();
+      const std::u16string_view general = u"general";
+      if (std::equal(code.begin(), code.end(), general.begin(), general.end(),
+                     [](char16_t a, char16_t b) { return (a >= u'A' && a <= u'Z' ? a + 32 : a) == b; }))
+        return text;
+      const CAlignment& alignment = Format(cell).alignment;
+      if (alignment.shrink || (alignment.orientation != xlHorizontal && alignment.orientation != 0)) return text;
+      const RangeRef area = MergeArea(cell);
+      double width = 0;
+      for (int32_t col = area.first.col; col <= area.last.col; ++col) width += ColumnWidth(col);
+      if (width <= 0) return text;
+      return FitNumberText(text, Font(cell), width);
+    }
     case CellType::String: return NumberFormat(cell).FormatText(m_workbook.String(stored->string).text);
     case CellType::Boolean: return stored->number != 0 ? u"TRUE" : u"FALSE";
     case CellType::Error: return ErrorTextOf(static_cast<int32_t>(stored->number));

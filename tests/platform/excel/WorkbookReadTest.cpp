@@ -363,3 +363,22 @@ TEST(WorkbookRead, DamagedDateCellsAreRemovedAndReported) {
             "xl/worksheets/sheet1.xml: line 6: the date '99999999:00' is not a date Excel can hold; the value was removed");
   EXPECT_NE(book->Repairs()[1].find("'2023-03-15T18:00:nan'"), std::string::npos);
 }
+
+TEST(WorkbookRead, FormattedNumbersTooWideForTheirCellShowHashes) {
+  auto book = OpenFixture("narrow_numbers.xlsx");
+  const CWorksheet& sheet = book->Sheet(0);
+  struct Case {
+    const char* cell;
+    const char* text;
+  } cases[] = {
+      {"A1", "###"},               // 4 characters wide: as many "#" as the cell holds
+      {"B1", "123,456.50"},        // the same number in a wide column
+      {"A2", "###"},               // dates too
+      {"A3", "12345"},             // General numbers keep their own rule
+      {"A4", "long text"},         // texts run on into the next cell
+      {"A5", "123,456.50"},        // a merged area is as wide as its columns
+      {"A6", "123,456.50"},        // rotated: the width is not what limits it
+      {"A7", "1.50"},              // a number that fits
+  };
+  for (const Case& c : cases) EXPECT_EQ(gm::ToUtf8(sheet.Text(At(c.cell))), c.text) << c.cell;
+}
