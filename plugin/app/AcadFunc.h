@@ -6,8 +6,28 @@
 #include <afx.h>
 #include <windows.h>
 
+#include <dbid.h>
+#include <gepnt3d.h>
+
 class CGridmere;
 class CSignalDlg;
+class GridmereSetup;
+struct xlslinkinfo;
+
+// The interactive roads (AcadFuncImport.cpp). CreateTable makes a new linked table,
+// EditTable lets the user edit a table's workbook and replaces the table's block.
+void CreateTable();
+void EditTable();
+// Starts a visible Excel with the linked, default or new workbook, waits while the user
+// works there, and draws and links what the add-in sent: the new block's id, or null.
+AcDbObjectId InteractiveImport(const AcGePoint3d& point, xlslinkinfo* pLink, GridmereSetup* pSetup);
+// Reads a linked table back from its block reference; false when it is none or its
+// workbook cannot be found. The block's raster images are unloaded on success.
+bool ReadLinkedTable(AcDbObjectId referenceId, AcDbObjectId& blockId, AcGePoint3d& insertPoint, xlslinkinfo& link,
+                     GridmereSetup& setup);
+// A relative path joined to the base file's folder and made canonical; an absolute
+// path, or one that cannot be made canonical, as it is.
+CString ResolveRelativePath(LPCTSTR pszBaseFile, LPCTSTR pszPath);
 
 // Sets the hand-over up (the mapping handle is the caller's, starting from null). With
 // a target table the receiver fills it and wakes the waiting prompt; without one the

@@ -4,6 +4,7 @@
 #include <acutads.h>
 #include <shlwapi.h>
 
+#include "AcadFunc.h"
 #include "CDocumentLock.h"
 #include "CFontMapDlg.h"
 #include "CFontMapOptionDlg.h"
@@ -101,7 +102,7 @@ void CGridmereArxApp::LoadMenu() {
                kProduct, kProduct, kProduct);
 }
 
-void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_CREATETABLE() { ReportUnavailable(_T("VTP_GRIDMERE_CREATETABLE")); }
+void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_CREATETABLE() { CreateTable(); }
 
 void CGridmereArxApp::vtpGridmere_GRIDMERE_CREATE_TABLE_CL() { ReportUnavailable(_T("VTP_GRIDMERE_CREATE_TABLE_CL")); }
 
@@ -109,7 +110,7 @@ void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_IMPORT_MULTI_TABLES() {
   ReportUnavailable(_T("VTP_GRIDMERE_IMPORT_MULTI_TABLES"));
 }
 
-void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_EDITTABLE() { ReportUnavailable(_T("VTP_GRIDMERE_EDITTABLE")); }
+void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_EDITTABLE() { EditTable(); }
 
 void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_UPDATE() { ShowLiveUpdate(); }
 

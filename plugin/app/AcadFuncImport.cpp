@@ -1,0 +1,612 @@
+// The interactive roads: a new linked table (create) and the edit of a table's
+// workbook. Both start a visible Excel, wait at the prompt while the user works in it
+// and picks Finish or Range Import, and draw what the add-in sent.
+#include <aced.h>
+#include <acedads.h>
+#include <acutads.h>
+#include <dbapserv.h>
+#include <dbents.h>
+#include <dbsymtb.h>
+#include <imgdef.h>
+#include <imgent.h>
+#include <shlwapi.h>
+#include <winbase.h>
+#include <winuser.h>
+
+#include "AcadFunc.h"
+#include "CDocumentLock.h"
+#include "CGridmere.h"
+#include "CRegistry.h"
+#include "CSignalDlg.h"
+#include "DrawingFolder.h"
+#include "GMUtiAcadBuild.h"
+#include "GMUtiAcadLink.h"
+#include "GridmereKeys.h"
+#include "GridmereState.h"
+#include "ProjectWise.h"
+#include "UtiFunc.h"
+#include "xlslinkinfo.h"
+
+#include <afxdisp.h>
+#include <comdef.h>
+
+#include <vector>
+
+namespace {
+
+// Excel's dispatch ids of the members used here.
+constexpr DISPID kWorkbooks = 0x23C;
+constexpr DISPID kActiveWorkbook = 0x134;
+constexpr DISPID kActiveSheet = 0x133;
+constexpr DISPID kVisible = 0x22E;
+constexpr DISPID kVersion = 0x188;
+constexpr DISPID kHwnd = 0x79E;
+constexpr DISPID kQuit = 0x12E;
+constexpr DISPID kAdd = 0xB5;
+constexpr DISPID kOpen = 0x2AA;
+constexpr DISPID kClose = 0x115;
+constexpr DISPID kFullName = 0x121;
+constexpr DISPID kName = 0x6E;
+constexpr DISPID kPath = 0x123;
+constexpr DISPID kSaveCopyAs = 0xAF;
+constexpr DISPID kDisplayAlerts = 0x157;
+constexpr DISPID kSheets = 0x1E5;
+constexpr DISPID kItem = 0xAA;
+constexpr DISPID kCount = 0x76;
+constexpr DISPID kActivate = 0x130;
+constexpr DISPID kRange = 0xC5;
+constexpr DISPID kSelect = 0xEB;
+
+const WCHAR* const kCaption = _T("Veltrop Gridmere");
+const WCHAR* const kWaitPrompt = _T("\nWaiting for editing gridmere and press Enter or Esc to end: ");
+const WCHAR* const kCancelPrompt =
+    _T("\nAre you sure you want to cancel (Please save all unsaved data in Excel)? Yes or [No]: ");
+
+const COleVariant& Missing() {
+  static const COleVariant missing(static_cast<LONG>(DISP_E_PARAMNOTFOUND), VT_ERROR);
+  return missing;
+}
+
+void GetObject(COleDispatchDriver& from, DISPID id, COleDispatchDriver& to) {
+  LPDISPATCH object = nullptr;
+  from.InvokeHelper(id, DISPATCH_PROPERTYGET, VT_DISPATCH, &object, nullptr);
+  to.AttachDispatch(object);
+}
+
+CString GetText(COleDispatchDriver& from, DISPID id) {
+  CString text;
+  from.InvokeHelper(id, DISPATCH_PROPERTYGET, VT_BSTR, &text, nullptr);
+  return text;
+}
+
+// Deletes a temporary file of ours and the name GetTempFileNameW reserved for it ("GRMxxxx.tmp"
+// when the file is that name with an extension appended).
+void DeleteTempCopy(const CString& strPath) {
+  if (strPath.IsEmpty()) return;
+  DeleteFileW(strPath);
+  const int nDot = strPath.ReverseFind(_T('.'));
+  if (nDot > 0) {
+    const CString strReserved = strPath.Left(nDot);
+    if (CUtiFunc::IsTempFileName(strReserved) && strReserved != strPath) DeleteFileW(strReserved);
+  }
+}
+
+// The temporary files of one command, deleted on every way out of it.
+class CTempFiles {
+ public:
+  CTempFiles() = default;
+  CTempFiles(const CTempFiles&) = delete;
+  CTempFiles& operator=(const CTempFiles&) = delete;
+  ~CTempFiles() {
+    for (const CString& strPath : m_paths) DeleteTempCopy(strPath);
+  }
+  void Add(const CString& strPath) { m_paths.push_back(strPath); }
+
+ private:
+  std::vector<CString> m_paths;
+};
+
+// A path without the trailing "?" marks of an embedded workbook.
+CString WithoutEmbedMark(const CString& strPath) {
+  CString strFile = strPath;
+  strFile.TrimRight(_T('?'));
+  return strFile;
+}
+
+bool CanOpenForReadWrite(LPCTSTR pszPath) {
+  CFile file;
+  if (!file.Open(pszPath, CFile::modeReadWrite | CFile::typeBinary | CFile::shareExclusive)) return false;
+  file.Close();
+  return true;
+}
+
+void ShowStartFailure(SCODE sc) {
+  CString strReason;
+  LPWSTR pszText = nullptr;
+  const DWORD nLength =
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                     static_cast<DWORD>(sc), 0, reinterpret_cast<LPWSTR>(&pszText), 0, nullptr);
+  strReason = nLength && pszText ? CString(pszText).Left(512) : CString(_T("Unknown error"));
+  if (pszText) LocalFree(pszText);
+  CString strMessage;
+  strMessage.Format(_T("Gridmere failed to start Excel.\n\nThis may be due to the following reasons:\n%s: %X. \n\n")
+                    _T("You can run your Microsoft Office Setup to repair your office - restore your office to its ")
+                    _T("original state.\n\nNotes:\n. This way will keep your office customized GUI and data files.\n. ")
+                    _T("For isolation purposes, please consider using other computer to do the same task."),
+                    static_cast<LPCTSTR>(strReason), static_cast<unsigned>(sc));
+  MessageBoxW(adsw_acadMainWnd(), strMessage, kCaption, MB_OK | MB_ICONINFORMATION);
+}
+
+// Waits at the prompt until the receiver has the data (true) or the user leaves (false).
+bool WaitForExcel() {
+  for (;;) {
+    WCHAR szAnswer[256] = {};
+    const int nResult = acedGetString(1, kWaitPrompt, szAnswer);
+    if (nResult == RTNORM) {
+      const CSignalDlg* pReceiver = GetSignalDlg();
+      const BYTE nStatus = pReceiver ? pReceiver->GetEndStatus() : 0;
+      if (nStatus & 1) return true;
+      if (nStatus & 2) return false;
+      if (szAnswer[0] != 0) continue;
+    }
+    acedInitGet(0, _T("Yes No"));
+    WCHAR szKeyword[32] = {};
+    const int nKeyword = acedGetKword(kCancelPrompt, szKeyword);
+    if (nKeyword == RTNONE || (nKeyword == RTNORM && CString(szKeyword).MakeUpper() == _T("NO"))) {
+      const CSignalDlg* pReceiver = GetSignalDlg();
+      if (pReceiver && (pReceiver->GetEndStatus() & 1)) return true;
+      continue;
+    }
+    return false;
+  }
+}
+
+// Loads or unloads the definition of every raster image of the block.
+void SetBlockImagesLoaded(AcDbObjectId blockId, bool bLoad) {
+  AcDbBlockTableRecord* pBlock = nullptr;
+  if (acdbOpenObject(pBlock, blockId, AcDb::kForRead) != Acad::eOk) return;
+  AcDbObjectIdArray defIds;
+  AcDbBlockTableRecordIterator* pIterator = nullptr;
+  if (pBlock->newIterator(pIterator) == Acad::eOk) {
+    for (; !pIterator->done(); pIterator->step()) {
+      AcDbEntity* pEntity = nullptr;
+      if (pIterator->getEntity(pEntity, AcDb::kForRead) != Acad::eOk) continue;
+      if (const AcDbRasterImage* pImage = AcDbRasterImage::cast(pEntity)) defIds.append(pImage->imageDefId());
+      pEntity->close();
+    }
+    delete pIterator;
+  }
+  pBlock->close();
+  for (int i = 0; i < defIds.length(); ++i) {
+    AcDbRasterImageDef* pDef = nullptr;
+    if (acdbOpenObject(pDef, defIds[i], AcDb::kForWrite) != Acad::eOk) continue;
+    if (bLoad)
+      pDef->load();
+    else
+      pDef->unload(true);
+    pDef->close();
+  }
+}
+
+// Writes the link (and the embedded workbook) onto a new table block.
+void LinkTableBlock(AcDbObjectId blockId, const xlslinkinfo& link, bool bEmbed) {
+  AcDbBlockTableRecord* pBlock = nullptr;
+  const Acad::ErrorStatus es = acdbOpenObject(pBlock, blockId, AcDb::kForWrite);
+  if (es != Acad::eOk) {
+    CUtiFunc::PrintArxError(es, _T("AcadFunc"), __LINE__);
+    return;
+  }
+  if (!WriteTableLink(pBlock, link))
+    acutPrintf(_T("\nThe link of the table to its workbook could not be written."));
+  if (bEmbed && !link.WorkbookPath.IsEmpty())
+    CUtiFunc::EmbedFile(pBlock, WithoutEmbedMark(link.WorkbookPath), CUtiFunc::kEmbeddedWorkbookRecord);
+  pBlock->close();
+}
+
+// Builds the table's block; a block whose reference the user did not place is erased.
+AcDbObjectId DrawTable(CGridmere& table, const AcGePoint3d& point, bool bDrag) {
+  int nInsertStatus = RTNORM;
+  const AcDbObjectId blockId = BuildTableBlock(table, point, bDrag, &nInsertStatus);
+  if (blockId.isNull()) return blockId;
+  if (nInsertStatus != RTNORM) {
+    CUtiFunc::EraseObject(blockId);
+    return AcDbObjectId::kNull;
+  }
+  return blockId;
+}
+
+// The workbooks this command opened in Excel (by full name, or by name for a new
+// one), so that the end closes those and leaves the user's other work alone.
+struct CExcelSession {
+  COleDispatchDriver app;
+  COleDispatchDriver workbooks;
+  std::vector<CString> opened;
+
+  void Remember(COleDispatchDriver& workbook) { opened.push_back(GetText(workbook, kName)); }
+
+  // Closes what the command opened without saving (Excel's alerts off), then quits
+  // Excel; Excel asks itself about other changed workbooks the user opened there.
+  void CloseAndQuit() {
+    if (!app.m_lpDispatch) return;
+    try {
+      app.SetProperty(kDisplayAlerts, VT_BOOL, FALSE);
+      for (const CString& strName : opened) {
+        try {
+          static const BYTE params[] = VTS_VARIANT;
+          COleVariant key(strName);
+          LPDISPATCH object = nullptr;
+          workbooks.InvokeHelper(kItem, DISPATCH_PROPERTYGET, VT_DISPATCH, &object, params, &key);
+          COleDispatchDriver workbook(object);
+          static const BYTE closeParams[] = VTS_VARIANT;
+          COleVariant save(static_cast<short>(0), VT_BOOL);
+          workbook.InvokeHelper(kClose, DISPATCH_METHOD, VT_EMPTY, nullptr, closeParams, &save);
+        } catch (CException* e) {
+          e->Delete();  // closed already
+        }
+      }
+      app.SetProperty(kDisplayAlerts, VT_BOOL, TRUE);
+    } catch (CException* e) {
+      e->Delete();
+    }
+    try {
+      app.InvokeHelper(kQuit, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
+    } catch (CException* e) {
+      e->Delete();
+    }
+    workbooks.ReleaseDispatch();
+    app.ReleaseDispatch();
+  }
+};
+
+CString ModuleFolder() {
+  HMODULE hModule = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCWSTR>(&ModuleFolder), &hModule);
+  WCHAR szPath[MAX_PATH] = {};
+  const DWORD n = GetModuleFileNameW(hModule, szPath, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) return CString();
+  PathRemoveFileSpecW(szPath);
+  PathAddBackslashW(szPath);
+  return szPath;
+}
+
+COleDispatchDriver OpenWorkbookFile(COleDispatchDriver& workbooks, LPCTSTR pszPath, const COleVariant& notify) {
+  static const BYTE params[] = VTS_BSTR VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT
+      VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT;
+  const COleVariant& m = Missing();
+  LPDISPATCH opened = nullptr;
+  workbooks.InvokeHelper(kOpen, DISPATCH_METHOD, VT_DISPATCH, &opened, params, pszPath, &m, &m, &m, &m, &m, &m, &m, &m,
+                         &m, &notify);
+  return COleDispatchDriver(opened);
+}
+
+// The linked, the default or a new workbook; errors of activating the sheet and
+// selecting the range are ignored.
+void OpenCommandWorkbook(CExcelSession& excel, const xlslinkinfo* pLink, const CString& strResolved,
+                         const COleVariant& notify) {
+  if (pLink && !pLink->WorkbookPath.IsEmpty()) {
+    if (pLink->WorkbookPath.Find(_T('*')) < 0) {
+      COleDispatchDriver workbook = OpenWorkbookFile(excel.workbooks, strResolved, notify);
+      excel.Remember(workbook);
+    } else if (OpenWorkbookOnProjectWise(excel.app.m_lpDispatch, pLink->WorkbookPath, 0)) {
+      COleDispatchDriver workbook;
+      GetObject(excel.app, kActiveWorkbook, workbook);
+      excel.Remember(workbook);
+    }
+    try {
+      COleDispatchDriver workbook;
+      GetObject(excel.app, kActiveWorkbook, workbook);
+      if (!pLink->Worksheet.IsEmpty()) {
+        COleDispatchDriver sheets;
+        GetObject(workbook, kSheets, sheets);
+        static const BYTE params[] = VTS_VARIANT;
+        COleVariant key(pLink->Worksheet);
+        LPDISPATCH object = nullptr;
+        sheets.InvokeHelper(kItem, DISPATCH_PROPERTYGET, VT_DISPATCH, &object, params, &key);
+        COleDispatchDriver sheet(object);
+        sheet.InvokeHelper(kActivate, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
+      }
+      if (!pLink->Range.IsEmpty()) {
+        COleDispatchDriver sheet;
+        GetObject(workbook, kActiveSheet, sheet);
+        static const BYTE params[] = VTS_VARIANT VTS_VARIANT;
+        COleVariant cell(pLink->Range);
+        LPDISPATCH object = nullptr;
+        sheet.InvokeHelper(kRange, DISPATCH_PROPERTYGET, VT_DISPATCH, &object, params, &cell, &Missing());
+        COleDispatchDriver range(object);
+        range.InvokeHelper(kSelect, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
+      }
+    } catch (CException* e) {
+      e->Delete();
+    }
+    return;
+  }
+  CString strDefault = CRegistry::GetString(kGridmereKey, _T("DefaultWorkbook"), _T(""));
+  strDefault.Trim();
+  if (!strDefault.IsEmpty()) {
+    const CString strPath = ResolveRelativePath(GetDrawingFileName(), strDefault);
+    if (PathFileExistsW(strPath)) {
+      COleDispatchDriver workbook = OpenWorkbookFile(excel.workbooks, strPath, Missing());
+      excel.Remember(workbook);
+      return;
+    }
+  }
+  static const BYTE params[] = VTS_VARIANT;
+  LPDISPATCH added = nullptr;
+  excel.workbooks.InvokeHelper(kAdd, DISPATCH_METHOD, VT_DISPATCH, &added, params, &Missing());
+  COleDispatchDriver workbook(added);
+  excel.Remember(workbook);
+}
+
+// What the wait gave: the workbook's path for the link (a temporary copy, marked with
+// "?", when it is to be embedded), the area and the sheet. The workbook is closed.
+void TakeWorkbook(CExcelSession& excel, CGridmere& table, xlslinkinfo& link, CTempFiles& temps,
+                  CString& strDeleteAfterClose) {
+  COleDispatchDriver workbook;
+  GetObject(excel.app, kActiveWorkbook, workbook);
+  const CString strPath = GetText(workbook, kPath);
+  const CString strFullName = GetText(workbook, kFullName);
+  const CString strStorePath = GetWorkbookPathOnProjectWise(excel.app.m_lpDispatch);
+  GridmereSetup& setup = table.GetSetup();
+  if (!strStorePath.IsEmpty() && strStorePath.Find(_T('*')) >= 0) {
+    link.WorkbookPath = strStorePath;
+    const int nMark = strStorePath.Find(_T('?'));
+    if (nMark > 0) {
+      link.WorkbookPath.TrimRight(_T('?'));
+      strDeleteAfterClose = strFullName;
+    }
+  } else {
+    bool bCopy = setup.EmbedWorkbook != 0;
+    if (strPath.IsEmpty()) {
+      setup.EmbedWorkbook = 1;
+      bCopy = true;
+    } else {
+      link.WorkbookPath = strFullName;
+    }
+    if (bCopy) {
+      const CString strName = GetText(workbook, kName);
+      WCHAR szExtension[_MAX_EXT] = {};
+      _wsplitpath(strName, nullptr, nullptr, nullptr, szExtension);
+      const CString strReserved = CUtiFunc::MakeTempFileName(_T("GRM"));
+      if (strReserved.IsEmpty()) AfxThrowOleException(E_FAIL);
+      CString strCopy;
+      strCopy.Format(_T("%s%s"), static_cast<LPCTSTR>(strReserved), szExtension);
+      temps.Add(strCopy);
+      static const BYTE params[] = VTS_VARIANT;
+      COleVariant target(strCopy);
+      workbook.InvokeHelper(kSaveCopyAs, DISPATCH_METHOD, VT_EMPTY, nullptr, params, &target);
+      link.WorkbookPath = strCopy + _T("?");
+    }
+  }
+  const CString strName = GetText(workbook, kName);
+  workbook.InvokeHelper(kClose, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
+  std::erase(excel.opened, strName);
+  link.Range = table.GetAreaAddress();
+  link.Worksheet = table.GetSheetName();
+}
+
+}  // namespace
+
+CString ResolveRelativePath(LPCTSTR pszBaseFile, LPCTSTR pszPath) {
+  if (!pszPath || !PathIsRelativeW(pszPath)) return pszPath;
+  WCHAR szFolder[MAX_PATH] = {};
+  if (pszBaseFile && wcslen(pszBaseFile) < MAX_PATH) wcscpy_s(szFolder, MAX_PATH, pszBaseFile);
+  PathRemoveFileSpecW(szFolder);
+  CString strJoined = szFolder;
+  if (!strJoined.IsEmpty() && strJoined.Right(1) != _T("\\") && strJoined.Right(1) != _T("/")) strJoined += _T("\\");
+  strJoined += pszPath;
+  WCHAR szCanonical[MAX_PATH] = {};
+  if (strJoined.GetLength() >= MAX_PATH || !PathCanonicalizeW(szCanonical, strJoined)) return pszPath;
+  return szCanonical;
+}
+
+bool ReadLinkedTable(AcDbObjectId referenceId, AcDbObjectId& blockId, AcGePoint3d& insertPoint, xlslinkinfo& link,
+                     GridmereSetup& setup) {
+  if (!referenceId.isValid()) return false;
+  setup.BlockReferenceId = referenceId;
+  AcDbBlockReference* pReference = nullptr;
+  if (acdbOpenObject(pReference, referenceId, AcDb::kForRead) != Acad::eOk) return false;
+  blockId = pReference->blockTableRecord();
+  insertPoint = pReference->position();
+  setup.BlockScale = pReference->scaleFactors();
+  setup.Rotation = pReference->rotation();
+  pReference->close();
+
+  AcDbBlockTableRecord* pBlock = nullptr;
+  if (acdbOpenObject(pBlock, blockId, AcDb::kForWrite) != Acad::eOk) return false;
+  UpgradeLegacyTable(pBlock);
+  if (!HasLinkMarker(pBlock)) {
+    pBlock->close();
+    return false;
+  }
+  ReadTableLink(pBlock, link);
+  const CString strResolved = ResolveWorkbookPath(link.WorkbookPath);
+  const bool bEmbedded = CUtiFunc::IsEmbeddedPath(link.WorkbookPath);
+  const bool bStore = link.WorkbookPath.Find(_T('*')) >= 0;
+  if (!bEmbedded && !bStore && !PathFileExistsW(strResolved)) {
+    pBlock->close();
+    acutPrintf(_T("Cannot find %s.\n"), static_cast<LPCTSTR>(link.WorkbookPath));
+    return false;
+  }
+  const COleDateTime fileTime = GetFileWriteTime(strResolved);
+  link.LinkDate = fileTime.GetStatus() == COleDateTime::valid && !bEmbedded && !bStore ? fileTime
+                                                                                        : COleDateTime::GetCurrentTime();
+  LoadTableSettings(pBlock, &setup);
+  if (CRegistry::GetDword(kGridmereKey, _T("UseGlobalFontmap"), 1) == 0) LoadTableFontMap(pBlock, &setup);
+  pBlock->close();
+  SetBlockImagesLoaded(blockId, false);
+  return true;
+}
+
+AcDbObjectId InteractiveImport(const AcGePoint3d& point, xlslinkinfo* pLink, GridmereSetup* pSetup) {
+  CGridmere table;
+  if (pSetup) {
+    table.GetSetup() = *pSetup;
+    table.GetSetup().SaveCurrentOptions(pLink ? static_cast<LPCTSTR>(pLink->Range) : nullptr);
+  }
+
+  // A workbook that another user holds is opened read-only only when the user agrees.
+  COleVariant notify = Missing();
+  CString strResolved;
+  if (pLink && !pLink->WorkbookPath.IsEmpty() && pLink->WorkbookPath.Find(_T('*')) < 0) {
+    strResolved = ResolveWorkbookPath(pLink->WorkbookPath);
+    if (PathFileExistsW(strResolved) && !CanOpenForReadWrite(strResolved)) {
+      CString strQuestion;
+      strQuestion.Format(_T("%s is locked for editing.\nAre your sure you want to open read-only and receive ")
+                         _T("notification when the document is no longer in use?"),
+                         static_cast<LPCTSTR>(strResolved));
+      if (MessageBoxW(adsw_acadMainWnd(), strQuestion, _T("File In Use"), MB_YESNO | MB_ICONINFORMATION) != IDYES)
+        return AcDbObjectId::kNull;
+      notify = COleVariant(static_cast<short>(-1), VT_BOOL);
+    }
+  }
+
+  CExcelHandOver handOver;
+  if (!handOver.Init(&table)) {
+    acutPrintf(_T("Failed to initialize environment."));
+    return AcDbObjectId::kNull;
+  }
+
+  CTempFiles temps;
+  CExcelSession excel;
+  xlslinkinfo link;
+  if (pLink) link = *pLink;
+  bool bTaken = false;
+  CString strDeleteAfterClose;
+  try {
+    acedSetStatusBarProgressMeter(_T("Starting Excel..."), 0, 100);
+    acedSetStatusBarProgressMeterPos(60);
+    COleException error;
+    if (!excel.app.CreateDispatch(_T("Excel.Application"), &error)) {
+      ShowStartFailure(error.m_sc);
+      acedRestoreStatusBar();
+      return AcDbObjectId::kNull;
+    }
+    excel.app.SetProperty(kVisible, VT_BOOL, TRUE);
+    GetObject(excel.app, kWorkbooks, excel.workbooks);
+    acedSetStatusBarProgressMeterPos(90);
+    CGridmereState::ExcelMajorVersion = _wtoi(GetText(excel.app, kVersion));
+
+    if (CGridmereState::ExcelMajorVersion >= 12) {
+      try {
+        COleVariant hwnd;
+        excel.app.InvokeHelper(kHwnd, DISPATCH_PROPERTYGET, VT_VARIANT, static_cast<VARIANT*>(&hwnd), nullptr);
+        long long nHandle = hwnd.vt == VT_I4 ? hwnd.lVal : hwnd.vt == VT_I8 ? hwnd.llVal : 0;
+        if (nHandle > 0) SetForegroundWindow(reinterpret_cast<HWND>(static_cast<uintptr_t>(nHandle)));
+      } catch (COleDispatchException* e) {
+        acutPrintf(_T("\n%s."), static_cast<LPCTSTR>(e->m_strDescription));
+        e->Delete();
+      }
+    }
+
+    if (CGridmereState::ExcelMajorVersion <= 9) {
+      const CString strStart = ModuleFolder() + _T("gm_start.xla");
+      if (PathFileExistsW(strStart)) {
+        COleDispatchDriver start = OpenWorkbookFile(excel.workbooks, strStart, Missing());
+        excel.Remember(start);
+      }
+    }
+
+    OpenCommandWorkbook(excel, pLink, strResolved, notify);
+    acedSetStatusBarProgressMeterPos(100);
+    acedRestoreStatusBar();
+
+    if (WaitForExcel()) {
+      TakeWorkbook(excel, table, link, temps, strDeleteAfterClose);
+      bTaken = true;
+    }
+    excel.CloseAndQuit();
+  } catch (CException* e) {
+    acedRestoreStatusBar();
+    if (e->IsKindOf(RUNTIME_CLASS(COleException)) || e->IsKindOf(RUNTIME_CLASS(COleDispatchException)))
+      e->ReportError();
+    e->Delete();
+    excel.CloseAndQuit();
+    return AcDbObjectId::kNull;
+  } catch (...) {
+    acedRestoreStatusBar();
+    excel.CloseAndQuit();
+    return AcDbObjectId::kNull;
+  }
+  if (!strDeleteAfterClose.IsEmpty()) DeleteFileW(strDeleteAfterClose);
+  if (!bTaken) return AcDbObjectId::kNull;
+
+  // Draw and link.
+  if (HWND hMain = adsw_acadMainWnd()) SetForegroundWindow(hMain);
+  const bool bEmbed = table.GetSetup().EmbedWorkbook != 0;
+  const AcDbObjectId firstId = DrawTable(table, point, pLink == nullptr);
+  const COleDateTime fileTime = GetFileWriteTime(WithoutEmbedMark(link.WorkbookPath));
+  link.LinkDate = fileTime.GetStatus() == COleDateTime::valid ? fileTime : COleDateTime(0.0);
+  if (!firstId.isNull()) LinkTableBlock(firstId, link, bEmbed);
+
+  if (CGridmereState::FuncState == CGridmereState::kNewImport) {
+    if (const CSignalDlg* pReceiver = GetSignalDlg()) {
+      const auto& further = pReceiver->GetFurtherTables();
+      for (INT_PTR i = 0; i < further.GetSize(); ++i) {
+        CGridmere* pTable = further[i];
+        link.Range = pTable->GetAreaAddress();
+        link.Worksheet = pTable->GetSheetName();
+        const AcDbObjectId blockId = DrawTable(*pTable, point, true);
+        if (!blockId.isNull()) LinkTableBlock(blockId, link, bEmbed);
+      }
+    }
+  }
+  return firstId;
+}
+
+void CreateTable() {
+  CDocumentLock lock;
+  CGridmereState::FuncState = CGridmereState::kNewImport;
+  InteractiveImport(AcGePoint3d(0, 0, 0), nullptr, nullptr);
+}
+
+void EditTable() {
+  CDocumentLock lock;
+  AcDbObjectId referenceId, blockId;
+  AcGePoint3d insertPoint;
+  xlslinkinfo link;
+  GridmereSetup setup;
+  for (;;) {
+    ads_name entityName;
+    ads_point pick;
+    const int nResult = acedEntSel(_T("\nSelect Gridmere objects:"), entityName, pick);
+    if (nResult == RTNONE) continue;
+    if (nResult != RTNORM) return;
+    if (acdbGetObjectId(referenceId, entityName) == Acad::eOk &&
+        ReadLinkedTable(referenceId, blockId, insertPoint, link, setup))
+      break;
+  }
+  CGridmereState::FuncState = CGridmereState::kEdit;
+
+  // An embedded workbook is edited in a temporary copy and embedded again, so the table
+  // keeps its workbook rather than a link to a file that is gone after the command.
+  CTempFiles temps;
+  if (CUtiFunc::IsEmbeddedPath(link.WorkbookPath)) {
+    const CString strExtracted =
+        CUtiFunc::ExtractEmbeddedFile(blockId, CUtiFunc::kEmbeddedWorkbookRecord, link.WorkbookPath);
+    if (!strExtracted.IsEmpty()) {
+      temps.Add(strExtracted);
+      link.WorkbookPath = strExtracted;
+      setup.EmbedWorkbook = 1;
+    }
+  }
+
+  const AcDbObjectId newBlockId = InteractiveImport(insertPoint, &link, &setup);
+  if (newBlockId.isNull()) {
+    SetBlockImagesLoaded(blockId, true);
+  } else {
+    AcDbBlockReference* pReference = nullptr;
+    const Acad::ErrorStatus es = acdbOpenObject(pReference, referenceId, AcDb::kForWrite);
+    if (es == Acad::eOk) {
+      pReference->setBlockTableRecord(newBlockId);
+      pReference->close();
+    } else {
+      CUtiFunc::PrintArxError(es, _T("AcadFunc"), __LINE__);
+    }
+  }
+  AcDbObjectIdArray ids;
+  ids.append(blockId);
+  if (AcDbDatabase* pDb = acdbHostApplicationServices()->workingDatabase();
+      pDb && pDb->purge(ids) == Acad::eOk && ids.length() == 1)
+    CUtiFunc::EraseObject(blockId);
+}
