@@ -97,10 +97,18 @@ TEST(CadShellPlugin, EveryCommandUnderBothNames) {
     const std::string local = c.local;
     const bool dialog = local == "GRIDMERE_OPTIONS" || local == "VTP_GRIDMERE_UPDATE" ||
                         local == "VTP_GRIDMERE_ABOUT" || local == "GRIDMERE_FONTMAP";
-    script.push_back(c.local);
-    if (dialog) script.push_back("KEY ESC");
-    script.push_back(c.global);
-    if (dialog) script.push_back("KEY ESC");
+    // The create command waits for Excel: it is left at once. The edit asks for a table.
+    const bool waits = local == "VTP_GRIDMERE_CREATETABLE";
+    const bool picks = local == "VTP_GRIDMERE_EDITTABLE";
+    for (const char* name : {c.local, c.global}) {
+      script.push_back(name);
+      if (dialog) script.push_back("KEY ESC");
+      if (waits) {
+        script.push_back("^C");
+        script.push_back("Yes");
+      }
+      if (picks) script.push_back("^C");
+    }
   }
   // The web and support commands open pages and mail: nothing may reach a real browser.
   gmtest::FakeOpener opener;
