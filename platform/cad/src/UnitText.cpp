@@ -9,6 +9,7 @@
 
 #include <gm/Utf.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -45,19 +46,23 @@ std::string Suppress(std::string text, int dimzin) {
 }
 
 // "w n/d" of a non-negative value rounded to 1/2^prec; the whole part alone when
-// the fraction vanishes, the fraction alone when the whole part is 0.
+// the fraction vanishes, the fraction alone when the whole part is 0. The whole part
+// stays a double (exact, as is the value less its floor), so values beyond the range
+// of the integer types keep their digits.
 std::string Fraction(double value, int prec, bool keepZeroWhole) {
-  const long long denominator = 1LL << prec;
-  long long units = std::llround(value * static_cast<double>(denominator));
-  long long whole = units / denominator;
-  long long numerator = units % denominator;
-  long long den = denominator;
+  double whole = std::floor(value);
+  long long den = 1LL << prec;
+  long long numerator = std::llround((value - whole) * static_cast<double>(den));
+  if (numerator == den) {
+    whole += 1;
+    numerator = 0;
+  }
   while (numerator && numerator % 2 == 0) {
     numerator /= 2;
     den /= 2;
   }
   std::string text;
-  if (whole || !numerator || keepZeroWhole) text = std::to_string(whole);
+  if (whole != 0 || !numerator || keepZeroWhole) text = Fixed(whole, 0);
   if (numerator) {
     if (!text.empty()) text += ' ';
     text += std::to_string(numerator) + "/" + std::to_string(den);
@@ -75,16 +80,18 @@ bool Copy(const std::string& text, ACHAR* str, size_t size) {
 std::string FeetInches(double value, int unit, int prec, int dimzin) {
   const bool negative = value < 0;
   const double magnitude = std::fabs(value);
-  long long feet = static_cast<long long>(std::floor(magnitude / 12.0));
-  double inches = magnitude - 12.0 * static_cast<double>(feet);
+  // Feet in a double: a distance may exceed every integer type.
+  double feet = std::floor(magnitude / 12.0);
+  // The quotient may round up to the next foot, leaving the inches a hair below zero.
+  double inches = std::max(0.0, magnitude - 12.0 * feet);
   // Rounding may carry the inches into a whole foot.
   const double step = unit == 3 ? std::pow(10.0, -prec) : 1.0 / static_cast<double>(1LL << prec);
-  if (std::llround(inches / step) * step >= 12.0) {
+  if (std::round(inches / step) * step >= 12.0) {
     ++feet;
     inches = 0.0;
   }
-  std::string text = negative && (feet || std::llround(inches / step)) ? "-" : "";
-  text += std::to_string(feet) + "'-";
+  std::string text = negative && (feet != 0 || std::round(inches / step) != 0) ? "-" : "";
+  text += Fixed(feet, 0) + "'-";
   text += unit == 3 ? Suppress(Fixed(inches, prec), dimzin & 8) : Fraction(inches, prec, true);
   return text + "\"";
 }
@@ -146,7 +153,8 @@ class Reader {
     const std::string part(start, length);
     char* end = nullptr;
     value = std::strtod(part.c_str(), &end);
-    if (end != part.c_str() + part.size()) return false;
+    // A number too large for a double reads as infinity: no distance or angle.
+    if (end != part.c_str() + part.size() || !std::isfinite(value)) return false;
     m_at += length;
     return true;
   }
@@ -207,7 +215,8 @@ bool ReadDistance(const ACHAR* str, int unit, double& result) {
       value = first;
     }
   }
-  if (!in.AtEnd()) return false;
+  // Feet, or a fraction over a tiny denominator, may still overflow.
+  if (!in.AtEnd() || !std::isfinite(value)) return false;
   result = negative ? -value : value;
   return true;
 }
@@ -272,7 +281,7 @@ bool ReadAngle(const ACHAR* str, int unit, double& result) {
     }
     radians = negative ? -value : value;
   }
-  if (!in.AtEnd()) return false;
+  if (!in.AtEnd() || !std::isfinite(radians)) return false;
   result = Normalised(radians);
   return true;
 }

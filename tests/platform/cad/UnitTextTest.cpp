@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "CadTestSupport.h"
 
@@ -56,6 +57,9 @@ TEST_F(UnitText, RealsInEveryLinearMode) {
       {15.5, 3, 2, "1'-3.50\""},    {15.5, 4, 2, "1'-3 1/2\""},      {11.99, 4, 2, "1'-0\""},
       {0.5, 4, 4, "0'-0 1/2\""},    {-15.5, 4, 1, "-1'-3 1/2\""},    {15.5, 5, 3, "15 1/2"},
       {0.75, 5, 2, "3/4"},          {2.0, 5, 4, "2"},                {15.5, -1, -1, "15.5000"},
+      // Beyond the integer types (the digits came out as garbage, or the feet overflowed).
+      {1e20, 5, 3, "100000000000000000000"},       {-(1e20 + 32768), 5, 1, "-100000000000000032768"},
+      {12e20, 4, 2, "100000000000000000000'-0\""}, {12e20, 3, 0, "100000000000000000000'-0\""},
   };
   for (const Case& c : cases) EXPECT_EQ(RToS(c.value, c.unit, c.prec), c.text) << c.value << " mode " << c.unit;
 }
@@ -123,6 +127,10 @@ TEST_F(UnitText, RefusesWhatItCannotWriteOrRead) {
   EXPECT_EQ(acdbAngToS(1.0, 5, 0, buffer), RTERROR);
   double value = 42;
   for (const char16_t* text : {u"", u"abc", u"1.5x", u"1/0"}) EXPECT_EQ(acdbDisToF(text, 5, &value), RTERROR);
+  // Too large for a double: these read as infinity, which no distance or angle is.
+  EXPECT_EQ(acdbDisToF(u"1e999", 2, &value), RTERROR);
+  EXPECT_EQ(acdbDisToF((u"1" + std::u16string(308, u'0') + u"'").c_str(), 4, &value), RTERROR);  // 1e308 feet
+  EXPECT_EQ(acdbAngToF(u"1e999", 2, &value), RTERROR);
   EXPECT_EQ(acdbDisToF(u"1'-3\"", 2, &value), RTERROR);
   EXPECT_EQ(acdbAngToF(u"N 95d E", 4, &value), RTERROR);
   EXPECT_EQ(acdbAngToF(u"45d70x", 1, &value), RTERROR);

@@ -1,0 +1,1 @@
+gridmere_fuzz_target(unit_text SOURCES targets/unit_text.cpp LIBS gm_cad gm_win32)
