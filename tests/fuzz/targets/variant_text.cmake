@@ -1,0 +1,1 @@
+gridmere_fuzz_target(variant_text SOURCES targets/variant_text.cpp LIBS gm_mfc gm_com)
