@@ -1,5 +1,6 @@
 #include "CadShellRun.h"
 
+#include <gm/CompilerWarnings.h>
 #include <gmtest/Fixture.h>
 
 #include <cstdlib>
@@ -32,7 +33,9 @@ ShellRun RunCadShell(const std::vector<std::string>& arguments, const std::vecto
   for (const std::string& line : script) text += line + "\n";
   gmtest::WriteFileBytes(scriptPath, text);
   std::string command = Quoted(CadShellPath());
+  GM_BEGIN_GCC12_STRING_CONCAT
   for (const std::string& argument : arguments) command += " " + Quoted(argument);
+  GM_END_GCC12_STRING_CONCAT
   command += " --script " + Quoted(scriptPath) + " < /dev/null > " + Quoted(folder + "/out.txt") + " 2> " +
              Quoted(folder + "/err.txt");
   ShellRun run;

@@ -6,6 +6,7 @@
 #include <acedads.h>
 #include <dbmain.h>
 #include <gm/CadHost.h>
+#include <gm/CompilerWarnings.h>
 #include <gm/HostFace.h>
 #include <gm/Utf.h>
 #include <gm/WideFormat.h>
@@ -81,7 +82,9 @@ int RunArguments(int rtype, va_list ap) {
         const double* p = va_arg(ap, const double*);
         if (!p) return RTERROR;
         std::u16string text = NumberText(p[0]) + u"," + NumberText(p[1]);
+        GM_BEGIN_GCC12_STRING_CONCAT
         if (type == RT3DPOINT) text += u"," + NumberText(p[2]);
+        GM_END_GCC12_STRING_CONCAT
         items.push_back(text);
         break;
       }

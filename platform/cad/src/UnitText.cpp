@@ -40,8 +40,7 @@ std::string Suppress(std::string text, int dimzin) {
     const size_t at = text[0] == '-' ? 1 : 0;
     if (text.size() > at + 1 && text[at] == '0' && text[at + 1] == '.') text.erase(at, 1);
   }
-  if (text.empty() || text == "-") text = "0";
-  if (text == "-0") text = "0";
+  if (text.empty() || text == "-" || text == "-0") return "0";
   return text;
 }
 

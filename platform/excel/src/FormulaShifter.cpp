@@ -1,5 +1,6 @@
 #include "FormulaShifter.h"
 
+#include <gm/CompilerWarnings.h>
 #include <gm/xl/CellRef.h>
 #include <gm/xl/Constants.h>
 
@@ -54,10 +55,14 @@ bool Moved(const Reference& ref, int32_t rows, int32_t columns, std::u16string& 
   if ((ref.col && (moved.col < 1 || moved.col > kMaxColumns)) || (ref.row && (moved.row < 1 || moved.row > kMaxRows)))
     return false;
   out.clear();
+  GM_BEGIN_GCC12_STRING_CONCAT
   if (moved.col) out += (moved.colAbsolute ? u"$" : u"") + CAddress::ColumnName(moved.col);
+  GM_END_GCC12_STRING_CONCAT
   if (moved.row) {
     std::string digits = std::to_string(moved.row);
+    GM_BEGIN_GCC12_STRING_CONCAT
     out += (moved.rowAbsolute ? u"$" : u"") + std::u16string(digits.begin(), digits.end());
+    GM_END_GCC12_STRING_CONCAT
   }
   return true;
 }

@@ -1,5 +1,6 @@
 #include "RangeAddress.h"
 
+#include <gm/CompilerWarnings.h>
 #include <gm/xl/Constants.h>
 
 #include <algorithm>
@@ -25,7 +26,9 @@ std::u16string RowPart(int32_t row, const CAddressStyle& style) {
     int32_t offset = row - style.relativeTo.row;
     return offset ? u"R[" + Number(offset) + u"]" : u"R";
   }
+  GM_BEGIN_GCC12_STRING_CONCAT
   return (style.rowAbsolute ? u"$" : u"") + Number(row);
+  GM_END_GCC12_STRING_CONCAT
 }
 
 std::u16string ColumnPart(int32_t col, const CAddressStyle& style) {
@@ -34,7 +37,9 @@ std::u16string ColumnPart(int32_t col, const CAddressStyle& style) {
     int32_t offset = col - style.relativeTo.col;
     return offset ? u"C[" + Number(offset) + u"]" : u"C";
   }
+  GM_BEGIN_GCC12_STRING_CONCAT
   return (style.columnAbsolute ? u"$" : u"") + CAddress::ColumnName(col);
+  GM_END_GCC12_STRING_CONCAT
 }
 
 std::u16string CellPart(CellRef cell, const CAddressStyle& style) {
@@ -68,13 +73,17 @@ std::u16string FormatArea(const RangeRef& area, const CAddressStyle& style) {
     return first + u":" + ColumnPart(area.last.col, style);
   }
   std::u16string text = CellPart(area.first, style);
+  GM_BEGIN_GCC12_STRING_CONCAT
   if (!(area.first == area.last)) text += u":" + CellPart(area.last, style);
+  GM_END_GCC12_STRING_CONCAT
   return text;
 }
 
 std::u16string FormatAreas(const std::vector<RangeRef>& areas, const CAddressStyle& style) {
   std::u16string text;
+  GM_BEGIN_GCC12_STRING_CONCAT
   for (const RangeRef& area : areas) text += (text.empty() ? u"" : u",") + FormatArea(area, style);
+  GM_END_GCC12_STRING_CONCAT
   return text;
 }
 
@@ -86,7 +95,9 @@ bool NeedsQuotes(std::u16string_view sheet) {
 }
 
 std::u16string SheetPrefix(std::u16string_view book, std::u16string_view sheet, bool external) {
+  GM_BEGIN_GCC12_STRING_CONCAT
   std::u16string name = external ? u"[" + std::u16string(book) + u"]" + std::u16string(sheet) : std::u16string(sheet);
+  GM_END_GCC12_STRING_CONCAT
   if (!NeedsQuotes(sheet) && !(external && !std::all_of(book.begin(), book.end(), IsNamePart))) return name + u"!";
   std::u16string quoted = u"'";
   for (char16_t c : name) quoted += c == u'\'' ? std::u16string(u"''") : std::u16string(1, c);

@@ -1,5 +1,6 @@
 #include "RangeObject.h"
 
+#include <gm/CompilerWarnings.h>
 #include <gm/xl/NumberFormat.h>
 
 #include "AreasObject.h"
@@ -415,11 +416,13 @@ HRESULT CRangeObject::WriteValues(const VARIANT& source, bool formula) {
     for (const RangeRef& part : m_areas)
       for (int32_t row = part.first.row; row <= part.last.row && ok; ++row)
         for (int32_t col = part.first.col; col <= part.last.col && ok; ++col) {
+          GM_BEGIN_GCC12_STRING_CONCAT
           if (isFormula)
             sheet.SetFormula({row, col}, u"=" + CFormulaShifter::Shift(std::u16string_view(text).substr(1), row - origin.row,
                                                                        col - origin.col));
           else
             ok = EnterValue(sheet, {row, col}, value);
+          GM_END_GCC12_STRING_CONCAT
         }
   }
   VariantClear(&value);

@@ -1,3 +1,4 @@
+#include <gm/CompilerWarnings.h>
 #include <gm/xl/Workbook.h>
 #include <gm/xl/Worksheet.h>
 
@@ -286,7 +287,9 @@ std::vector<RangeRef> CWorksheet::PrintArea() const {
 
 std::u16string CWorksheet::PrintAreaText() const {
   std::u16string text;
+  GM_BEGIN_GCC12_STRING_CONCAT
   for (const RangeRef& area : PrintArea()) text += (text.empty() ? u"" : u",") + CAddress::Format(area);
+  GM_END_GCC12_STRING_CONCAT
   return text;
 }
 

@@ -109,7 +109,7 @@ void FormatInteger(std::u16string& out, const Directive& s, const FormatArg* a) 
   if (s.conv == u'X') std::transform(body.begin(), body.end(), body.begin(), [](char c) { return static_cast<char>(std::toupper(c)); });
   if (s.precision == 0 && mag == 0) body.clear();
   if (s.precision > static_cast<int>(body.size())) body.insert(0, static_cast<size_t>(s.precision) - body.size(), '0');
-  if (s.alt && base == 8 && (body.empty() || body[0] != '0')) body.insert(0, "0");
+  if (s.alt && base == 8 && (body.empty() || body[0] != '0')) body.insert(0, 1, '0');
   std::string head;
   if (negative) head = "-";
   else if (isSigned && s.plus) head = "+";
@@ -187,7 +187,7 @@ std::string RealDigits(double v, const Directive& s) {
     if (s.alt && p == 0) text += '.';
   } else if (c == u'e') {
     text = ToChars(v, std::chars_format::scientific, p);
-    if (s.alt && p == 0) text.insert(1, ".");
+    if (s.alt && p == 0) text.insert(1, 1, '.');
   } else if (c == u'a') {
     std::string buf(static_cast<size_t>(p) + 64, '\0');
     auto res = s.precision < 0 ? std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::hex)
@@ -202,7 +202,7 @@ std::string RealDigits(double v, const Directive& s) {
     if (s.alt) {
       if (text.find('.') == std::string::npos) {
         size_t e = text.find('e');
-        text.insert(e == std::string::npos ? text.size() : e, ".");
+        text.insert(e == std::string::npos ? text.size() : e, 1, '.');
       }
     } else {
       StripZeros(text);

@@ -1,3 +1,4 @@
+#include <gm/CompilerWarnings.h>
 #include <gmtest/DxfCheck.h>
 
 #include <array>
@@ -31,7 +32,9 @@ std::string Quoted(const std::string& s) {
 
 std::string RunTestScript(const std::string& script, const std::vector<std::string>& args, int& exitCode) {
   std::string command = "/usr/bin/python3 " + Quoted(ScriptPath(script));
+  GM_BEGIN_GCC12_STRING_CONCAT
   for (const std::string& a : args) command += " " + Quoted(a);
+  GM_END_GCC12_STRING_CONCAT
   command += " 2>&1";
   exitCode = -1;
   FILE* pipe = popen(command.c_str(), "r");

@@ -1,6 +1,7 @@
 // The open and save file dialogs and the folder browser: the person names a file
 // or folder through the UI driver; the dialog applies its flags' rules.
 #include <commdlg.h>
+#include <gm/CompilerWarnings.h>
 #include <gm/NativePath.h>
 #include <gm/UiDriver.h>
 #include <gm/Utf.h>
@@ -73,7 +74,9 @@ BOOL ChooseFileName(LPOPENFILENAMEW ofn, bool save) {
       Ask(ofn->hwndOwner, title, typed + u"\nThe file name is not valid.", MB_OK | MB_ICONWARNING, IDOK);
       continue;
     }
+    GM_BEGIN_GCC12_STRING_CONCAT
     if (!path.has_extension() && !defaultExtension.empty()) path += "." + gm::ToUtf8(defaultExtension);
+    GM_END_GCC12_STRING_CONCAT
     const std::u16string name = gm::FromUtf8(path.filename().string());
     const bool exists = std::filesystem::exists(path, ec);
     if ((ofn->Flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) &&

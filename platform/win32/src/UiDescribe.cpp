@@ -1,6 +1,7 @@
 // Dialogs as a person sees them, written out line by line for the console driver
 // and the tests' transcripts.
 #include <commctrl.h>
+#include <gm/CompilerWarnings.h>
 #include <gm/UiDriver.h>
 #include <gm/Utf.h>
 
@@ -151,7 +152,9 @@ std::u16string JoinQuoted(const std::vector<std::u16string>& items) {
 }
 
 std::u16string ControlLine(HWND hCtl, ControlKind kind, const std::u16string& label) {
+  GM_BEGIN_GCC12_STRING_CONCAT
   const std::u16string id = u"[" + Number(GetDlgCtrlID(hCtl)) + u"] ";
+  GM_END_GCC12_STRING_CONCAT
   const std::u16string text = WithoutMnemonic(TextOf(hCtl));
   const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(hCtl, GWL_STYLE));
   std::u16string line;

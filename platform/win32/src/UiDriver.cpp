@@ -1,5 +1,6 @@
 // The active UI driver and what every driver does with the lines it reads:
 // dialogs get actions performed, boxes and common dialogs get answered.
+#include <gm/CompilerWarnings.h>
 #include <gm/MessageBoxHook.h>
 #include <gm/UiDriver.h>
 #include <gm/Utf.h>
@@ -109,8 +110,10 @@ int Driver::MessageBox(HWND owner, const std::u16string& text, const std::u16str
   const size_t defaultIndex = std::min<size_t>((type & MB_DEFMASK) >> 8, buttons.size() - 1);
   Prompt prompt{Prompt::kMessageBox, owner, caption, text};
   std::u16string shown = u"[" + caption + u"] " + text + u"\n  buttons:";
+  GM_BEGIN_GCC12_STRING_CONCAT
   for (size_t i = 0; i < buttons.size(); ++i)
     shown += u" " + std::u16string(buttons[i].text) + (i == defaultIndex ? u" (default)" : u"");
+  GM_END_GCC12_STRING_CONCAT
   Show(prompt, shown);
   const bool cancellable =
       std::any_of(buttons.begin(), buttons.end(), [](const Button& b) { return b.id == IDCANCEL; });
@@ -207,7 +210,9 @@ UINT Driver::ChooseMenuItem(HWND owner, HMENU menu) {
 bool ConsoleDriver::NextAction(const Prompt& prompt, std::u16string& line) {
   static const char16_t* const labels[] = {u"Dialog action: ", u"Answer: ", u"File: ",
                                            u"File: ",          u"Folder: ", u"Menu item: "};
+  GM_BEGIN_GCC12_STRING_CONCAT
   return m_readLine(m_context, u"\n" + std::u16string(labels[prompt.kind]), line);
+  GM_END_GCC12_STRING_CONCAT
 }
 
 void ConsoleDriver::Show(const Prompt&, const std::u16string& text) { m_write(m_context, u"\n" + text); }

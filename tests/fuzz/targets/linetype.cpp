@@ -3,6 +3,7 @@
 
 #include "LinetypeFiles.h"
 
+#include <gm/CompilerWarnings.h>
 #include <gm/Utf.h>
 
 #include <cstdlib>
@@ -20,8 +21,10 @@ void gmfuzz::MakeSeeds(Seeds& seeds) {
   if (gm::cad::ReadLinetypeFile(u"acad.lin", definitions) != Acad::eOk) std::exit(1);
   std::string text = ";; the host's linetypes\n";
   for (const auto& definition : definitions) {
+    GM_BEGIN_GCC12_STRING_CONCAT
     text += "*" + gm::ToUtf8(definition.name) + "," + gm::ToUtf8(definition.description) + "\nA";
     for (double dash : definition.dashes) text += "," + std::to_string(dash);
+    GM_END_GCC12_STRING_CONCAT
     text += "\n";
   }
   seeds.Add("acad.lin", text);

@@ -2,13 +2,17 @@
 // and patterns.
 #include "GridFixture.h"
 
+#include <gm/CompilerWarnings.h>
+
 using namespace gridtest;
 
 namespace {
 
 std::string Describe(const AcCmColor& color) {
   if (color.isByLayer()) return "ByLayer";
+  GM_BEGIN_GCC12_STRING_CONCAT
   if (color.isByACI()) return "i" + std::to_string(color.colorIndex());
+  GM_END_GCC12_STRING_CONCAT
   return "rgb(" + std::to_string(color.red()) + "," + std::to_string(color.green()) + "," +
          std::to_string(color.blue()) + ")";
 }

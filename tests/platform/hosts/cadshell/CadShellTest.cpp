@@ -3,6 +3,7 @@
 #include <dbents.h>
 #include <dbsymtb.h>
 #include <gm/CadShell.h>
+#include <gm/CompilerWarnings.h>
 #include <gm/HostFace.h>
 #include <gm/Utf.h>
 #include <gmtest/Fixture.h>
@@ -170,7 +171,9 @@ TEST(CadShellSaving, NamesAreTakenAsTheUserMeansThem) {
     EXPECT_TRUE(std::filesystem::exists(c.saved));
   }
   // OPEN takes the same forms.
+  GM_BEGIN_GCC12_STRING_CONCAT
   const Session s = RunSession({u"OPEN", u"\"" + gm::FromUtf8(folder) + u"/with blank\"", u"COUNT"});
+  GM_END_GCC12_STRING_CONCAT
   EXPECT_FALSE(Contains(s.output, u"Cannot open")) << gm::ToUtf8(s.output);
 }
 
