@@ -3,6 +3,7 @@
 #include <gm/xl/Worksheet.h>
 
 #include "CellTextFit.h"
+#include "FormulaEngine.h"
 
 #include <algorithm>
 #include <charconv>
@@ -76,6 +77,7 @@ CCellValue CWorksheet::Value2(CellRef cell) const {
   CCellValue value;
   const CCell* stored = Find(cell);
   if (!stored) return value;
+  if (CFormulaEngine::NeedsCalculation(*this, cell)) return CFormulaEngine::CellValue(*this, cell);
   switch (stored->type) {
     case CellType::Empty: break;
     case CellType::Number: value.type = CCellValue::Type::Double; value.number = stored->number; break;
@@ -102,31 +104,42 @@ CCellValue CWorksheet::Value(CellRef cell) const {
 std::u16string CWorksheet::Text(CellRef cell) const {
   const CCell* stored = Find(cell);
   if (!stored) return {};
-  switch (stored->type) {
-    case CellType::Number: {
-      const CNumberFormat& format = NumberFormat(cell);
-      std::u16string text = format.Format(stored->number, m_workbook.Date1904());
-      // A formatted number that does not fit its cell (its merged area) shows "#"s;
-      // General numbers, rotated and shrinking cells and hidden columns keep the text.
-      const std::u16string& code = format.Code();
-      const std::u16string_view general = u"general";
-      if (std::equal(code.begin(), code.end(), general.begin(), general.end(),
-                     [](char16_t a, char16_t b) { return (a >= u'A' && a <= u'Z' ? a + 32 : a) == b; }))
-        return text;
-      const CAlignment& alignment = Format(cell).alignment;
-      if (alignment.shrink || (alignment.orientation != xlHorizontal && alignment.orientation != 0)) return text;
-      const RangeRef area = MergeArea(cell);
-      double width = 0;
-      for (int32_t col = area.first.col; col <= area.last.col; ++col) width += ColumnWidth(col);
-      if (width <= 0) return text;
-      return FitNumberText(text, Font(cell), width);
+  auto numberText = [&](double number) {
+    const CNumberFormat& format = NumberFormat(cell);
+    std::u16string text = format.Format(number, m_workbook.Date1904());
+    // A formatted number that does not fit its cell (its merged area) shows "#"s;
+    // General numbers, rotated and shrinking cells and hidden columns keep the text.
+    const std::u16string& code = format.Code();
+    const std::u16string_view general = u"general";
+    if (std::equal(code.begin(), code.end(), general.begin(), general.end(),
+                   [](char16_t a, char16_t b) { return (a >= u'A' && a <= u'Z' ? a + 32 : a) == b; }))
+      return text;
+    const CAlignment& alignment = Format(cell).alignment;
+    if (alignment.shrink || (alignment.orientation != xlHorizontal && alignment.orientation != 0)) return text;
+    const RangeRef area = MergeArea(cell);
+    double width = 0;
+    for (int32_t col = area.first.col; col <= area.last.col; ++col) width += ColumnWidth(col);
+    if (width <= 0) return text;
+    return FitNumberText(text, Font(cell), width);
+  };
+  if (CFormulaEngine::NeedsCalculation(*this, cell)) {
+    CCellValue value = Value2(cell);
+    switch (value.type) {
+      case CCellValue::Type::String: return NumberFormat(cell).FormatText(value.text);
+      case CCellValue::Type::Boolean: return std::u16string(value.number != 0 ? u"TRUE" : u"FALSE");
+      case CCellValue::Type::Error: return ErrorTextOf(static_cast<int32_t>(value.number));
+      case CCellValue::Type::Empty: return std::u16string();
+      default: return numberText(value.number);
     }
+  }
+  switch (stored->type) {
+    case CellType::Number: return numberText(stored->number);
     case CellType::String: return NumberFormat(cell).FormatText(m_workbook.String(stored->string).text);
-    case CellType::Boolean: return stored->number != 0 ? u"TRUE" : u"FALSE";
+    case CellType::Boolean: return std::u16string(stored->number != 0 ? u"TRUE" : u"FALSE");
     case CellType::Error: return ErrorTextOf(static_cast<int32_t>(stored->number));
     case CellType::Empty: break;
   }
-  return {};
+  return std::u16string();
 }
 
 std::u16string CWorksheet::Formula(CellRef cell) const {

@@ -279,7 +279,8 @@ TEST(WorkbookRead, OpenpyxlQuirks) {
   EXPECT_EQ(sheet.PartName(), "xl/worksheets/sheet1.xml") << "absolute targets resolve to part names";
   EXPECT_EQ(sheet.Text(At("A1")), u"inline");
   EXPECT_EQ(sheet.Formula(At("A2")), u"=SUM(1,2)");
-  EXPECT_EQ(sheet.Value(At("A2")).type, CCellValue::Type::Empty) << "an empty cached value";
+  EXPECT_EQ(sheet.Value(At("A2")).type, CCellValue::Type::Double) << "an empty cached value is calculated";
+  EXPECT_EQ(sheet.Text(At("A2")), u"3");
   EXPECT_EQ(sheet.Font(At("B1")).color.rgb, Rgb(0xFF0000)) << "an alpha byte of 00 is ignored";
   EXPECT_EQ(book->Styles().Fill(sheet.Format(At("B2")).fill).color.rgb, Rgb(0x0000FF));
   const CBorder& border = book->Styles().Border(sheet.Format(At("C1")).border);

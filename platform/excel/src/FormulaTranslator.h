@@ -1,0 +1,39 @@
+// Reads an Excel formula and writes it in the form the formula engine (libixion) reads,
+// standing in for what that engine lacks: Excel's precedence and number forms, TRUE and
+// FALSE, the logical functions, MOD, ABS, ROW, COLUMN, ISBLANK, comparisons with "",
+// defined names. It also says which type Excel gives the result, since the engine
+// reports comparisons and logical values as the numbers 1 and 0.
+#pragma once
+#include <gm/xl/CellRef.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace gm::xl {
+
+class CFormulaTranslator {
+ public:
+  // What Excel's result is, as far as the formula's form tells it.
+  enum class Result : uint8_t {
+    Value,      // whatever the engine gives
+    Boolean,    // 1 and 0 of the engine are TRUE and FALSE
+    Reference,  // the formula is a reference alone: Evaluate gives the range
+  };
+  struct Translation {
+    std::string text;         // for the engine, UTF-8; empty when the formula cannot be read
+    Result result = Result::Value;
+    std::u16string reference;  // the reference of a Reference result, as written
+    int32_t error = 0;         // Excel's error code when the formula is an error value or cannot be read
+    std::string why;           // what could not be read, for the trace
+  };
+  // The formula of a defined name visible from the sheet, without "="; false for none.
+  using NameLookup = std::function<bool(std::u16string_view name, std::u16string& formula)>;
+
+  virtual ~CFormulaTranslator() = default;
+  // The formula with or without its "="; base is the cell that ROW() and COLUMN() stand for.
+  static Translation Translate(std::u16string_view formula, CellRef base, const NameLookup& names);
+};
+
+}  // namespace gm::xl

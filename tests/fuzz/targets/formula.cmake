@@ -1,0 +1,1 @@
+gridmere_fuzz_target(formula SOURCES targets/formula.cpp LIBS gm_excel)

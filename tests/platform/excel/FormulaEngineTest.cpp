@@ -1,0 +1,132 @@
+// Formula evaluation over a workbook: Excel's result types and error codes, the forms
+// the engine cannot read itself, and formulas without a cached result.
+#include "../../../platform/excel/src/FormulaEngine.h"
+
+#include <gm/xl/Constants.h>
+#include <gm/xl/Workbook.h>
+#include <gm/xl/Worksheet.h>
+
+#include <gtest/gtest.h>
+
+using namespace gm::xl;
+
+namespace {
+
+CCellValue Number(double n) { return {CCellValue::Type::Double, n, {}}; }
+CCellValue Bool(bool b) { return {CCellValue::Type::Boolean, b ? 1.0 : 0.0, {}}; }
+CCellValue Text(std::u16string t) { return {CCellValue::Type::String, 0, std::move(t)}; }
+CCellValue Error(int32_t code) { return {CCellValue::Type::Error, static_cast<double>(code), {}}; }
+
+// A1 5, A2 TRUE, A3 "abc", A4 #N/A, B1 empty, C1..C3 1 2 3, D1 a formula without a result.
+class FormulaEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_book = CWorkbook::New();
+    CWorksheet& sheet = Sheet();
+    sheet.SetValue({1, 1}, Number(5));
+    sheet.SetValue({2, 1}, Bool(true));
+    sheet.SetValue({3, 1}, Text(u"abc"));
+    sheet.SetValue({4, 1}, Error(xlErrNA));
+    for (int32_t row = 1; row <= 3; ++row) sheet.SetValue({row, 3}, Number(row));
+    sheet.SetFormula({1, 4}, u"=SUM(C1:C3)*2");
+  }
+  CWorksheet& Sheet() { return m_book->Sheet(0); }
+  std::unique_ptr<CWorkbook> m_book;
+};
+
+}  // namespace
+
+namespace gm::xl {
+void PrintTo(const CCellValue& value, std::ostream* os) {
+  *os << "{type " << static_cast<int>(value.type) << ", " << value.number << ", \"" << std::string(value.text.begin(), value.text.end()) << "\"}";
+}
+}  // namespace gm::xl
+
+namespace {
+
+struct Case {
+  const char16_t* formula;
+  CCellValue expected;
+};
+
+TEST_F(FormulaEngineTest, ResultsKeepExcelsTypes) {
+  const Case cases[] = {
+      {u"=A1>3", Bool(true)},
+      {u"$A$1>10", Bool(false)},
+      {u"=a1+1", Number(6)},
+      {u"=AND($C$2<=$A$1, $A$1<=$C$2*2)", Bool(false)},
+      {u"=AND(C2<=C3, C3<=C2*2)", Bool(true)},
+      {u"=OR(A1<0,A1>4)", Bool(true)},
+      {u"=NOT(A1=5)", Bool(false)},
+      {u"=TRUE", Bool(true)},
+      {u"=FALSE()", Bool(false)},
+      {u"=IF(A1>3,TRUE,FALSE)", Bool(true)},
+      {u"=IF(A1>3,\"big\",\"small\")", Text(u"big")},
+      {u"=IF(A1>9,TRUE)", Bool(false)},
+      {u"=\"x\"&A1", Text(u"x5")},
+      {u"=1E5", Number(100000)},
+      {u"=2.5e-1*4", Number(1)},
+      {u"=50%", Number(0.5)},
+      {u"=-2^2", Number(4)},
+      {u"=2^3^2", Number(64)},
+      {u"=MOD(7,3)", Number(1)},
+      {u"=ABS(-2.5)", Number(2.5)},
+      {u"=ROW()", Number(7)},
+      {u"=COLUMN()", Number(2)},
+      {u"=ROW(C3)", Number(3)},
+      {u"=MOD(ROW(),2)=1", Bool(true)},
+      {u"=ISBLANK(B1)", Bool(true)},
+      {u"=ISBLANK(A1)", Bool(false)},
+      {u"=B1=\"\"", Bool(true)},
+      {u"=A3<>\"\"", Bool(true)},
+      {u"=SUM(C1:C3)", Number(6)},
+      {u"=SUM(C:C)", Number(6)},
+      {u"=Sheet1!C3*2", Number(6)},
+      {u"='Sheet1'!C3*2", Number(6)},
+      {u"=D1+1", Number(13)},
+      {u"=1/0", Error(xlErrDiv0)},
+      {u"=#DIV/0!", Error(xlErrDiv0)},
+      {u"=#N/A", Error(xlErrNA)},
+      {u"=NA()", Error(xlErrNA)},
+      {u"=#REF!", Error(xlErrRef)},
+      {u"=A4", Error(xlErrNA)},
+      {u"=A4>1", Error(xlErrValue)},
+      {u"=A3+1", Error(xlErrValue)},
+      {u"=NOSUCHFUNCTION(1)", Error(xlErrName)},
+      {u"=undefined_name+1", Error(xlErrName)},
+      {u"=1+", Error(xlErrName)},
+      {u"=SUM(", Error(xlErrName)},
+      {u"=(1", Error(xlErrName)},
+      {u"=\"open", Error(xlErrName)},
+  };
+  for (const Case& c : cases) {
+    CCellValue value = CFormulaEngine::Evaluate(Sheet(), c.formula, {7, 2}).value;
+    EXPECT_EQ(value, c.expected) << std::string(c.formula, c.formula + std::char_traits<char16_t>::length(c.formula))
+                                 << " gave type " << static_cast<int>(value.type) << " " << value.number;
+  }
+}
+
+TEST_F(FormulaEngineTest, AReferenceAloneNamesItsRangeAndKeepsTheCellsType) {
+  CFormulaEngine::Outcome outcome = CFormulaEngine::Evaluate(Sheet(), u"=A2", {1, 1});
+  ASSERT_TRUE(outcome.reference);
+  EXPECT_EQ(*outcome.reference, u"A2");
+  EXPECT_EQ(outcome.value, Bool(true));
+  EXPECT_FALSE(CFormulaEngine::Evaluate(Sheet(), u"=-A1", {1, 1}).reference);
+}
+
+TEST_F(FormulaEngineTest, FormulasWithoutResultsAreCalculatedThroughOneAnother) {
+  Sheet().SetFormula({2, 4}, u"=D1/4");
+  Sheet().SetFormula({3, 4}, u"=D2>2");
+  // Two formulas that refer to each other end rather than loop.
+  Sheet().SetFormula({4, 4}, u"=D5+1");
+  Sheet().SetFormula({5, 4}, u"=D4+1");
+  EXPECT_TRUE(CFormulaEngine::NeedsCalculation(Sheet(), {2, 4}));
+  EXPECT_FALSE(CFormulaEngine::NeedsCalculation(Sheet(), {1, 1}));
+  EXPECT_EQ(CFormulaEngine::CellValue(Sheet(), {1, 4}), Number(12));
+  EXPECT_EQ(CFormulaEngine::CellValue(Sheet(), {2, 4}), Number(3));
+  EXPECT_EQ(CFormulaEngine::CellValue(Sheet(), {3, 4}), Bool(true));
+  EXPECT_EQ(CFormulaEngine::CellValue(Sheet(), {4, 4}).type, CCellValue::Type::Double);
+  EXPECT_EQ(CFormulaEngine::CellValue(Sheet(), {1, 1}), Number(5));
+}
+
+}  // namespace
