@@ -19,7 +19,9 @@
 namespace Excel {
 
 // ---- Constants ----
-enum XlBordersIndex {
+// Fixed to 32 bits as the type library's compiler makes every enumeration, so that the
+// edge indexes of a format condition (xlTop -4160 ...) pass through it intact.
+enum XlBordersIndex : int {
   xlDiagonalDown = 5, xlDiagonalUp = 6, xlEdgeLeft = 7, xlEdgeTop = 8, xlEdgeBottom = 9, xlEdgeRight = 10,
   xlInsideVertical = 11, xlInsideHorizontal = 12
 };
@@ -86,6 +88,8 @@ struct Characters;
 struct Interior;
 struct Borders;
 struct Border;
+struct FormatConditions;
+struct FormatCondition;
 struct PageSetup;
 struct Names;
 struct Name;
@@ -107,6 +111,8 @@ DECLARE_UUIDOF(Excel::Characters, "00020878-0000-0000-C000-000000000046");
 DECLARE_UUIDOF(Excel::Interior, "00020870-0000-0000-C000-000000000046");
 DECLARE_UUIDOF(Excel::Borders, "00020855-0000-0000-C000-000000000046");
 DECLARE_UUIDOF(Excel::Border, "00020854-0000-0000-C000-000000000046");
+DECLARE_UUIDOF(Excel::FormatConditions, "00024424-0000-0000-C000-000000000046");
+DECLARE_UUIDOF(Excel::FormatCondition, "00024425-0000-0000-C000-000000000046");
 DECLARE_UUIDOF(Excel::PageSetup, "000208B4-0000-0000-C000-000000000046");
 DECLARE_UUIDOF(Excel::Names, "000208B8-0000-0000-C000-000000000046");
 DECLARE_UUIDOF(Excel::Name, "000208B9-0000-0000-C000-000000000046");
@@ -128,6 +134,8 @@ _COM_SMARTPTR_TYPEDEF(Characters, __uuidof(Characters));
 _COM_SMARTPTR_TYPEDEF(Interior, __uuidof(Interior));
 _COM_SMARTPTR_TYPEDEF(Borders, __uuidof(Borders));
 _COM_SMARTPTR_TYPEDEF(Border, __uuidof(Border));
+_COM_SMARTPTR_TYPEDEF(FormatConditions, __uuidof(FormatConditions));
+_COM_SMARTPTR_TYPEDEF(FormatCondition, __uuidof(FormatCondition));
 _COM_SMARTPTR_TYPEDEF(PageSetup, __uuidof(PageSetup));
 _COM_SMARTPTR_TYPEDEF(Names, __uuidof(Names));
 _COM_SMARTPTR_TYPEDEF(Name, __uuidof(Name));
@@ -149,6 +157,7 @@ struct _Application : IDispatch {
   Office::_CommandBarsPtr GetCommandBars();
   VARIANT_BOOL GetDisplayAlerts(long lcid = 0);
   void PutDisplayAlerts(long lcid, VARIANT_BOOL RHS);
+  _variant_t Evaluate(const _variant_t& Name, long lcid = 0);
   long GetHwnd();
   _bstr_t GetName();
   HRESULT Quit();
@@ -178,6 +187,7 @@ struct _Application : IDispatch {
   STDMETHOD(get_CommandBars)(Office::_CommandBars** RHS) PURE;
   STDMETHOD(get_DisplayAlerts)(long lcid, VARIANT_BOOL* RHS) PURE;
   STDMETHOD(put_DisplayAlerts)(long lcid, VARIANT_BOOL RHS) PURE;
+  STDMETHOD(raw_Evaluate)(VARIANT Name, long lcid, VARIANT* RHS) PURE;
   STDMETHOD(get_Hwnd)(long* RHS) PURE;
   STDMETHOD(get_Name)(BSTR* RHS) PURE;
   STDMETHOD(raw_Quit)() PURE;
@@ -287,6 +297,7 @@ struct _Worksheet : IDispatch {
   HRESULT Activate(long lcid = 0);
   RangePtr GetCells();
   RangePtr GetColumns();
+  _variant_t Evaluate(const _variant_t& Name, long lcid = 0);
   long GetIndex(long lcid = 0);
   _bstr_t GetName();
   NamesPtr GetNames();
@@ -304,6 +315,7 @@ struct _Worksheet : IDispatch {
   STDMETHOD(raw_Activate)(long lcid) PURE;
   STDMETHOD(get_Cells)(Range** RHS) PURE;
   STDMETHOD(get_Columns)(Range** RHS) PURE;
+  STDMETHOD(raw_Evaluate)(VARIANT Name, long lcid, VARIANT* RHS) PURE;
   STDMETHOD(get_Index)(long lcid, long* RHS) PURE;
   STDMETHOD(get_Name)(BSTR* RHS) PURE;
   STDMETHOD(get_Names)(Names** RHS) PURE;
@@ -355,6 +367,7 @@ struct Range : IDispatch {
   RangePtr GetEntireRow();
   RangePtr Find(const _variant_t& What, const _variant_t& After = vtMissing, const _variant_t& LookIn = vtMissing, const _variant_t& LookAt = vtMissing, const _variant_t& SearchOrder = vtMissing, enum XlSearchDirection SearchDirection = xlNext, const _variant_t& MatchCase = vtMissing, const _variant_t& MatchByte = vtMissing, const _variant_t& SearchFormat = vtMissing);
   FontPtr GetFont();
+  FormatConditionsPtr GetFormatConditions();
   _variant_t GetFormula();
   void PutFormula(const _variant_t& RHS);
   _variant_t GetHasFormula();
@@ -407,6 +420,7 @@ struct Range : IDispatch {
   STDMETHOD(get_EntireRow)(Range** RHS) PURE;
   STDMETHOD(raw_Find)(VARIANT What, VARIANT After, VARIANT LookIn, VARIANT LookAt, VARIANT SearchOrder, enum XlSearchDirection SearchDirection, VARIANT MatchCase, VARIANT MatchByte, VARIANT SearchFormat, Range** RHS) PURE;
   STDMETHOD(get_Font)(Font** RHS) PURE;
+  STDMETHOD(get_FormatConditions)(FormatConditions** RHS) PURE;
   STDMETHOD(get_Formula)(VARIANT* RHS) PURE;
   STDMETHOD(put_Formula)(VARIANT RHS) PURE;
   STDMETHOD(get_HasFormula)(VARIANT* RHS) PURE;
@@ -566,6 +580,52 @@ struct Border : IDispatch {
   STDMETHOD(get_ColorIndex)(VARIANT* RHS) PURE;
   STDMETHOD(get_LineStyle)(VARIANT* RHS) PURE;
   STDMETHOD(get_Weight)(VARIANT* RHS) PURE;
+};
+
+struct FormatConditions : IDispatch {
+  // Wrappers: throw _com_error on failure.
+  Excel::_ApplicationPtr GetApplication();
+  IDispatchPtr GetParent();
+  long GetCount();
+  IDispatchPtr Item(const _variant_t& Index);
+  IDispatchPtr _Default(const _variant_t& Index);
+
+  // Raw methods.
+  STDMETHOD(get_Application)(Excel::_Application** RHS) PURE;
+  STDMETHOD(get_Parent)(IDispatch** RHS) PURE;
+  STDMETHOD(get_Count)(long* RHS) PURE;
+  STDMETHOD(raw_Item)(VARIANT Index, IDispatch** RHS) PURE;
+  STDMETHOD(raw__Default)(VARIANT Index, IDispatch** RHS) PURE;
+};
+
+struct FormatCondition : IDispatch {
+  // Wrappers: throw _com_error on failure.
+  Excel::_ApplicationPtr GetApplication();
+  IDispatchPtr GetParent();
+  RangePtr GetAppliesTo();
+  BordersPtr GetBorders();
+  FontPtr GetFont();
+  _bstr_t GetFormula1();
+  _bstr_t GetFormula2();
+  InteriorPtr GetInterior();
+  long GetOperator();
+  long GetPriority();
+  VARIANT_BOOL GetStopIfTrue();
+  long GetType();
+
+  // Raw methods.
+  STDMETHOD(get_Application)(Excel::_Application** RHS) PURE;
+  STDMETHOD(get_Parent)(IDispatch** RHS) PURE;
+  STDMETHOD(get_AppliesTo)(Range** RHS) PURE;
+  STDMETHOD(get_Borders)(Borders** RHS) PURE;
+  STDMETHOD(get_Font)(Font** RHS) PURE;
+  STDMETHOD(get_Formula1)(BSTR* RHS) PURE;
+  STDMETHOD(get_Formula2)(BSTR* RHS) PURE;
+  STDMETHOD(get_Interior)(Interior** RHS) PURE;
+  STDMETHOD(get_Operator)(long* RHS) PURE;
+  STDMETHOD(get_Priority)(long* RHS) PURE;
+  STDMETHOD(get_StopIfTrue)(VARIANT_BOOL* RHS) PURE;
+  STDMETHOD(get_Type)(long* RHS) PURE;
 };
 
 struct PageSetup : IDispatch {
@@ -751,6 +811,14 @@ inline VARIANT_BOOL _Application::GetDisplayAlerts(long lcid) {
 inline void _Application::PutDisplayAlerts(long lcid, VARIANT_BOOL RHS) {
   HRESULT _hr = put_DisplayAlerts(lcid, RHS);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(_Application));
+}
+
+inline _variant_t _Application::Evaluate(const _variant_t& Name, long lcid) {
+  VARIANT _result;
+  VariantInit(&_result);
+  HRESULT _hr = raw_Evaluate(Name, lcid, &_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(_Application));
+  return _variant_t(_result, false);
 }
 
 inline long _Application::GetHwnd() {
@@ -1107,6 +1175,14 @@ inline RangePtr _Worksheet::GetColumns() {
   return RangePtr(_result, false);
 }
 
+inline _variant_t _Worksheet::Evaluate(const _variant_t& Name, long lcid) {
+  VARIANT _result;
+  VariantInit(&_result);
+  HRESULT _hr = raw_Evaluate(Name, lcid, &_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(_Worksheet));
+  return _variant_t(_result, false);
+}
+
 inline long _Worksheet::GetIndex(long lcid) {
   long _result = 0;
   HRESULT _hr = get_Index(lcid, &_result);
@@ -1348,6 +1424,13 @@ inline FontPtr Range::GetFont() {
   HRESULT _hr = get_Font(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
   return FontPtr(_result, false);
+}
+
+inline FormatConditionsPtr Range::GetFormatConditions() {
+  FormatConditions* _result = nullptr;
+  HRESULT _hr = get_FormatConditions(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
+  return FormatConditionsPtr(_result, false);
 }
 
 inline _variant_t Range::GetFormula() {
@@ -1924,6 +2007,125 @@ inline _variant_t Border::GetWeight() {
   HRESULT _hr = get_Weight(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Border));
   return _variant_t(_result, false);
+}
+
+inline Excel::_ApplicationPtr FormatConditions::GetApplication() {
+  Excel::_Application* _result = nullptr;
+  HRESULT _hr = get_Application(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(FormatConditions));
+  return Excel::_ApplicationPtr(_result, false);
+}
+
+inline IDispatchPtr FormatConditions::GetParent() {
+  IDispatch* _result = nullptr;
+  HRESULT _hr = get_Parent(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(FormatConditions));
+  return IDispatchPtr(_result, false);
+}
+
+inline long FormatConditions::GetCount() {
+  long _result = 0;
+  HRESULT _hr = get_Count(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(FormatConditions));
+  return _result;
+}
+
+inline IDispatchPtr FormatConditions::Item(const _variant_t& Index) {
+  IDispatch* _result = nullptr;
+  HRESULT _hr = raw_Item(Index, &_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(FormatConditions));
+  return IDispatchPtr(_result, false);
+}
+
+inline IDispatchPtr FormatConditions::_Default(const _variant_t& Index) {
+  IDispatch* _result = nullptr;
+  HRESULT _hr = raw__Default(Index, &_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(FormatConditions));
+  return IDispatchPtr(_result, false);
+}
+
+inline Excel::_ApplicationPtr FormatCondition::GetApplication() {
+  Excel::_Application* _result = nullptr;
+  HRESULT _hr = get_Application(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(FormatCondition));
+  return Excel::_ApplicationPtr(_result, false);
+}
+
+inline IDispatchPtr FormatCondition::GetParent() {
+  IDispatch* _result = nullptr;
+  HRESULT _hr = get_Parent(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(FormatCondition));
+  return IDispatchPtr(_result, false);
+}
+
+inline RangePtr FormatCondition::GetAppliesTo() {
+  Range* _result = nullptr;
+  HRESULT _hr = get_AppliesTo(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(FormatCondition));
+  return RangePtr(_result, false);
+}
+
+inline BordersPtr FormatCondition::GetBorders() {
+  Borders* _result = nullptr;
+  HRESULT _hr = get_Borders(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(FormatCondition));
+  return BordersPtr(_result, false);
+}
+
+inline FontPtr FormatCondition::GetFont() {
+  Font* _result = nullptr;
+  HRESULT _hr = get_Font(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(FormatCondition));
+  return FontPtr(_result, false);
+}
+
+inline _bstr_t FormatCondition::GetFormula1() {
+  BSTR _result = nullptr;
+  HRESULT _hr = get_Formula1(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(FormatCondition));
+  return _bstr_t(_result, false);
+}
+
+inline _bstr_t FormatCondition::GetFormula2() {
+  BSTR _result = nullptr;
+  HRESULT _hr = get_Formula2(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(FormatCondition));
+  return _bstr_t(_result, false);
+}
+
+inline InteriorPtr FormatCondition::GetInterior() {
+  Interior* _result = nullptr;
+  HRESULT _hr = get_Interior(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(FormatCondition));
+  return InteriorPtr(_result, false);
+}
+
+inline long FormatCondition::GetOperator() {
+  long _result = 0;
+  HRESULT _hr = get_Operator(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(FormatCondition));
+  return _result;
+}
+
+inline long FormatCondition::GetPriority() {
+  long _result = 0;
+  HRESULT _hr = get_Priority(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(FormatCondition));
+  return _result;
+}
+
+inline VARIANT_BOOL FormatCondition::GetStopIfTrue() {
+  VARIANT_BOOL _result = 0;
+  HRESULT _hr = get_StopIfTrue(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(FormatCondition));
+  return _result;
+}
+
+inline long FormatCondition::GetType() {
+  long _result = 0;
+  HRESULT _hr = get_Type(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(FormatCondition));
+  return _result;
 }
 
 inline Excel::_ApplicationPtr PageSetup::GetApplication() {

@@ -16,6 +16,7 @@ constexpr uint8_t kHiddenParam = ParamInfo::kHidden;
 // _Application
 const ParamInfo k_Application_DisplayAlerts_get[] = {{u"lcid", kLocaleParam, 0}};
 const ParamInfo k_Application_DisplayAlerts_put[] = {{u"lcid", kLocaleParam, 0}};
+const ParamInfo k_Application_Evaluate_call[] = {{u"Name", 0, 0}, {u"lcid", kLocaleParam, 0}};
 const ParamInfo k_Application_Range_get[] = {{u"Cell1", 0, 0}, {u"Cell2", kOptionalParam, 0}};
 const ParamInfo k_Application_ScreenUpdating_get[] = {{u"lcid", kLocaleParam, 0}};
 const ParamInfo k_Application_ScreenUpdating_put[] = {{u"lcid", kLocaleParam, 0}};
@@ -40,6 +41,7 @@ const DispatchTable& DispatchTableOf<Excel::_Application>() {
     {0x59F, u"CommandBars", DISPATCH_PROPERTYGET, &Thunk<&Excel::_Application::get_CommandBars>, nullptr, 0},
     {0x157, u"DisplayAlerts", DISPATCH_PROPERTYGET, &Thunk<&Excel::_Application::get_DisplayAlerts>, k_Application_DisplayAlerts_get, 1},
     {0x157, u"DisplayAlerts", DISPATCH_PROPERTYPUT, &Thunk<&Excel::_Application::put_DisplayAlerts>, k_Application_DisplayAlerts_put, 1},
+    {0x1, u"Evaluate", DISPATCH_METHOD, &Thunk<&Excel::_Application::raw_Evaluate>, k_Application_Evaluate_call, 2},
     {0x79E, u"Hwnd", DISPATCH_PROPERTYGET, &Thunk<&Excel::_Application::get_Hwnd>, nullptr, 0},
     {0x6E, u"Name", DISPATCH_PROPERTYGET, &Thunk<&Excel::_Application::get_Name>, nullptr, 0},
     {0x12E, u"Quit", DISPATCH_METHOD, &Thunk<&Excel::_Application::raw_Quit>, nullptr, 0},
@@ -144,6 +146,7 @@ const DispatchTable& DispatchTableOf<Excel::Sheets>() {
 
 // _Worksheet
 const ParamInfo k_Worksheet_Activate_call[] = {{u"lcid", kLocaleParam, 0}};
+const ParamInfo k_Worksheet_Evaluate_call[] = {{u"Name", 0, 0}, {u"lcid", kLocaleParam, 0}};
 const ParamInfo k_Worksheet_Index_get[] = {{u"lcid", kLocaleParam, 0}};
 const ParamInfo k_Worksheet_Range_get[] = {{u"Cell1", 0, 0}, {u"Cell2", kOptionalParam, 0}};
 const ParamInfo k_Worksheet_Select_call[] = {{u"Replace", kOptionalParam, 0}, {u"lcid", kLocaleParam, 0}};
@@ -159,6 +162,7 @@ const DispatchTable& DispatchTableOf<Excel::_Worksheet>() {
     {0x130, u"Activate", DISPATCH_METHOD, &Thunk<&Excel::_Worksheet::raw_Activate>, k_Worksheet_Activate_call, 1},
     {0xEE, u"Cells", DISPATCH_PROPERTYGET, &Thunk<&Excel::_Worksheet::get_Cells>, nullptr, 0},
     {0xF1, u"Columns", DISPATCH_PROPERTYGET, &Thunk<&Excel::_Worksheet::get_Columns>, nullptr, 0},
+    {0x1, u"Evaluate", DISPATCH_METHOD, &Thunk<&Excel::_Worksheet::raw_Evaluate>, k_Worksheet_Evaluate_call, 2},
     {0x1E6, u"Index", DISPATCH_PROPERTYGET, &Thunk<&Excel::_Worksheet::get_Index>, k_Worksheet_Index_get, 1},
     {0x6E, u"Name", DISPATCH_PROPERTYGET, &Thunk<&Excel::_Worksheet::get_Name>, nullptr, 0},
     {0x1BA, u"Names", DISPATCH_PROPERTYGET, &Thunk<&Excel::_Worksheet::get_Names>, nullptr, 0},
@@ -225,6 +229,7 @@ const DispatchTable& DispatchTableOf<Excel::Range>() {
     {0xF7, u"EntireRow", DISPATCH_PROPERTYGET, &Thunk<&Excel::Range::get_EntireRow>, nullptr, 0},
     {0x18E, u"Find", DISPATCH_METHOD, &Thunk<&Excel::Range::raw_Find>, kRange_Find_call, 9},
     {0x92, u"Font", DISPATCH_PROPERTYGET, &Thunk<&Excel::Range::get_Font>, nullptr, 0},
+    {0x570, u"FormatConditions", DISPATCH_PROPERTYGET, &Thunk<&Excel::Range::get_FormatConditions>, nullptr, 0},
     {0x105, u"Formula", DISPATCH_PROPERTYGET, &Thunk<&Excel::Range::get_Formula>, nullptr, 0},
     {0x105, u"Formula", DISPATCH_PROPERTYPUT, &Thunk<&Excel::Range::put_Formula>, nullptr, 0},
     {0x10A, u"HasFormula", DISPATCH_PROPERTYGET, &Thunk<&Excel::Range::get_HasFormula>, nullptr, 0},
@@ -364,6 +369,44 @@ const DispatchTable& DispatchTableOf<Excel::Border>() {
     {0x61, u"ColorIndex", DISPATCH_PROPERTYGET, &Thunk<&Excel::Border::get_ColorIndex>, nullptr, 0},
     {0x77, u"LineStyle", DISPATCH_PROPERTYGET, &Thunk<&Excel::Border::get_LineStyle>, nullptr, 0},
     {0x78, u"Weight", DISPATCH_PROPERTYGET, &Thunk<&Excel::Border::get_Weight>, nullptr, 0},
+  }};
+  return table;
+}
+
+// FormatConditions
+const ParamInfo kFormatConditions_Item_call[] = {{u"Index", 0, 0}};
+const ParamInfo kFormatConditions__Default_call[] = {{u"Index", 0, 0}};
+
+template <>
+const DispatchTable& DispatchTableOf<Excel::FormatConditions>() {
+  static const DispatchTable table{{
+    {0x94, u"Application", DISPATCH_PROPERTYGET, &Thunk<&Excel::FormatConditions::get_Application>, nullptr, 0},
+    {0x96, u"Parent", DISPATCH_PROPERTYGET, &Thunk<&Excel::FormatConditions::get_Parent>, nullptr, 0},
+    {0x76, u"Count", DISPATCH_PROPERTYGET, &Thunk<&Excel::FormatConditions::get_Count>, nullptr, 0},
+    {0xAA, u"Item", DISPATCH_METHOD, &Thunk<&Excel::FormatConditions::raw_Item>, kFormatConditions_Item_call, 1},
+    {0x0, u"_Default", DISPATCH_METHOD, &Thunk<&Excel::FormatConditions::raw__Default>, kFormatConditions__Default_call, 1},
+  }};
+  return table;
+}
+
+// FormatCondition
+
+
+template <>
+const DispatchTable& DispatchTableOf<Excel::FormatCondition>() {
+  static const DispatchTable table{{
+    {0x94, u"Application", DISPATCH_PROPERTYGET, &Thunk<&Excel::FormatCondition::get_Application>, nullptr, 0},
+    {0x96, u"Parent", DISPATCH_PROPERTYGET, &Thunk<&Excel::FormatCondition::get_Parent>, nullptr, 0},
+    {0xA42, u"AppliesTo", DISPATCH_PROPERTYGET, &Thunk<&Excel::FormatCondition::get_AppliesTo>, nullptr, 0},
+    {0x1B3, u"Borders", DISPATCH_PROPERTYGET, &Thunk<&Excel::FormatCondition::get_Borders>, nullptr, 0},
+    {0x92, u"Font", DISPATCH_PROPERTYGET, &Thunk<&Excel::FormatCondition::get_Font>, nullptr, 0},
+    {0x62B, u"Formula1", DISPATCH_PROPERTYGET, &Thunk<&Excel::FormatCondition::get_Formula1>, nullptr, 0},
+    {0x62C, u"Formula2", DISPATCH_PROPERTYGET, &Thunk<&Excel::FormatCondition::get_Formula2>, nullptr, 0},
+    {0x81, u"Interior", DISPATCH_PROPERTYGET, &Thunk<&Excel::FormatCondition::get_Interior>, nullptr, 0},
+    {0x31D, u"Operator", DISPATCH_PROPERTYGET, &Thunk<&Excel::FormatCondition::get_Operator>, nullptr, 0},
+    {0x3D9, u"Priority", DISPATCH_PROPERTYGET, &Thunk<&Excel::FormatCondition::get_Priority>, nullptr, 0},
+    {0xA41, u"StopIfTrue", DISPATCH_PROPERTYGET, &Thunk<&Excel::FormatCondition::get_StopIfTrue>, nullptr, 0},
+    {0x6C, u"Type", DISPATCH_PROPERTYGET, &Thunk<&Excel::FormatCondition::get_Type>, nullptr, 0},
   }};
   return table;
 }

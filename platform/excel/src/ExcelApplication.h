@@ -53,6 +53,7 @@ class CExcelApplication final : public CAutomationObject<Excel::_Application> {
   STDMETHODIMP get_CommandBars(Office::_CommandBars** RHS) override;
   STDMETHODIMP get_DisplayAlerts(long lcid, VARIANT_BOOL* RHS) override;
   STDMETHODIMP put_DisplayAlerts(long lcid, VARIANT_BOOL RHS) override;
+  STDMETHODIMP raw_Evaluate(VARIANT Name, long lcid, VARIANT* RHS) override;
   STDMETHODIMP get_Hwnd(long* RHS) override;
   STDMETHODIMP get_Name(BSTR* RHS) override;
   STDMETHODIMP raw_Quit() override;

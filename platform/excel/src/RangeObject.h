@@ -32,6 +32,7 @@ class CRangeObject final : public CAutomationObject<Excel::Range> {
   STDMETHODIMP get_EntireRow(Excel::Range** RHS) override;
   STDMETHODIMP raw_Find(VARIANT What, VARIANT After, VARIANT LookIn, VARIANT LookAt, VARIANT SearchOrder, enum Excel::XlSearchDirection SearchDirection, VARIANT MatchCase, VARIANT MatchByte, VARIANT SearchFormat, Excel::Range** RHS) override;
   STDMETHODIMP get_Font(Excel::Font** RHS) override;
+  STDMETHODIMP get_FormatConditions(Excel::FormatConditions** RHS) override;
   STDMETHODIMP get_Formula(VARIANT* RHS) override;
   STDMETHODIMP put_Formula(VARIANT RHS) override;
   STDMETHODIMP get_HasFormula(VARIANT* RHS) override;

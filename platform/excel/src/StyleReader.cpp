@@ -81,7 +81,9 @@ uint32_t Index(const CXmlPart& part, pugi::xml_node node, const char* attribute,
   return static_cast<uint32_t>(value);
 }
 
-CBorderLine ReadLine(const CXmlPart& part, pugi::xml_node line, const CColorResolver& colors) {
+}  // namespace
+
+CBorderLine CStyleReader::ReadBorderLine(const CXmlPart& part, pugi::xml_node line, const CColorResolver& colors) {
   CBorderLine result;
   if (!line) return result;
   std::string style = line.attribute("style").value();
@@ -98,13 +100,21 @@ CBorderLine ReadLine(const CXmlPart& part, pugi::xml_node line, const CColorReso
   return result;
 }
 
+int32_t CStyleReader::ReadPattern(const CXmlPart& part, pugi::xml_node pattern) {
+  int32_t result = xlPatternNone;
+  std::string type = pattern.attribute("patternType").value();
+  if (!type.empty() && !Lookup(kPatterns, type.c_str(), result)) part.Fail(pattern, "unknown fill pattern '" + type + "'");
+  return result;
+}
+
+namespace {
+
 CFill ReadFill(const CXmlPart& part, pugi::xml_node fill, const CColorResolver& colors) {
   CFill result;
   result.color = colors.Resolve({}, true);
   result.patternColor = colors.Resolve({}, false);
   if (pugi::xml_node pattern = ChildNamed(fill, "patternFill")) {
-    std::string type = pattern.attribute("patternType").value();
-    if (!type.empty() && !Lookup(kPatterns, type.c_str(), result.pattern)) part.Fail(pattern, "unknown fill pattern '" + type + "'");
+    result.pattern = CStyleReader::ReadPattern(part, pattern);
     CColor foreground = CStyleReader::ReadColor(ChildNamed(pattern, "fgColor"), colors, false);
     CColor background = CStyleReader::ReadColor(ChildNamed(pattern, "bgColor"), colors, true);
     // A solid fill paints its foreground; a pattern draws the foreground over the background.
@@ -257,11 +267,11 @@ void CStyleReader::Read(const CXmlPart& part, CStyleTable& table) {
   for (pugi::xml_node border : ChildNamed(root, "borders").children()) {
     if (!IsNamed(border, "border")) continue;
     CBorder result;
-    result.left = ReadLine(part, ChildNamed(border, "left") ? ChildNamed(border, "left") : ChildNamed(border, "start"), table.Colors());
-    result.right = ReadLine(part, ChildNamed(border, "right") ? ChildNamed(border, "right") : ChildNamed(border, "end"), table.Colors());
-    result.top = ReadLine(part, ChildNamed(border, "top"), table.Colors());
-    result.bottom = ReadLine(part, ChildNamed(border, "bottom"), table.Colors());
-    CBorderLine diagonal = ReadLine(part, ChildNamed(border, "diagonal"), table.Colors());
+    result.left = CStyleReader::ReadBorderLine(part, ChildNamed(border, "left") ? ChildNamed(border, "left") : ChildNamed(border, "start"), table.Colors());
+    result.right = CStyleReader::ReadBorderLine(part, ChildNamed(border, "right") ? ChildNamed(border, "right") : ChildNamed(border, "end"), table.Colors());
+    result.top = CStyleReader::ReadBorderLine(part, ChildNamed(border, "top"), table.Colors());
+    result.bottom = CStyleReader::ReadBorderLine(part, ChildNamed(border, "bottom"), table.Colors());
+    CBorderLine diagonal = CStyleReader::ReadBorderLine(part, ChildNamed(border, "diagonal"), table.Colors());
     if (border.attribute("diagonalDown").as_bool(false)) result.diagonalDown = diagonal;
     if (border.attribute("diagonalUp").as_bool(false)) result.diagonalUp = diagonal;
     table.AddBorder(result);

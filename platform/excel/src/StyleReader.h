@@ -15,6 +15,10 @@ class CStyleReader {
   // A font of the stylesheet or of a run: the fields the element names, over the defaults.
   static CRunFont ReadFont(const CXmlPart& part, pugi::xml_node font, const CColorResolver& colors, const CFont& defaults);
   static CColor ReadColor(pugi::xml_node color, const CColorResolver& colors, bool background);
+  // One side of a border element; a side without a style is none.
+  static CBorderLine ReadBorderLine(const CXmlPart& part, pugi::xml_node line, const CColorResolver& colors);
+  // The Excel pattern of a patternType name; throws CXlError for an unknown name.
+  static int32_t ReadPattern(const CXmlPart& part, pugi::xml_node pattern);
 };
 
 }  // namespace gm::xl

@@ -9,6 +9,7 @@
 namespace gm::xl {
 
 class CChartObject;
+class CConditionalFormats;
 
 class CWorkbookObject final : public CAutomationObject<Excel::_Workbook> {
  public:
@@ -35,6 +36,10 @@ class CWorkbookObject final : public CAutomationObject<Excel::_Workbook> {
   void Forget(CChartObject* chart);
   // The sheet's position among all sheets, or among the worksheets only.
   std::optional<size_t> FindSheet(const VARIANT& index, bool worksheetsOnly) const;
+
+  // The conditional formats of a sheet, read when first asked for; null when its part
+  // cannot be read (the reason is on stderr).
+  std::shared_ptr<const CConditionalFormats> ConditionalFormats(size_t sheet);
 
   // Makes this the active workbook and the sheet its active sheet.
   void Activate(size_t sheet);
@@ -92,6 +97,7 @@ class CWorkbookObject final : public CAutomationObject<Excel::_Workbook> {
   std::optional<DATE> m_savedAt;
   std::map<size_t, CWorksheetObject*> m_worksheets;
   std::map<size_t, CChartObject*> m_charts;
+  std::map<size_t, std::shared_ptr<const CConditionalFormats>> m_conditionalFormats;
 };
 
 }  // namespace gm::xl

@@ -23,6 +23,9 @@ class CWorksheetObject final : public CAutomationObject<Excel::_Worksheet> {
   bool ParseReference(std::u16string_view text, std::vector<RangeRef>& areas) const;
   // The text of Excel's error for a reference that does not parse.
   static HRESULT FailRange(const char16_t* object);
+  // Excel's Evaluate on this sheet, from its active cell: the value, or the range of a
+  // formula that is a reference alone.
+  HRESULT Evaluate(const VARIANT& name, VARIANT* result);
   // The sheet's selection and active cell (the user's or Select's).
   void SetSelection(const std::vector<RangeRef>& areas, CellRef active);
 
@@ -32,6 +35,7 @@ class CWorksheetObject final : public CAutomationObject<Excel::_Worksheet> {
   STDMETHODIMP raw_Activate(long lcid) override;
   STDMETHODIMP get_Cells(Excel::Range** RHS) override;
   STDMETHODIMP get_Columns(Excel::Range** RHS) override;
+  STDMETHODIMP raw_Evaluate(VARIANT Name, long lcid, VARIANT* RHS) override;
   STDMETHODIMP get_Index(long lcid, long* RHS) override;
   STDMETHODIMP get_Name(BSTR* RHS) override;
   STDMETHODIMP get_Names(Excel::Names** RHS) override;

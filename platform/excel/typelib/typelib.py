@@ -36,6 +36,7 @@ EXCEL = [
    P('COMAddIns', 0x663, get='Office::COMAddIns*'),
    P('CommandBars', 0x59F, get='Office::_CommandBars*'),
    P('DisplayAlerts', 0x157, get=VB, put=VB, params=[LCID]),
+   M('Evaluate', 0x1, ret=V, params=[('Name', V), LCID]),
    P('Hwnd', 0x79E, get=L),
    P('Name', 0x6E, get=B),
    M('Quit', 0x12E),
@@ -88,6 +89,7 @@ EXCEL = [
    M('Activate', 0x130, params=[LCID]),
    P('Cells', 0xEE, get='Range*'),
    P('Columns', 0xF1, get='Range*'),
+   M('Evaluate', 0x1, ret=V, params=[('Name', V), LCID]),
    P('Index', 0x1E6, get=L, params=[LCID]),
    P('Name', 0x6E, get=B),
    P('Names', 0x1BA, get='Names*'),
@@ -123,6 +125,7 @@ EXCEL = [
    M('Find', 0x18E, ret='Range*', params=[('What', V), OPT('After'), OPT('LookIn'), OPT('LookAt'), OPT('SearchOrder'),
        ('SearchDirection', 'XlSearchDirection', 'xlNext'), OPT('MatchCase'), OPT('MatchByte'), OPT('SearchFormat')]),
    P('Font', 0x92, get='Font*'),
+   P('FormatConditions', 0x570, get='FormatConditions*'),
    P('Formula', 0x105, get=V, put=V),
    P('HasFormula', 0x10A, get=V),
    P('Height', 0x7B, get=V),
@@ -176,6 +179,16 @@ EXCEL = [
  ]),
  ('Border', '00020854-0000-0000-C000-000000000046', APP + [
    P('Color', 0x63, get=V), P('ColorIndex', 0x61, get=V), P('LineStyle', 0x77, get=V), P('Weight', 0x78, get=V),
+ ]),
+ ('FormatConditions', '00024424-0000-0000-C000-000000000046', APP + [
+   P('Count', 0x76, get=L),
+   M('Item', 0xAA, ret=DISP, params=[('Index', V)]),
+   M('_Default', 0x0, ret=DISP, params=[('Index', V)]),
+ ]),
+ ('FormatCondition', '00024425-0000-0000-C000-000000000046', APP + [
+   P('AppliesTo', 0xA42, get='Range*'), P('Borders', 0x1B3, get='Borders*'), P('Font', 0x92, get='Font*'),
+   P('Formula1', 0x62B, get=B), P('Formula2', 0x62C, get=B), P('Interior', 0x81, get='Interior*'),
+   P('Operator', 0x31D, get=L), P('Priority', 0x3D9, get=L), P('StopIfTrue', 0xA41, get=VB), P('Type', 0x6C, get=L),
  ]),
  ('PageSetup', '000208B4-0000-0000-C000-000000000046', APP + [
    P('PrintArea', 0x3FB, get=B), P('PrintGridlines', 0x3EC, get=VB),
@@ -490,7 +503,9 @@ def gen_tables(ns, entries, by_name):
     return out
 
 EXCEL_ENUMS = '''// ---- Constants ----
-enum XlBordersIndex {
+// Fixed to 32 bits as the type library's compiler makes every enumeration, so that the
+// edge indexes of a format condition (xlTop -4160 ...) pass through it intact.
+enum XlBordersIndex : int {
   xlDiagonalDown = 5, xlDiagonalUp = 6, xlEdgeLeft = 7, xlEdgeTop = 8, xlEdgeBottom = 9, xlEdgeRight = 10,
   xlInsideVertical = 11, xlInsideHorizontal = 12
 };

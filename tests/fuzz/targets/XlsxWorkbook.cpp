@@ -1,5 +1,7 @@
 #include "XlsxWorkbook.h"
 
+#include "../../../platform/excel/src/ConditionalFormats.h"
+
 #include <gm/xl/Workbook.h>
 #include <gm/xl/XlError.h>
 
@@ -17,6 +19,8 @@ void ReadWorkbook(gm::xl::CPackage package) {
       const CWorksheet& sheet = book->Sheet(s);
       sheet.UsedRange();
       sheet.PrintArea();
+      std::shared_ptr<const CConditionalFormats> formats = CConditionalFormats::Read(sheet);
+      for (const CFormatRule& rule : formats->Rules()) formats->Dxf(rule);
       for (const auto& [key, cell] : sheet.Cells()) {
         if (++asked > 2000) return;
         CellRef at = CellRef::FromKey(key);
@@ -37,7 +41,8 @@ void ReadWorkbook(gm::xl::CPackage package) {
 std::vector<std::pair<std::string, std::string>> FixtureWorkbooks(Seeds& seeds) {
   const std::string folder = seeds.ScratchFolder();
   const char* names[] = {"automation", "styles", "rich_text", "formulas", "merged", "print_area", "with_drawing",
-                         "theme_colors", "indexed_colors", "openpyxl_quirks", "shared_formulas", "date_cells"};
+                         "theme_colors", "indexed_colors", "openpyxl_quirks", "shared_formulas", "date_cells", "conditional_formats",
+                         "conditional_formats_openpyxl"};
   std::string command = "/usr/bin/python3 '" + std::string(GRIDMERE_SOURCE_DIR) + "/tests/fixtures/xlsx/make_fixtures.py' '" + folder + "'";
   for (const char* name : names) command += std::string(" ") + name + ".xlsx";
   if (std::system(command.c_str()) != 0) {
