@@ -210,7 +210,9 @@ class Parser {
     std::string text(buf, res.ptr);
     size_t e = text.find('e');
     if (e == std::string::npos) return text;
-    return "(" + text.substr(0, e) + "*10^(" + text.substr(e + 1) + "))";
+    std::string power = "(";
+    power.append(text, 0, e).append("*10^(").append(text, e + 1).append("))");
+    return power;
   }
 
   Node StringLiteral() {
@@ -379,7 +381,10 @@ class Parser {
       count(1, 255);
       // Every argument as 1 or 0, multiplied for AND, added for OR.
       std::string terms;
-      for (const Node& arg : args) terms += (terms.empty() ? "" : name == u"AND" ? "*" : "+") + ("((" + arg.text + ")<>0)");
+      for (const Node& arg : args) {
+        if (!terms.empty()) terms += name == u"AND" ? "*" : "+";
+        terms.append("((").append(arg.text).append(")<>0)");
+      }
       return Node{"((" + terms + ")<>0)", Result::Boolean};
     }
     if (name == u"NOT") {
