@@ -131,14 +131,24 @@ bool Parser::AtBlockEnd() {
 
 long long Parser::Term() {
   Token t = m_lexer.Next();
-  if (IsPunct(t, "(")) {
-    const long long v = Expression();
-    Token close = m_lexer.Next();
-    if (!IsPunct(close, ")")) throw RcError(close.where, "expected \")\", found " + Describe(close));
+  if (IsPunct(t, "(") || IsPunct(t, "-") || IsPunct(t, "~")) {
+    // Each nesting costs stack: a script cannot nest without end.
+    if (m_depth >= kMaxNesting)
+      throw RcError(t.where, "expression nested more than " + std::to_string(kMaxNesting) + " levels deep");
+    ++m_depth;
+    long long v = 0;
+    if (IsPunct(t, "(")) {
+      v = Expression();
+      Token close = m_lexer.Next();
+      if (!IsPunct(close, ")")) throw RcError(close.where, "expected \")\", found " + Describe(close));
+    } else if (IsPunct(t, "-")) {
+      v = Checked(t, 0, Term(), '-');
+    } else {
+      v = ~Term();
+    }
+    --m_depth;
     return v;
   }
-  if (IsPunct(t, "-")) return -Term();
-  if (IsPunct(t, "~")) return ~Term();
   if (t.kind == Token::kNumber) return t.number;
   if (t.kind == Token::kName) {
     long long v = 0;
@@ -148,22 +158,26 @@ long long Parser::Term() {
   throw RcError(t.where, "expected a number, found " + Describe(t));
 }
 
+long long Parser::Checked(const Token& at, long long a, long long b, char op) {
+  long long v = 0;
+  if (op == '+' ? __builtin_add_overflow(a, b, &v) : __builtin_sub_overflow(a, b, &v))
+    throw RcError(at.where, "value out of range");
+  return v;
+}
+
 long long Parser::Expression() {
   long long v = Term();
   for (;;) {
-    const Token& t = m_lexer.Peek();
+    const Token t = m_lexer.Peek();
     if (IsPunct(t, "|")) {
       m_lexer.Next();
       v |= Term();
     } else if (IsPunct(t, "&")) {
       m_lexer.Next();
       v &= Term();
-    } else if (IsPunct(t, "+")) {
+    } else if (IsPunct(t, "+") || IsPunct(t, "-")) {
       m_lexer.Next();
-      v += Term();
-    } else if (IsPunct(t, "-")) {
-      m_lexer.Next();
-      v -= Term();
+      v = Checked(t, v, Term(), t.text[0]);
     } else {
       return v;
     }

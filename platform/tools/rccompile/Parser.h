@@ -22,6 +22,8 @@ class Parser {
 
   long long Expression();
   long long Term();
+  // a + b or a - b; out of range is an error at the token.
+  static long long Checked(const Token& at, long long a, long long b, char op);
   uint32_t Style(uint32_t defaults);
   NameOrOrdinal NameOrNumber();
   int16_t Coordinate();
@@ -37,6 +39,9 @@ class Parser {
   Lexer& m_lexer;
   ScriptResources& m_out;
   uint16_t m_language = 0x0409;
+  // Parentheses and signs open within the expression being read.
+  int m_depth = 0;
+  static constexpr int kMaxNesting = 256;
 };
 
 }  // namespace rc

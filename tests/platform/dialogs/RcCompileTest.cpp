@@ -56,6 +56,10 @@ const std::string kDoublingMacros = [] {
   return script + "STRINGTABLE\nBEGIN\n  M40 1 \"x\"\nEND\n";
 }();
 
+// An id in 300 pairs of parentheses: each level took stack until the compiler crashed.
+const std::string kDeepParentheses =
+    "STRINGTABLE\nBEGIN\n  " + std::string(300, '(') + "1" + std::string(300, ')') + " \"x\"\nEND\n";
+
 const char kHead[] = "#include \"ids.h\"\nLANGUAGE LANG_ENGLISH, SUBLANG_ENGLISH_US\n";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -73,7 +77,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"MissingComma", "IDD_X DIALOG 0,0,10,10\nBEGIN\n  LTEXT \"a\" 1,2,3,4,5\nEND\n", 3, "expected \",\""},
         BadScript{"CoordinateRange", "IDD_X DIALOG 0,0,70000,10\nBEGIN\nEND\n", 1, "out of range"},
         BadScript{"OtherCodePage", "#pragma code_page(1252)\n", 1, "UTF-8"},
-        BadScript{"DoublingMacros", kDoublingMacros.c_str(), 44, "expands to more than 10000 tokens"}),
+        BadScript{"DoublingMacros", kDoublingMacros.c_str(), 44, "expands to more than 10000 tokens"},
+        BadScript{"DeepParentheses", kDeepParentheses.c_str(), 3, "nested more than 256 levels deep"},
+        // The sum and the negation overflowed a signed integer.
+        BadScript{"SumOutOfRange", "STRINGTABLE\nBEGIN\n  0x7FFFFFFFFFFFFFFF+1 \"x\"\nEND\n", 3, "value out of range"},
+        BadScript{"NegationOutOfRange", "STRINGTABLE\nBEGIN\n  -(-0x7FFFFFFFFFFFFFFF-1) \"x\"\nEND\n", 3,
+                  "value out of range"}),
     [](const ::testing::TestParamInfo<BadScript>& info) { return std::string(info.param.name); });
 
 TEST(RcCompile, AcceptsAScriptAndWritesItsTables) {
