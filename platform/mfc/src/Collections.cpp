@@ -26,12 +26,12 @@ void CObArray::Serialize(CArchive& ar) {
     for (DWORD_PTR i = 0; i < n; ++i) loaded.push_back(ar.ReadObject(nullptr));
   } catch (...) {
     // Elements that refer back to objects read before the array belong to their readers.
-    // Nothing created by the failed load may be referred to afterwards.
+    // Everything the failed load created goes, also what sits only in an inner array
+    // (arrays do not own their elements); nothing of it may be referred to afterwards.
     std::unordered_set<CObject*> created;
-    for (size_t k = firstNew; k < ar.m_loadArray.size(); ++k) created.insert(std::exchange(ar.m_loadArray[k].object, nullptr));
-    std::unordered_set<CObject*> deleted;
-    for (CObject* pOb : loaded)
-      if (pOb && created.contains(pOb) && deleted.insert(pOb).second) delete pOb;
+    for (size_t k = firstNew; k < ar.m_loadArray.size(); ++k)
+      if (CObject* pOb = std::exchange(ar.m_loadArray[k].object, nullptr)) created.insert(pOb);
+    for (CObject* pOb : created) delete pOb;
     throw;
   }
   m_data = std::move(loaded);

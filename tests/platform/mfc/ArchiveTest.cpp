@@ -420,15 +420,19 @@ IMPLEMENT_SERIAL(CCounted, CObject, 1)
 
 }  // namespace
 
-// The objects read into an array before a later element failed leaked; an element that
-// refers back to an object read before the array is not the array's to delete.
+// The objects read into an array before a later element failed leaked, and so did the
+// elements of an inner array read whole (arrays do not own their elements); an element
+// that refers back to an object read before the array is not the array's to delete.
 TEST(ArchiveTest, AFailedArrayLoadFreesWhatItCreatedAndKeepsTheArray) {
   Bytes bytes = Store([](CArchive& ar) {
-    CCounted before, first, second;
+    CCounted before, first, inside, second;
+    CObArray inner;
+    inner.Add(&inside);
     CObArray array;
     array.Add(&first);
     array.Add(&before);
     array.Add(&first);
+    array.Add(&inner);
     array.Add(&second);
     ar << &before;
     array.Serialize(ar);
@@ -456,13 +460,18 @@ TEST(ArchiveTest, AFailedArrayLoadFreesWhatItCreatedAndKeepsTheArray) {
   CArchive ar(&file, CArchive::load);
   CObject* before = ar.ReadObject(nullptr);
   array.Serialize(ar);
-  ASSERT_EQ(array.GetSize(), 4);
+  ASSERT_EQ(array.GetSize(), 5);
   EXPECT_EQ(array[1], before);
   EXPECT_EQ(array[0], array[2]);
-  EXPECT_EQ(CCounted::s_live, 3);
+  EXPECT_EQ(CCounted::s_live, 4);
+  auto* inner = dynamic_cast<CObArray*>(array[3]);
+  ASSERT_NE(inner, nullptr);
+  ASSERT_EQ(inner->GetSize(), 1);
+  delete inner->GetAt(0);
+  delete inner;
   delete array[0];
   delete array[1];
-  delete array[3];
+  delete array[4];
 }
 
 // An archive naming a class without a schema (a window, a device context, a menu, a font)
