@@ -52,7 +52,6 @@ constexpr DISPID kSaveCopyAs = 0xAF;
 constexpr DISPID kDisplayAlerts = 0x157;
 constexpr DISPID kSheets = 0x1E5;
 constexpr DISPID kItem = 0xAA;
-constexpr DISPID kCount = 0x76;
 constexpr DISPID kActivate = 0x130;
 constexpr DISPID kRange = 0xC5;
 constexpr DISPID kSelect = 0xEB;
