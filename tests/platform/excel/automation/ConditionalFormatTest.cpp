@@ -42,7 +42,7 @@ TEST_F(ConditionalFormats, RulesReadAsExcelReportsThem) {
       {u"C1", 1, 1, 2, 0, "=$A1>0", nullptr, "$A$1:$D$1", false},
       {u"E1", 2, 2, 1, 5, "=2", nullptr, "$E$1", false},
       {u"G1", 1, 1, 1, 3, "=4", nullptr, "$G$1", true},
-      {u"A70002", 1, 1, 1, 5, "=3", nullptr, "$A$70001:$B$70002", false},
+      {u"A70002", 1, 1, 2, 0, "=A70001>3", nullptr, "$A$70001:$B$70002", false},
       {u"P1", 1, 1, 2, 0, "=P1=\"A1\"", nullptr, "$P$1", false},
   };
   for (const Case& c : cases) {
@@ -132,7 +132,8 @@ TEST_F(ConditionalFormats, EvaluateGivesExcelsTypes) {
     double value;
   } cases[] = {
       {u"$C$5>10", VT_BOOL, 1},
-      {u"AND($A$5<=$B$5, $B$5<=$A$5*2)", VT_BOOL, 0},  // B5 is 11, A5 is 5
+      {u"AND($A$5<=$B$5, $B$5<=$A$5*2)", VT_BOOL, 1},  // B5 is 7, A5 is 5
+      {u"AND($A$5<=$B$9, $B$9<=$A$5*2)", VT_BOOL, 0},  // B9 is 11
       {u"=$A$1>0", VT_BOOL, 1},
       {u"=A1+A2", VT_R8, 3},
       {u"=1/0", VT_ERROR, 0x800A07D7},
