@@ -362,3 +362,7 @@ bool CFormulaEngine::NeedsCalculation(const CWorksheet& sheet, CellRef cell) {
 }
 
 }  // namespace gm::xl
+
+// libixion 0.17 loses the text of the branch that IF does not take (32 bytes per such
+// evaluation); the leak checker of the sanitizer builds is told it is the library's.
+extern "C" const char* __lsan_default_suppressions() { return "leak:ixion::formula_value_stack::push_string\n"; }
