@@ -16,7 +16,7 @@ std::optional<RangeRef> Intersect(const RangeRef& a, const RangeRef& b) {
   return r;
 }
 
-bool Visit(const RangeRef& area, const std::function<bool(CellRef)>& visit) {
+bool Visit(const RangeRef& area, CFunctionRef<bool(CellRef)> visit) {
   for (int32_t row = area.first.row; row <= area.last.row; ++row)
     for (int32_t col = area.first.col; col <= area.last.col; ++col)
       if (!visit({row, col})) return false;
@@ -32,7 +32,7 @@ long ColorIndexOf(const CColor& color, const CColorResolver& colors) {
 
 }  // namespace
 
-bool ForEachCell(const CWorksheet& sheet, const std::vector<RangeRef>& areas, const std::function<bool(CellRef)>& visit) {
+bool ForEachCell(const CWorksheet& sheet, const std::vector<RangeRef>& areas, CFunctionRef<bool(CellRef)> visit) {
   std::optional<RangeRef> used;
   bool usedKnown = false;
   for (const RangeRef& area : areas) {
@@ -58,7 +58,13 @@ bool ForEachCell(const CWorksheet& sheet, const std::vector<RangeRef>& areas, co
   return true;
 }
 
-VARIANT Gather(const CWorksheet& sheet, const std::vector<RangeRef>& areas, const std::function<VARIANT(CellRef)>& value) {
+std::optional<CellRef> SingleCell(const std::vector<RangeRef>& areas) {
+  if (areas.size() != 1 || !(areas.front().first == areas.front().last)) return std::nullopt;
+  return areas.front().first;
+}
+
+VARIANT Gather(const CWorksheet& sheet, const std::vector<RangeRef>& areas, CFunctionRef<VARIANT(CellRef)> value) {
+  if (std::optional<CellRef> cell = SingleCell(areas)) return value(*cell);
   CSame same;
   ForEachCell(sheet, areas, [&](CellRef cell) {
     VARIANT v = value(cell);
@@ -94,10 +100,13 @@ std::vector<CFont> FontsOfCharacters(const CWorksheet& sheet, CellRef cell, size
   return fonts;
 }
 
-std::vector<CFont> FontsOfCell(const CWorksheet& sheet, CellRef cell) {
+bool HasRuns(const CWorksheet& sheet, CellRef cell) {
   const CCell* stored = sheet.Find(cell);
-  if (!stored || stored->type != CellType::String || sheet.Workbook().String(stored->string).runs.empty())
-    return {sheet.Font(cell)};
+  return stored && stored->type == CellType::String && !sheet.Workbook().String(stored->string).runs.empty();
+}
+
+std::vector<CFont> FontsOfCell(const CWorksheet& sheet, CellRef cell) {
+  if (!HasRuns(sheet, cell)) return {sheet.Font(cell)};
   return FontsOfCharacters(sheet, cell, 0, CharacterText(sheet, cell).size());
 }
 
@@ -151,25 +160,14 @@ const CBorderLine& OwnLine(const CWorksheet& sheet, CellRef cell, BorderSide sid
 }  // namespace
 
 CBorderLine EffectiveBorder(const CWorksheet& sheet, CellRef cell, BorderSide side) {
-  const CBorderLine& own = OwnLine(sheet, cell, side);
-  if (own.lineStyle != xlLineStyleNone) return own;
   switch (side) {
-    case BorderSide::Left:
-      if (cell.col > 1) return OwnLine(sheet, {cell.row, cell.col - 1}, BorderSide::Right);
-      break;
-    case BorderSide::Right:
-      if (cell.col < kMaxColumns) return OwnLine(sheet, {cell.row, cell.col + 1}, BorderSide::Left);
-      break;
-    case BorderSide::Top:
-      if (cell.row > 1) return OwnLine(sheet, {cell.row - 1, cell.col}, BorderSide::Bottom);
-      break;
-    case BorderSide::Bottom:
-      if (cell.row < kMaxRows) return OwnLine(sheet, {cell.row + 1, cell.col}, BorderSide::Top);
-      break;
-    default:
-      break;
+    case BorderSide::Left: return sheet.EdgeLine(cell, CellEdge::Left);
+    case BorderSide::Top: return sheet.EdgeLine(cell, CellEdge::Top);
+    case BorderSide::Right: return sheet.EdgeLine(cell, CellEdge::Right);
+    case BorderSide::Bottom: return sheet.EdgeLine(cell, CellEdge::Bottom);
+    default: break;
   }
-  return own;
+  return OwnLine(sheet, cell, side);
 }
 
 VARIANT BorderValue(const CBorderLine& line, BorderField field, const CColorResolver& colors) {
@@ -186,6 +184,13 @@ VARIANT BorderValue(const CBorderLine& line, BorderField field, const CColorReso
 bool GatherBorder(const CWorksheet& sheet, const std::vector<RangeRef>& areas, long index, BorderField field,
                   VARIANT& value) {
   const CColorResolver& colors = sheet.Workbook().Styles().Colors();
+  // One cell's edge or diagonal, as the cell reader asks: its line as it is.
+  static constexpr BorderSide kSides[] = {BorderSide::DiagonalDown, BorderSide::DiagonalUp, BorderSide::Left,
+                                          BorderSide::Top, BorderSide::Bottom, BorderSide::Right};
+  if (std::optional<CellRef> cell = SingleCell(areas); cell && index >= 5 && index <= 10) {
+    value = BorderValue(EffectiveBorder(sheet, *cell, kSides[index - 5]), field, colors);
+    return true;
+  }
   CSame same;
   auto add = [&](CellRef cell, BorderSide side) {
     VARIANT v = BorderValue(EffectiveBorder(sheet, cell, side), field, colors);

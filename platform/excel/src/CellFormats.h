@@ -3,6 +3,7 @@
 // agrees, Null when they differ.
 #pragma once
 #include "ExcelObjects.h"
+#include "FunctionRef.h"
 
 #include <functional>
 
@@ -12,14 +13,18 @@ namespace gm::xl {
 // Areas of up to a few hundred thousand cells are visited cell by cell; larger ones
 // (whole columns, the whole sheet) only where the sheet holds cells, plus one cell
 // outside them that stands for the rest.
-bool ForEachCell(const CWorksheet& sheet, const std::vector<RangeRef>& areas, const std::function<bool(CellRef)>& visit);
-// A value per cell gathered over the areas.
-VARIANT Gather(const CWorksheet& sheet, const std::vector<RangeRef>& areas, const std::function<VARIANT(CellRef)>& value);
+bool ForEachCell(const CWorksheet& sheet, const std::vector<RangeRef>& areas, CFunctionRef<bool(CellRef)> visit);
+// A value per cell gathered over the areas; one cell's value as it is.
+VARIANT Gather(const CWorksheet& sheet, const std::vector<RangeRef>& areas, CFunctionRef<VARIANT(CellRef)> value);
+// The cell when the areas are that one cell (the cell reader reads cell by cell).
+std::optional<CellRef> SingleCell(const std::vector<RangeRef>& areas);
 
 // The text a cell's characters are counted in: a string as stored, else the cell's text.
 std::u16string CharacterText(const CWorksheet& sheet, CellRef cell);
 // The fonts of the characters [start, start + length) of a cell, each once per run.
 std::vector<CFont> FontsOfCharacters(const CWorksheet& sheet, CellRef cell, size_t start, size_t length);
+// True when the cell holds a string with runs of differently formatted characters.
+bool HasRuns(const CWorksheet& sheet, CellRef cell);
 // The fonts of a cell: those of its runs (and of the characters outside them), or its own.
 std::vector<CFont> FontsOfCell(const CWorksheet& sheet, CellRef cell);
 

@@ -16,18 +16,29 @@ HRESULT CFontObject::Get(FontField field, VARIANT* RHS) const {
   if (!m_sheet->IsLive()) return FailDisconnected();
   const CWorksheet& sheet = m_sheet->Model();
   const CColorResolver& colors = sheet.Workbook().Styles().Colors();
+  // One cell in one font, as the cell reader asks: its value as it is.
+  const std::optional<CellRef> single = m_characters ? std::nullopt : SingleCell(m_areas);
+  if (single && !HasRuns(sheet, *single)) {
+    *RHS = FontValue(sheet.Font(*single), field, colors);
+    return S_OK;
+  }
   CSame same;
+  auto addFont = [&](const CFont& font) {
+    VARIANT v = FontValue(font, field, colors);
+    bool more = same.Add(v);
+    VariantClear(&v);
+    return more;
+  };
   auto addFonts = [&](const std::vector<CFont>& fonts) {
-    for (const CFont& font : fonts) {
-      VARIANT v = FontValue(font, field, colors);
-      bool more = same.Add(v);
-      VariantClear(&v);
-      if (!more) return false;
-    }
+    for (const CFont& font : fonts)
+      if (!addFont(font)) return false;
     return true;
   };
   if (m_characters) addFonts(FontsOfCharacters(sheet, m_cell, m_start, m_length));
-  else ForEachCell(sheet, m_areas, [&](CellRef cell) { return addFonts(FontsOfCell(sheet, cell)); });
+  else
+    ForEachCell(sheet, m_areas, [&](CellRef cell) {
+      return HasRuns(sheet, cell) ? addFonts(FontsOfCell(sheet, cell)) : addFont(sheet.Font(cell));
+    });
   *RHS = same.Take();
   return S_OK;
 }

@@ -13,12 +13,12 @@
 namespace gm::xl {
 namespace {
 
-double Number(const CXmlPart& part, pugi::xml_node node, const char* text, const std::string& what) {
-  std::string value = text;
+double Number(const CXmlPart& part, pugi::xml_node node, const char* text, const char* what) {
+  const std::string_view value = text;
   double number = 0;
   auto res = std::from_chars(value.data(), value.data() + value.size(), number);
   if (value.empty() || res.ec != std::errc() || res.ptr != value.data() + value.size() || !std::isfinite(number))
-    part.Fail(node, what + " '" + value + "' is not a number");
+    part.Fail(node, std::string(what) + " '" + std::string(value) + "' is not a number");
   return number;
 }
 
@@ -309,8 +309,9 @@ void CSheetReader::Read(const CXmlPart& part, CWorkbook& workbook, CWorksheet& s
       CCell cell;
       ReadCell(part, c, at, workbook, strings, workbook.m_runFonts, shared, cell, sharedCount, workbook.m_repairs);
       if (cell.type == CellType::Empty && cell.formula.empty() && cell.style == 0) continue;
-      if (!sheet.m_cells.emplace(at.Key(), std::move(cell)).second)
-        part.Fail(c, ToUtf8(CAddress::Format(at, false)) + " appears twice");
+      auto [stored, added] = sheet.m_cells.Emplace(at);
+      if (!added) part.Fail(c, ToUtf8(CAddress::Format(at, false)) + " appears twice");
+      *stored = std::move(cell);
     }
   }
 

@@ -25,6 +25,40 @@ double WidthToPixels(double width, int mdw) {
   return std::trunc(((256 * width + std::trunc(128.0 / mdw)) / 256) * mdw);
 }
 
+const CBorderLine& Side(const CBorder& border, CellEdge edge) {
+  switch (edge) {
+    case CellEdge::Left: return border.left;
+    case CellEdge::Top: return border.top;
+    case CellEdge::Right: return border.right;
+    case CellEdge::Bottom: return border.bottom;
+  }
+  return border.left;
+}
+
+CellEdge Opposite(CellEdge edge) {
+  switch (edge) {
+    case CellEdge::Left: return CellEdge::Right;
+    case CellEdge::Top: return CellEdge::Bottom;
+    case CellEdge::Right: return CellEdge::Left;
+    case CellEdge::Bottom: return CellEdge::Top;
+  }
+  return edge;
+}
+
+// The neighbour across an edge; false at the sheet's border.
+bool Neighbour(CellRef cell, CellEdge edge, CellRef& neighbour) {
+  neighbour = cell;
+  switch (edge) {
+    case CellEdge::Left: --neighbour.col; break;
+    case CellEdge::Top: --neighbour.row; break;
+    case CellEdge::Right: ++neighbour.col; break;
+    case CellEdge::Bottom: ++neighbour.row; break;
+  }
+  return neighbour.row >= 1 && neighbour.row <= kMaxRows && neighbour.col >= 1 && neighbour.col <= kMaxColumns;
+}
+
+constexpr CellEdge kEdges[] = {CellEdge::Left, CellEdge::Top, CellEdge::Right, CellEdge::Bottom};
+
 std::u16string ShortestNumber(double value) {
   char buf[40];
   auto res = std::to_chars(buf, buf + sizeof buf, value);
@@ -42,18 +76,15 @@ std::u16string ShortestNumber(double value) {
 
 CWorksheet::CWorksheet(CWorkbook& workbook, std::u16string name) : m_workbook(workbook), m_name(std::move(name)) {}
 
-const CCell* CWorksheet::Find(CellRef cell) const {
-  auto it = m_cells.find(cell.Key());
-  return it == m_cells.end() ? nullptr : &it->second;
-}
+const CCell* CWorksheet::Find(CellRef cell) const { return m_cells.Find(cell); }
 
 std::optional<RangeRef> CWorksheet::UsedRange() const {
   if (m_cells.empty()) return std::nullopt;
-  RangeRef used{CellRef::FromKey(m_cells.begin()->first), CellRef::FromKey(m_cells.rbegin()->first)};
-  for (const auto& [key, cell] : m_cells) {
-    CellRef at = CellRef::FromKey(key);
-    used.first.col = std::min(used.first.col, at.col);
-    used.last.col = std::max(used.last.col, at.col);
+  const auto& rows = m_cells.Rows();
+  RangeRef used{{rows.front().row, rows.front().cells.front().col}, {rows.back().row, rows.back().cells.back().col}};
+  for (const CCellRows::Row& row : rows) {
+    used.first.col = std::min(used.first.col, row.cells.front().col);
+    used.last.col = std::max(used.last.col, row.cells.back().col);
   }
   return used;
 }
@@ -171,12 +202,66 @@ std::vector<CFontRun> CWorksheet::Runs(CellRef cell) const {
   return runs;
 }
 
+const CBorderLine& CWorksheet::ResolveEdge(CellRef cell, CellEdge edge) const {
+  const CStyleTable& styles = m_workbook.Styles();
+  const CBorderLine& own = Side(styles.Border(Format(cell).border), edge);
+  CellRef neighbour;
+  if (own.lineStyle != xlLineStyleNone || !Neighbour(cell, edge, neighbour)) return own;
+  return Side(styles.Border(Format(neighbour).border), Opposite(edge));
+}
+
+void CWorksheet::ResolveEdges() const {
+  m_edges = CEdgeTable{true, m_workbook.ChangeCount(), {}, {}};
+  std::optional<RangeRef> used = UsedRange();
+  if (!used) return;
+  // The used range and the cells around it, whose sides its cells' lines may be.
+  const RangeRef area{{std::max(1, used->first.row - 1), std::max(1, used->first.col - 1)},
+                      {std::min(kMaxRows, used->last.row + 1), std::min(kMaxColumns, used->last.col + 1)}};
+  const size_t rows = static_cast<size_t>(area.Rows()), columns = static_cast<size_t>(area.Columns());
+  if (rows * columns > 4 * m_cells.size() + 65536) return;
+  // The border of each cell's format over the area and one more ring (index 0 the ring).
+  const size_t ringColumns = columns + 2;
+  std::vector<uint32_t> own((rows + 2) * ringColumns, 0);
+  for (size_t r = 0; r < rows + 2; ++r)
+    for (size_t c = 0; c < ringColumns; ++c) {
+      const CellRef at{area.first.row + static_cast<int32_t>(r) - 1, area.first.col + static_cast<int32_t>(c) - 1};
+      if (at.row >= 1 && at.row <= kMaxRows && at.col >= 1 && at.col <= kMaxColumns) own[r * ringColumns + c] = Format(at).border;
+    }
+  const CStyleTable& styles = m_workbook.Styles();
+  m_edges.area = area;
+  m_edges.codes.resize(rows * columns * 4);
+  uint32_t* code = m_edges.codes.data();
+  for (size_t r = 0; r < rows; ++r)
+    for (size_t c = 0; c < columns; ++c) {
+      const CellRef at{area.first.row + static_cast<int32_t>(r), area.first.col + static_cast<int32_t>(c)};
+      const uint32_t border = own[(r + 1) * ringColumns + c + 1];
+      for (CellEdge edge : kEdges) {
+        CellRef neighbour;
+        *code++ = Side(styles.Border(border), edge).lineStyle != xlLineStyleNone || !Neighbour(at, edge, neighbour)
+                      ? border << 2 | static_cast<uint32_t>(edge)
+                      : own[static_cast<size_t>(neighbour.row - area.first.row + 1) * ringColumns +
+                            static_cast<size_t>(neighbour.col - area.first.col + 1)] << 2 |
+                            static_cast<uint32_t>(Opposite(edge));
+      }
+    }
+}
+
+const CBorderLine& CWorksheet::EdgeLine(CellRef cell, CellEdge edge) const {
+  if (!m_edges.resolved || m_edges.changeCount != m_workbook.ChangeCount()) ResolveEdges();
+  if (m_edges.codes.empty() || !m_edges.area.Contains(cell)) return ResolveEdge(cell, edge);
+  const size_t index = static_cast<size_t>(cell.row - m_edges.area.first.row) * static_cast<size_t>(m_edges.area.Columns()) +
+                       static_cast<size_t>(cell.col - m_edges.area.first.col);
+  const uint32_t code = m_edges.codes[index * 4 + static_cast<size_t>(edge)];
+  return Side(m_workbook.Styles().Border(code >> 2), static_cast<CellEdge>(code & 3));
+}
+
 CCell& CWorksheet::Touch(CellRef cell) {
-  auto [it, added] = m_cells.try_emplace(cell.Key());
-  if (added) it->second.style = FormatIndex(cell);
+  const uint32_t style = FormatIndex(cell);
+  auto [stored, added] = m_cells.Emplace(cell);
+  if (added) stored->style = style;
   m_changed.insert(cell.Key());
   m_workbook.MarkChanged();
-  return it->second;
+  return *stored;
 }
 
 void CWorksheet::SetValue(CellRef cell, const CCellValue& value) {
@@ -264,6 +349,7 @@ double CWorksheet::RowTop(int32_t row) const {
 }
 
 void CWorksheet::BuildIndexes() {
+  m_edges = CEdgeTable{};
   m_rowOffsets.clear();
   double standard = m_rowsHiddenByDefault ? 0 : StandardHeight(), sum = 0;
   for (const auto& [row, info] : m_rows) {

@@ -37,7 +37,13 @@ class CWorkbook {
   void SaveCopyAs(const std::u16string& path) const;
   const std::u16string& FullName() const { return m_path; }
   bool Saved() const { return !m_changed; }
-  void MarkChanged() { m_changed = true; }
+  // Every change to the model marks the workbook changed; what is derived from the model
+  // (a sheet's resolved borders) is derived again once the count moves.
+  void MarkChanged() {
+    m_changed = true;
+    ++m_changeCount;
+  }
+  uint64_t ChangeCount() const { return m_changeCount; }
 
   size_t SheetCount() const { return m_sheets.size(); }
   CWorksheet& Sheet(size_t index) const { return *m_sheets.at(index); }
@@ -85,6 +91,7 @@ class CWorkbook {
   int m_maxDigitWidth = 7;
   double m_fontRowHeight = 15;
   bool m_changed = false;
+  uint64_t m_changeCount = 0;
 };
 
 }  // namespace gm::xl

@@ -3,6 +3,7 @@
 #pragma once
 #include <gm/xl/Cell.h>
 #include <gm/xl/CellRef.h>
+#include <gm/xl/CellRows.h>
 #include <gm/xl/Constants.h>
 #include <gm/xl/StyleTable.h>
 
@@ -38,6 +39,9 @@ struct CSheetView {
   std::vector<RangeRef> selection{RangeRef{}};
 };
 
+// The four sides of a cell that carry the lines of its borders.
+enum class CellEdge : uint8_t { Left, Top, Right, Bottom };
+
 // A run of a cell's text with the font it is drawn in.
 struct CFontRun {
   uint32_t start = 0;
@@ -58,7 +62,7 @@ class CWorksheet {
 
   // Cells. A cell that is not stored is empty and has its row's or column's format.
   const CCell* Find(CellRef cell) const;
-  const std::map<uint64_t, CCell>& Cells() const { return m_cells; }
+  const CCellRows& Cells() const { return m_cells; }
   // From the first to the last cell that holds a value or a format; nothing for an empty sheet.
   std::optional<RangeRef> UsedRange() const;
   CCellValue Value(CellRef cell) const;
@@ -75,6 +79,10 @@ class CWorksheet {
   const CNumberFormat& NumberFormat(CellRef cell) const;
   // The runs of a rich-text cell, each with its font over the cell's; empty otherwise.
   std::vector<CFontRun> Runs(CellRef cell) const;
+  // The line Excel shows on a side of a cell: the cell's own, else the facing side of its
+  // neighbour. Resolved for the used range (and the cells around it) at the first call
+  // after the workbook was changed, then looked up.
+  const CBorderLine& EdgeLine(CellRef cell, CellEdge edge) const;
 
   // Changes made by the user; they are written back on saving.
   void SetValue(CellRef cell, const CCellValue& value);
@@ -118,6 +126,8 @@ class CWorksheet {
   double DefaultColumnPixels() const;
   void BuildIndexes();
   CCell& Touch(CellRef cell);
+  const CBorderLine& ResolveEdge(CellRef cell, CellEdge edge) const;
+  void ResolveEdges() const;
 
   CWorkbook& m_workbook;
   std::u16string m_name;
@@ -125,7 +135,7 @@ class CWorksheet {
   int32_t m_visibility = xlSheetVisible;
   std::string m_partName;
   std::string m_drawingPart;
-  std::map<uint64_t, CCell> m_cells;
+  CCellRows m_cells;
   std::vector<CColumnInfo> m_columns;  // sorted, not overlapping
   std::map<int32_t, CRowInfo> m_rows;
   double m_defaultColumnWidth = -1;  // characters, when the sheet gives one
@@ -138,6 +148,15 @@ class CWorksheet {
   CSheetView m_view;
   bool m_printGridlines = false;
   std::set<uint64_t> m_changed;
+  // Per cell of `area`, row by row, per edge: the border (index << 2) and which of its
+  // sides (a CellEdge) is the line shown. Empty for a sheet too sparse to be worth it.
+  struct CEdgeTable {
+    bool resolved = false;
+    uint64_t changeCount = 0;
+    RangeRef area;
+    std::vector<uint32_t> codes;
+  };
+  mutable CEdgeTable m_edges;
 };
 
 }  // namespace gm::xl
