@@ -11,6 +11,9 @@ function(gridmere_platform_library name)
   add_library(${name} SHARED ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_LIBS})
+  # Nothing replaces a platform function at load time, so calls inside a library may be
+  # inlined rather than go through its procedure linkage table.
+  target_compile_options(${name} PRIVATE -fno-semantic-interposition)
   gridmere_warnings(${name})
 endfunction()
 
