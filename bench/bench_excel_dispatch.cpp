@@ -1,6 +1,15 @@
-// The stand-in Excel read as the add-in reads it, through the C++ interfaces: a styled
-// sheet of 1000 x 50 cells written by XlsxWriter, opened with Workbooks.Open, then
-// every cell's Text, Font and four edge Borders, cell by cell.
+// The stand-in Excel read as the add-in reads it, through the C++ interfaces: for every
+// cell its Text; its Font's Bold, Italic, Underline, Strikethrough, Color, Size,
+// Superscript, Subscript and Name; its Interior's ColorIndex, Color, Pattern and
+// PatternColorIndex; and the LineStyle, Weight and Color of its top, bottom, left and
+// right Borders. Two workbooks:
+//   styled    1,000 x 20 cells as Excel saves a schedule: shared strings (some with rich
+//             text runs), merged section titles, banded fills, grid, header and total
+//             borders, number formats (bench/compare/styled_workbook.py);
+//   streamed  1,000 x 50 cells in XlsxWriter's constant-memory form: inline strings, no
+//             merges, four formats.
+// Open is Workbooks.Open and Close; Read reads every cell of the open workbook;
+// OpenAndRead is both, the work bench/compare/workbook.sh sets beside other readers.
 #include <excel.h>
 #include <gm/Utf.h>
 #include <gm/xl/ExcelServer.h>
@@ -14,10 +23,18 @@
 
 namespace {
 
-constexpr long kRows = 1000;
-constexpr long kColumns = 50;
+struct Workbook {
+  const char* name;
+  long rows;
+  long columns;
+};
 
-// A temporary folder with the workbook, removed when the program ends.
+const Workbook kWorkbooks[] = {
+    {"styled", 1000, 20},
+    {"streamed", 1000, 50},
+};
+
+// A temporary folder with the workbooks, removed when the program ends.
 class CBenchFolder {
  public:
   CBenchFolder() {
@@ -25,9 +42,12 @@ class CBenchFolder {
     if (!mkdtemp(m_path.data())) throw std::runtime_error("cannot create a temporary folder");
     // The platform's state (registry) of this run stays in the folder too.
     setenv("GRIDMERE_PLATFORM_HOME", m_path.c_str(), 1);
-    std::string command = std::string("/usr/bin/python3 '") + GRIDMERE_SOURCE_DIR + "/tests/fixtures/xlsx/make_fixtures.py' '" +
-                          m_path + "' --bench " + std::to_string(kRows) + " " + std::to_string(kColumns);
-    if (std::system(command.c_str()) != 0) throw std::runtime_error("cannot write the benchmark workbook");
+    const std::string source = GRIDMERE_SOURCE_DIR;
+    const std::string styled = "/usr/bin/python3 '" + source + "/bench/compare/styled_workbook.py' '" + m_path + "/styled.xlsx' ";
+    const std::string streamed = "/usr/bin/python3 '" + source + "/tests/fixtures/xlsx/make_fixtures.py' '" + m_path + "' --bench ";
+    if (std::system((styled + "1000 20").c_str()) != 0 || std::system((streamed + "1000 50").c_str()) != 0 ||
+        std::rename((m_path + "/bench.xlsx").c_str(), (m_path + "/streamed.xlsx").c_str()) != 0)
+      throw std::runtime_error("cannot write the benchmark workbooks");
   }
   ~CBenchFolder() {
     std::error_code ignored;
@@ -39,20 +59,41 @@ class CBenchFolder {
   std::string m_path;
 };
 
-std::u16string WorkbookPath() {
+std::u16string WorkbookPath(const Workbook& workbook) {
   static const CBenchFolder folder;
-  return gm::FromUtf8(folder.Path() + "/bench.xlsx");
+  return gm::FromUtf8(folder.Path() + "/" + workbook.name + ".xlsx");
 }
 
-Excel::_WorksheetPtr OpenSheet(Excel::_ApplicationPtr& app) {
-  app.CreateInstance(u"Excel.Application");
-  Excel::_WorkbookPtr book = app->GetWorkbooks()->Open(WorkbookPath().c_str());
-  return book->GetActiveSheet();
+// Every cell's text, font, fill and four borders, as the cell reader asks for them.
+size_t ReadEveryCell(Excel::_WorksheetPtr& sheet, const Workbook& workbook) {
+  Excel::RangePtr area = sheet->GetRange(u"A1", vtMissing)->GetResize(workbook.rows, workbook.columns);
+  size_t sum = 0;
+  // Null (a property that differs between the characters of a cell) counts as 0.
+  auto number = [](const _variant_t& value) { return value.vt == VT_NULL ? 0 : static_cast<size_t>(static_cast<double>(value)); };
+  auto length = [](const _variant_t& value) { return value.vt == VT_NULL ? 0 : _bstr_t(value).length(); };
+  for (long row = 1; row <= workbook.rows; ++row)
+    for (long col = 1; col <= workbook.columns; ++col) {
+      Excel::RangePtr cell = area->GetItem(row, col);
+      sum += length(cell->GetText());
+      Excel::FontPtr font = cell->GetFont();
+      sum += number(font->GetBold()) + number(font->GetItalic()) + number(font->GetUnderline()) +
+             number(font->GetStrikethrough()) + (number(font->GetColor()) & 1) + number(font->GetSize()) +
+             number(font->GetSuperscript()) + number(font->GetSubscript()) + length(font->GetName());
+      Excel::InteriorPtr interior = cell->GetInterior();
+      sum += number(interior->GetColorIndex()) + (number(interior->GetColor()) & 1) + number(interior->GetPattern()) +
+             number(interior->GetPatternColorIndex());
+      Excel::BordersPtr borders = cell->GetBorders();
+      for (Excel::XlBordersIndex edge : {Excel::xlEdgeTop, Excel::xlEdgeBottom, Excel::xlEdgeLeft, Excel::xlEdgeRight}) {
+        Excel::BorderPtr border = borders->GetItem(edge);
+        sum += number(border->GetLineStyle()) + number(border->GetWeight()) + (number(border->GetColor()) & 1);
+      }
+    }
+  return sum;
 }
 
-void BM_OpenThroughWorkbooksOpen(benchmark::State& state) {
+void BM_Open(benchmark::State& state, const Workbook& workbook) {
   CoInitialize(nullptr);
-  std::u16string path = WorkbookPath();
+  const std::u16string path = WorkbookPath(workbook);
   Excel::_ApplicationPtr app(u"Excel.Application");
   for (auto _ : state) {
     Excel::_WorkbookPtr book = app->GetWorkbooks()->Open(path.c_str());
@@ -61,42 +102,54 @@ void BM_OpenThroughWorkbooksOpen(benchmark::State& state) {
   app->Quit();
   app = nullptr;
   CoUninitialize();
-  state.SetItemsProcessed(state.iterations() * kRows * kColumns);
+  state.SetItemsProcessed(state.iterations() * workbook.rows * workbook.columns);
 }
-BENCHMARK(BM_OpenThroughWorkbooksOpen)->Unit(benchmark::kMillisecond);
 
-void BM_ReadEveryCellThroughTheInterfaces(benchmark::State& state) {
+void BM_Read(benchmark::State& state, const Workbook& workbook) {
   CoInitialize(nullptr);
-  Excel::_ApplicationPtr app;
-  Excel::_WorksheetPtr sheet = OpenSheet(app);
-  Excel::RangePtr area = sheet->GetRange(u"A1", vtMissing)->GetResize(kRows, kColumns);
-  for (auto _ : state) {
-    size_t sum = 0;
-    for (long row = 1; row <= kRows; ++row)
-      for (long col = 1; col <= kColumns; ++col) {
-        Excel::RangePtr cell = area->GetItem(row, col);
-        sum += _bstr_t(cell->GetText()).length();
-        Excel::FontPtr font = cell->GetFont();
-        sum += static_cast<bool>(font->GetBold()) + _bstr_t(font->GetName()).length() + static_cast<size_t>(static_cast<double>(font->GetSize()));
-        sum += static_cast<size_t>(static_cast<double>(font->GetColor())) & 1;
-        Excel::BordersPtr borders = cell->GetBorders();
-        for (Excel::XlBordersIndex edge : {Excel::xlEdgeTop, Excel::xlEdgeBottom, Excel::xlEdgeLeft, Excel::xlEdgeRight}) {
-          Excel::BorderPtr border = borders->GetItem(edge);
-          sum += static_cast<size_t>(static_cast<LONG>(border->GetLineStyle()) + static_cast<LONG>(border->GetWeight()));
-        }
-      }
-    benchmark::DoNotOptimize(sum);
-  }
-  app->Quit();
+  Excel::_ApplicationPtr app(u"Excel.Application");
+  Excel::_WorkbookPtr book = app->GetWorkbooks()->Open(WorkbookPath(workbook).c_str());
+  Excel::_WorksheetPtr sheet = book->GetActiveSheet();
+  for (auto _ : state) benchmark::DoNotOptimize(ReadEveryCell(sheet, workbook));
   sheet = nullptr;
-  area = nullptr;
+  book->Close(false);
+  book = nullptr;
+  app->Quit();
   app = nullptr;
   CoUninitialize();
-  state.SetItemsProcessed(state.iterations() * kRows * kColumns);
+  state.SetItemsProcessed(state.iterations() * workbook.rows * workbook.columns);
   state.SetLabel("Excel " + gm::ToUtf8(gm::xl::ExcelVersionSetting()));
 }
-BENCHMARK(BM_ReadEveryCellThroughTheInterfaces)->Unit(benchmark::kMillisecond);
+
+void BM_OpenAndRead(benchmark::State& state, const Workbook& workbook) {
+  CoInitialize(nullptr);
+  const std::u16string path = WorkbookPath(workbook);
+  Excel::_ApplicationPtr app(u"Excel.Application");
+  for (auto _ : state) {
+    Excel::_WorkbookPtr book = app->GetWorkbooks()->Open(path.c_str());
+    Excel::_WorksheetPtr sheet = book->GetActiveSheet();
+    benchmark::DoNotOptimize(ReadEveryCell(sheet, workbook));
+    sheet = nullptr;
+    book->Close(false);
+  }
+  app->Quit();
+  app = nullptr;
+  CoUninitialize();
+  state.SetItemsProcessed(state.iterations() * workbook.rows * workbook.columns);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  for (const Workbook& workbook : kWorkbooks) {
+    const std::string name = workbook.name;
+    benchmark::RegisterBenchmark(("BM_Open/" + name).c_str(), BM_Open, workbook)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_Read/" + name).c_str(), BM_Read, workbook)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_OpenAndRead/" + name).c_str(), BM_OpenAndRead, workbook)->Unit(benchmark::kMillisecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,83 @@
+#!/usr/bin/python3
+"""Writing and reading a drawing of 100,000 lines and 20,000 multiline texts (the texts as
+the table renderer writes cell texts), side by side:
+
+  Gridmere   bench_dxf: BM_WriteDxf (dxfOut: the file built, written, flushed to the disk
+             and moved into place), BM_ReadDxf (the file opened into a new database), and
+             BM_FlushDxf (the same number of bytes only written and flushed: the disk's part);
+  ezdxf      the same entities in a new R2010 document: saveas (written, not flushed), and
+             readfile of the file it wrote.
+
+Times are the best of several runs, wall-clock and CPU (user + system); the multiples are of
+Gridmere's times. Usage: bench/compare/dxf.py (GRIDMERE_BUILD names the build folder, default
+build/, built in the Release configuration).
+"""
+import os
+import shutil
+import sys
+import tempfile
+
+import timing
+
+EZDXF = '''
+import ezdxf
+
+def drawing():
+    doc = ezdxf.new('R2010')
+    space = doc.modelspace()
+    for i in range(100000):
+        space.add_line((i * 0.5, (i % 100) * 0.25), (i * 0.5 + 0.5, (i % 100) * 0.25), dxfattribs={'color': 1 + i % 255})
+    font = '\\\\fArial|b0|i0|c0|p34;'
+    for i in range(20000):
+        text = font + 'Item R%dC%d' % (i // 20 + 1, i % 20 + 1)
+        if i % 5 == 0:
+            text += '\\\\Psecond line of a wrapped description' + ('\\\\Pand a third' if i % 10 == 0 else '')
+        if i % 10 == 3:
+            text = font + '{\\\\fArial|b1|i0|c0|p34;Bold} and plain %d' % i
+        space.add_mtext(text, dxfattribs={'insert': (i % 20 * 30.0, -(i // 20) * 8.0), 'char_height': 2.5, 'width': 28.0,
+                                          'attachment_point': 1})
+    return doc
+'''
+
+WRITE = EZDXF + '''
+import time
+
+def work(path):
+    doc = drawing()
+    wall, cpu = time.perf_counter(), time.process_time()
+    doc.saveas(path)
+    return (time.perf_counter() - wall) * 1000, (time.process_time() - cpu) * 1000
+'''
+
+READ = '''
+import ezdxf
+
+def work(path):
+    ezdxf.readfile(path)
+'''
+
+
+def main():
+    folder = tempfile.mkdtemp(prefix='gridmere-compare-')
+    try:
+        path = os.path.join(folder, 'ezdxf.dxf')
+        ours = timing.benchmark('bench_dxf', 'BM_', repetitions=3)
+        write, flush, read = ours['BM_WriteDxf'], ours['BM_FlushDxf'], ours['BM_ReadDxf']
+        ezdxf_write = timing.python(WRITE, [path], runs=3)
+        ezdxf_read = timing.python(READ, [path], runs=3)
+        print('Drawing: 100,000 LINE + 20,000 MTEXT, ezdxf\'s file %d bytes; %s\n' % (os.path.getsize(path), timing.machine()))
+        timing.table('Write (multiples of Gridmere\'s time)', [
+            ('Gridmere: dxfOut, flushed to the disk', *write),
+            ('  of which writing and flushing the bytes alone', *flush),
+            ('ezdxf: saveas (not flushed)', *ezdxf_write),
+        ], write)
+        timing.table('Read (multiples of Gridmere\'s time)', [
+            ('Gridmere: readDwgFile', *read),
+            ('ezdxf: readfile', *ezdxf_read),
+        ], read)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == '__main__':
+    sys.exit(main())

@@ -1,0 +1,89 @@
+"""Timing helpers of the comparison scripts: our Google Benchmark programs and the peers'
+programs and Python code, each measured as wall-clock and CPU (user + system) time, the
+best of several runs."""
+import json
+import os
+import subprocess
+import sys
+import time
+
+
+def build_folder():
+    here = os.path.dirname(os.path.abspath(__file__))
+    return os.environ.get('GRIDMERE_BUILD', os.path.join(here, '..', '..', 'build'))
+
+
+def benchmark(program, pattern, repetitions=5):
+    """Wall and CPU milliseconds per iteration of the benchmarks matching `pattern`, the best
+    of `repetitions` repetitions: {name: (wall, cpu)}."""
+    path = os.path.join(build_folder(), 'bin', program)
+    if not os.path.exists(path):
+        sys.exit('%s is not built: build the Release configuration first (bash .ci/test, or cmake --build build)' % path)
+    out = subprocess.run([path, '--benchmark_filter=' + pattern, '--benchmark_repetitions=%d' % repetitions,
+                          '--benchmark_format=json', '--benchmark_report_aggregates_only=false'],
+                         check=True, capture_output=True, text=True).stdout
+    best = {}
+    scale = {'ns': 1e-6, 'us': 1e-3, 'ms': 1.0, 's': 1e3}
+    for run in json.loads(out)['benchmarks']:
+        if run.get('run_type') != 'iteration':
+            continue
+        unit = scale[run['time_unit']]
+        name = run['run_name'].split('/min_time:')[0]
+        wall, cpu = best.get(name, (float('inf'), float('inf')))
+        best[name] = (min(wall, run['real_time'] * unit), min(cpu, run['cpu_time'] * unit))
+    return best
+
+
+def command(args, runs=5, success=(0,)):
+    """Wall and CPU milliseconds of a program run, the best of `runs` runs; `success` are the
+    exit codes of a run that worked."""
+    best_wall = best_cpu = float('inf')
+    for _ in range(runs):
+        start = time.perf_counter()
+        process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        _, status, usage = os.wait4(process.pid, 0)
+        wall = (time.perf_counter() - start) * 1000
+        if os.waitstatus_to_exitcode(status) not in success:
+            sys.exit('%s failed: %s' % (' '.join(args), process.stderr.read().decode(errors='replace')))
+        best_wall = min(best_wall, wall)
+        best_cpu = min(best_cpu, (usage.ru_utime + usage.ru_stime) * 1000)
+    return best_wall, best_cpu
+
+
+def python(code, arguments, runs=3):
+    """Wall and CPU milliseconds of a Python snippet run by Debian's Python, the best of `runs`
+    runs: the snippet defines work(*arguments), which is timed, the interpreter's start not
+    counted; work may time a part of itself and return (wall ms, CPU ms)."""
+    script = code + '''
+import sys, time
+wall0, cpu0 = time.perf_counter(), time.process_time()
+result = work(*sys.argv[1:])
+if not isinstance(result, tuple):
+    result = ((time.perf_counter() - wall0) * 1000, (time.process_time() - cpu0) * 1000)
+print(*result)
+'''
+    best_wall = best_cpu = float('inf')
+    for _ in range(runs):
+        out = subprocess.run(['/usr/bin/python3', '-c', script] + list(arguments), check=True, capture_output=True,
+                             text=True).stdout.split()
+        best_wall, best_cpu = min(best_wall, float(out[-2])), min(best_cpu, float(out[-1]))
+    return best_wall, best_cpu
+
+
+def table(title, rows, ours):
+    """Prints rows of (tool, wall, cpu) with each peer's times as multiples of ours."""
+    print(title)
+    print('  %-56s %10s %10s %9s %9s' % ('', 'wall ms', 'CPU ms', 'wall x', 'CPU x'))
+    for tool, wall, cpu in rows:
+        print('  %-56s %10.1f %10.1f %9.2f %9.2f' % (tool, wall, cpu, wall / ours[0], cpu / ours[1]))
+    print()
+
+
+def machine():
+    model = 'unknown CPU'
+    try:
+        with open('/proc/cpuinfo') as info:
+            model = next(line.split(':', 1)[1].strip() for line in info if line.startswith('model name'))
+    except (OSError, StopIteration):
+        pass
+    return '%s, %d cores, load %.1f, %s' % (model, os.cpu_count(), os.getloadavg()[0], time.strftime('%Y-%m-%d'))
