@@ -17,6 +17,7 @@ using Result = CFormulaTranslator::Result;
 // Names of defined names within names are followed this deep, so a name that refers to
 // itself cannot loop.
 constexpr int kMaxNameDepth = 8;
+constexpr int kMaxNesting = 256;
 
 std::string Utf8(std::u16string_view text) { return ToUtf8(text); }
 
@@ -49,8 +50,8 @@ struct Node {
 
 class Parser {
  public:
-  Parser(std::u16string_view formula, CellRef base, const CFormulaTranslator::NameLookup& names, int depth)
-      : m_text(formula), m_base(base), m_names(names), m_depth(depth) {}
+  Parser(std::u16string_view formula, CellRef base, const CFormulaTranslator::NameLookup& names, int depth, int nesting = 0)
+      : m_text(formula), m_base(base), m_names(names), m_depth(depth), m_nesting(nesting) {}
 
   Node ParseAll() {
     Node node = Comparison();
@@ -138,6 +139,16 @@ class Parser {
   }
 
   Node Unary() {
+    // Every level of nesting (signs, parentheses, arguments, names) passes here; each
+    // costs stack, so a formula cannot nest without end.
+    if (m_nesting >= kMaxNesting) Fail("the formula is nested more than " + std::to_string(kMaxNesting) + " levels deep");
+    ++m_nesting;
+    Node node = SignedOperand();
+    --m_nesting;
+    return node;
+  }
+
+  Node SignedOperand() {
     if (Take(u"-")) return Node{"(-" + Unary().text + ")"};
     if (Take(u"+")) {
       Node operand = Unary();
@@ -335,7 +346,7 @@ class Parser {
     std::u16string formula;
     if (!m_names || !m_names(name, formula)) Fail("the name '" + Utf8(name) + "' is not defined");
     if (m_depth >= kMaxNameDepth) Fail("the name '" + Utf8(name) + "' refers to itself");
-    Parser inner(formula, m_base, m_names, m_depth + 1);
+    Parser inner(formula, m_base, m_names, m_depth + 1, m_nesting);
     Node node = inner.ParseAll();
     if (node.error && node.text.empty()) m_unreadError = true;
     if (!node.reference) node.text = "(" + node.text + ")";
@@ -432,6 +443,7 @@ class Parser {
   CellRef m_base;
   const CFormulaTranslator::NameLookup& m_names;
   int m_depth;
+  int m_nesting;
   bool m_unreadError = false;
 };
 

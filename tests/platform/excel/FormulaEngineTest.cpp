@@ -106,6 +106,21 @@ TEST_F(FormulaEngineTest, ResultsKeepExcelsTypes) {
   }
 }
 
+// Each level of nesting took stack until a few thousand parentheses or signs crashed the
+// engine; past 256 levels a formula is refused as an unreadable one is.
+TEST_F(FormulaEngineTest, DeepNestingIsRefusedAsAnUnreadableFormula) {
+  const auto nested = [](size_t levels) { return u"=" + std::u16string(levels, u'(') + u"1" + std::u16string(levels, u')'); };
+  const struct {
+    std::u16string formula;
+    CCellValue expected;
+  } cases[] = {
+      {nested(100), Number(1)},
+      {nested(5000), Error(xlErrName)},
+      {u"=" + std::u16string(5000, u'-') + u"1", Error(xlErrName)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CFormulaEngine::Evaluate(Sheet(), c.formula, {1, 1}).value, c.expected) << c.formula.size();
+}
+
 TEST_F(FormulaEngineTest, AReferenceAloneNamesItsRangeAndKeepsTheCellsType) {
   CFormulaEngine::Outcome outcome = CFormulaEngine::Evaluate(Sheet(), u"=A2", {1, 1});
   ASSERT_TRUE(outcome.reference);
