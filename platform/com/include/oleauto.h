@@ -133,3 +133,25 @@ STDAPI CreateErrorInfo(ICreateErrorInfo** pperrinfo);
 #define V_VARIANTREF(X) V_UNION(X, pvarVal)
 #define V_BYREF(X) V_UNION(X, byref)
 #define V_DECIMAL(X) ((X)->decVal)
+
+// ---- Type libraries ----
+// A type library file, or a module's TYPELIB resource: "path" takes resource 1,
+// "path\N" resource N. The library is not registered.
+typedef enum tagREGKIND { REGKIND_DEFAULT = 0, REGKIND_REGISTER, REGKIND_NONE } REGKIND;
+STDAPI LoadTypeLib(LPCOLESTR szFile, ITypeLib** pptlib);
+STDAPI LoadTypeLibEx(LPCOLESTR szFile, REGKIND regkind, ITypeLib** pptlib);
+// The library registered below HKEY_CLASSES_ROOT\TypeLib for the version (the
+// highest minor version at or above wVerMinor); TYPE_E_LIBNOTREGISTERED when none.
+STDAPI LoadRegTypeLib(REFGUID rguid, WORD wVerMajor, WORD wVerMinor, LCID lcid, ITypeLib** pptlib);
+// Writes HKCR\TypeLib\{LIBID}\major.minor (help string, "0\win32" = the path, FLAGS,
+// HELPDIR) and HKCR\Interface\{IID} for its dispatch and dual interfaces.
+STDAPI RegisterTypeLib(ITypeLib* ptlib, LPCOLESTR szFullPath, LPCOLESTR szHelpDir);
+STDAPI UnRegisterTypeLib(REFGUID libID, WORD wVerMajor, WORD wVerMinor, LCID lcid, SYSKIND syskind);
+// The standard dispatch helpers over a type description.
+STDAPI DispGetIDsOfNames(ITypeInfo* ptinfo, LPOLESTR* rgszNames, UINT cNames, DISPID* rgdispid);
+STDAPI DispInvoke(void* _this, ITypeInfo* ptinfo, DISPID dispidMember, WORD wFlags, DISPPARAMS* pparams,
+                  VARIANT* pvarResult, EXCEPINFO* pexcepinfo, UINT* puArgErr);
+// Calls the function at byte offset oVft of pvInstance's table of functions (or the
+// function pointer oVft when pvInstance is null) with the arguments given by type.
+STDAPI DispCallFunc(void* pvInstance, ULONG_PTR oVft, CALLCONV cc, VARTYPE vtReturn, UINT cActuals, VARTYPE* prgvt,
+                    VARIANTARG** prgpvarg, VARIANT* pvargResult);

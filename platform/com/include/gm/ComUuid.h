@@ -64,3 +64,8 @@ DECLARE_UUIDOF_EXTERN(ICreateErrorInfo, IID_ICreateErrorInfo);
 DECLARE_UUIDOF_EXTERN(ISupportErrorInfo, IID_ISupportErrorInfo);
 DECLARE_UUIDOF_EXTERN(IConnectionPointContainer, IID_IConnectionPointContainer);
 DECLARE_UUIDOF_EXTERN(IConnectionPoint, IID_IConnectionPoint);
+DECLARE_UUIDOF_EXTERN(ITypeInfo, IID_ITypeInfo);
+DECLARE_UUIDOF_EXTERN(ITypeLib, IID_ITypeLib);
+DECLARE_UUIDOF_EXTERN(IStream, IID_IStream);
+DECLARE_UUIDOF_EXTERN(IPicture, IID_IPicture);
+DECLARE_UUIDOF_EXTERN(IPictureDisp, IID_IPictureDisp);
