@@ -17,3 +17,22 @@
 // Written by a server module; regsvr calls them.
 STDAPI DllRegisterServer();
 STDAPI DllUnregisterServer();
+
+// ---- OLE pictures ----
+#define PICTYPE_UNINITIALIZED (-1)
+#define PICTYPE_NONE 0
+#define PICTYPE_BITMAP 1
+#define PICTYPE_METAFILE 2
+#define PICTYPE_ICON 3
+#define PICTYPE_ENHMETAFILE 4
+
+#define DISPID_PICT_HANDLE 0
+#define DISPID_PICT_HPAL 2
+#define DISPID_PICT_TYPE 3
+#define DISPID_PICT_WIDTH 4
+#define DISPID_PICT_HEIGHT 5
+
+// A picture read from lSize bytes of the stream (0: to its end). Windows bitmap files
+// (.bmp) are read; any other data gives CTL_E_INVALIDPICTURE. The picture answers
+// IPicture and IPictureDisp; its size is in HIMETRIC at 96 pixels per inch.
+STDAPI OleLoadPicture(LPSTREAM lpstream, LONG lSize, BOOL fRunmode, REFIID riid, LPVOID* lplpvObj);
