@@ -14,3 +14,4 @@
 #include <afx/CMemFile.h>
 #include <afx/CStdioFile.h>
 #include <afx/CArchive.h>
+#include <afx/CArchiveStream.h>

@@ -10,6 +10,7 @@
 #include <afx/AfxMsgMap.h>
 #include <afx/CCmdTarget.h>
 #include <afx/AfxWinFunctions.h>
+#include <afx/CWinApp.h>
 #include <afx/CGdiObject.h>
 #include <afx/CDC.h>
 #include <afx/CMenu.h>

@@ -17,18 +17,29 @@ IMPLEMENT_DYNAMIC(CUserException, CSimpleException)
 
 void AfxThrowUserException() { throw new CUserException; }
 
-HINSTANCE AfxGetInstanceHandle() { return ::GetModuleHandleW(nullptr); }
+HINSTANCE AfxGetInstanceHandle() {
+  HINSTANCE module = AfxGetModuleState()->m_hCurrentInstanceHandle;
+  return module ? module : ::GetModuleHandleW(nullptr);
+}
 
+// A module's state keeps its own resource handle; the program's is process-wide.
 HINSTANCE AfxGetResourceHandle() {
+  AFX_MODULE_STATE* state = AfxGetModuleState();
+  if (state->m_hCurrentResourceHandle) return state->m_hCurrentResourceHandle;
   HINSTANCE handle = g_resourceHandle.load();
   return handle ? handle : AfxGetInstanceHandle();
 }
 
-void AfxSetResourceHandle(HINSTANCE hInstResource) { g_resourceHandle = hInstResource; }
+void AfxSetResourceHandle(HINSTANCE hInstResource) {
+  AFX_MODULE_STATE* state = AfxGetModuleState();
+  if (state->m_hCurrentInstanceHandle) state->m_hCurrentResourceHandle = hInstResource;
+  else g_resourceHandle = hInstResource;
+}
 
 HINSTANCE AfxFindResourceHandle(LPCTSTR, LPCTSTR) { return AfxGetResourceHandle(); }
 
 LPCTSTR AfxGetAppName() {
+  if (LPCTSTR moduleName = AfxGetModuleState()->m_lpszCurrentAppName) return moduleName;
   std::lock_guard lock(g_nameMutex);
   if (g_appName.IsEmpty()) {
     WCHAR path[MAX_PATH] = {};

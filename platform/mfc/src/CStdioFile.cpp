@@ -8,8 +8,13 @@ constexpr size_t kChunk = 4096;
 
 BOOL CStdioFile::Open(LPCWSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
   DropBuffer();
-  m_encoding = Encoding::Unknown;
+  SetMode(nOpenFlags);
   return CFile::Open(lpszFileName, nOpenFlags, pError);
+}
+
+void CStdioFile::SetMode(UINT nOpenFlags) {
+  m_bBinary = (nOpenFlags & typeBinary) != 0;
+  m_encoding = m_bBinary ? Encoding::Utf16 : Encoding::Unknown;
 }
 
 bool CStdioFile::FillBuffer() {
@@ -63,7 +68,7 @@ BOOL CStdioFile::ReadString(CString& rString) {
   int unit = NextUnit();
   if (unit < 0) return FALSE;
   for (; unit >= 0 && unit != u'\n'; unit = NextUnit()) rString.AppendChar(static_cast<WCHAR>(unit));
-  if (unit == u'\n' && !rString.IsEmpty() && rString[rString.GetLength() - 1] == u'\r')
+  if (!m_bBinary && unit == u'\n' && !rString.IsEmpty() && rString[rString.GetLength() - 1] == u'\r')
     rString.Delete(rString.GetLength() - 1);
   return TRUE;
 }
@@ -74,7 +79,7 @@ LPWSTR CStdioFile::ReadString(LPWSTR lpsz, UINT nMax) {
   while (n + 1 < nMax) {
     int unit = NextUnit();
     if (unit < 0) break;
-    if (unit == u'\r') {
+    if (unit == u'\r' && !m_bBinary) {
       int after = NextUnit();
       if (after == u'\n') unit = u'\n';
       else if (after >= 0) m_pending.insert(m_pending.begin(), static_cast<WCHAR>(after));
@@ -88,14 +93,18 @@ LPWSTR CStdioFile::ReadString(LPWSTR lpsz, UINT nMax) {
 
 void CStdioFile::WriteString(LPCWSTR lpsz) {
   if (!lpsz) AfxThrowInvalidArgException();
-  if (m_encoding == Encoding::Utf16) {
-    std::string bytes;
-    for (LPCWSTR p = lpsz; *p; ++p) bytes += static_cast<char>(*p & 0xFF), bytes += static_cast<char>(*p >> 8);
-    Write(bytes.data(), static_cast<UINT>(bytes.size()));
-  } else {
-    std::string bytes = gm::ToUtf8(lpsz);
-    Write(bytes.data(), static_cast<UINT>(bytes.size()));
+  std::u16string text;
+  for (LPCWSTR p = lpsz; *p; ++p) {
+    if (*p == u'\n' && !m_bBinary) text += u'\r';
+    text += *p;
   }
+  std::string bytes;
+  if (m_encoding == Encoding::Utf16) {
+    for (char16_t unit : text) bytes += static_cast<char>(unit & 0xFF), bytes += static_cast<char>(unit >> 8);
+  } else {
+    bytes = gm::ToUtf8(text);
+  }
+  Write(bytes.data(), static_cast<UINT>(bytes.size()));
 }
 
 UINT CStdioFile::Read(void* lpBuf, UINT nCount) {
@@ -125,7 +134,7 @@ void CStdioFile::ResetText() {
   m_buffer.clear();
   m_next = 0;
   m_pending.clear();
-  m_encoding = Encoding::Unknown;
+  m_encoding = m_bBinary ? Encoding::Utf16 : Encoding::Unknown;
 }
 
 void CStdioFile::Close() {

@@ -31,6 +31,12 @@ bool iswalpha16(WCHAR c);
 bool iswdigit16(WCHAR c);
 bool iswspace16(WCHAR c);
 
+// The C library's wcsftime: the time formatted as strftime does in the C locale
+// (English month and day names); the count of units written without the terminating
+// zero, or 0 (and an empty buffer) when the result does not fit in maxsize units.
+struct tm;
+size_t wcsftime(WCHAR* strDest, size_t maxsize, const WCHAR* format, const struct tm* timeptr);
+
 // Splitting and composing paths; "\" and "/" both separate folders, and the
 // folder part comes out with "/". Buffers of the plain forms must hold _MAX_DRIVE,
 // _MAX_DIR, _MAX_FNAME and _MAX_EXT characters; any pointer may be null.
@@ -58,6 +64,7 @@ int _wmakepath_s(WCHAR* path, size_t count, const WCHAR* drive, const WCHAR* dir
 #define _tcsrchr wcsrchr
 #define _tcsstr wcsstr
 #define _tcscpy_s wcscpy_s
+#define _tcsftime wcsftime
 #define _ttoi _wtoi
 #define _tstof _wtof
 #define _tsplitpath _wsplitpath

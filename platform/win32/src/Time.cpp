@@ -1,5 +1,9 @@
 // System time, file times and waiting.
+#include <gm/Utf.h>
+#include <tchar.h>
 #include <winbase.h>
+
+#include <algorithm>
 
 #include <chrono>
 #include <ctime>
@@ -116,4 +120,25 @@ void Sleep(DWORD dwMilliseconds) {
     std::this_thread::yield();
   else
     std::this_thread::sleep_for(std::chrono::milliseconds(dwMilliseconds));
+}
+
+size_t wcsftime(WCHAR* strDest, size_t maxsize, const WCHAR* format, const struct tm* timeptr) {
+  if (!strDest || maxsize == 0) return 0;
+  strDest[0] = 0;
+  if (!format || !timeptr) return 0;
+  std::string pattern = gm::ToUtf8(format);
+  // strftime gives 0 both for an empty result and for one too long: grow until it fits
+  // or passes what the caller can take (at most four bytes per unit).
+  for (size_t room = 64;; room *= 2) {
+    std::string out(room, '\0');
+    size_t n = std::strftime(out.data(), room, pattern.c_str(), timeptr);
+    if (n > 0 || pattern.empty()) {
+      std::u16string wide = gm::FromUtf8(out.substr(0, n));
+      if (wide.size() >= maxsize) return 0;
+      std::copy(wide.begin(), wide.end(), strDest);
+      strDest[wide.size()] = 0;
+      return wide.size();
+    }
+    if (room > maxsize * 4 + 64) return 0;
+  }
 }

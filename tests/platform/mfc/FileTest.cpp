@@ -186,7 +186,7 @@ TEST(FileTest, StdioFileReadsUtf8AndUtf16Lines) {
   EXPECT_EQ(std::u16string(buf), u"\n");  // the "\r\n" read as "\n"
 }
 
-TEST(FileTest, StdioFileWritesUtf8AndMixesWithBinaryCalls) {
+TEST(FileTest, StdioFileWritesUtf8WithCrLfInTextModeAndMixesWithBinaryCalls) {
   std::string dir = gmtest::ScratchFolder();
   CString path = Wide(dir + "/log.txt");
   {
@@ -194,18 +194,41 @@ TEST(FileTest, StdioFileWritesUtf8AndMixesWithBinaryCalls) {
     file.WriteString(_T("line \u00e9\n"));
     file.WriteString(_T("two\n"));
   }
-  EXPECT_EQ(gmtest::ReadFileBytes(dir + "/log.txt"), "line \xC3\xA9\ntwo\n");
+  EXPECT_EQ(gmtest::ReadFileBytes(dir + "/log.txt"), "line \xC3\xA9\r\ntwo\r\n");
   CStdioFile file(path, CFile::modeReadWrite);
   CString line;
   ASSERT_TRUE(file.ReadString(line));
-  EXPECT_EQ(file.GetPosition(), 8u);
+  EXPECT_EQ(line, _T("line \u00e9"));
+  EXPECT_EQ(file.GetPosition(), 9u);
   file.SeekToEnd();
   file.WriteString(_T("three"));
-  file.Seek(8, CFile::begin);
+  file.Seek(9, CFile::begin);
   ASSERT_TRUE(file.ReadString(line));
   EXPECT_EQ(line, _T("two"));
   ASSERT_TRUE(file.ReadString(line));
   EXPECT_EQ(line, _T("three"));
+  EXPECT_FALSE(file.ReadString(line));
+}
+
+// Binary mode: the wide-string writer puts UTF-16LE units as they stand (no byte order
+// mark, "\n" untranslated), and the reader gives them back with the "\r" kept.
+TEST(FileTest, StdioFileInBinaryModeWritesAndReadsUtf16Units) {
+  std::string dir = gmtest::ScratchFolder();
+  CString path = Wide(dir + "/trace.log");
+  {
+    CStdioFile file(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
+    file.WriteString(_T("A\u00e9\r\n"));
+    file.WriteString(_T("end\n"));
+  }
+  EXPECT_EQ(gmtest::ReadFileBytes(dir + "/trace.log"),
+            std::string("A\0\xE9\0\r\0\n\0e\0n\0d\0\n\0", 16));
+  CStdioFile file;
+  ASSERT_TRUE(file.Open(path, CFile::modeRead | CFile::typeBinary));
+  CString line;
+  ASSERT_TRUE(file.ReadString(line));
+  EXPECT_EQ(line, _T("A\u00e9\r"));
+  ASSERT_TRUE(file.ReadString(line));
+  EXPECT_EQ(line, _T("end"));
   EXPECT_FALSE(file.ReadString(line));
 }
 

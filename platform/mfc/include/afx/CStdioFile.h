@@ -1,6 +1,10 @@
-// CStdioFile: text lines. Files are read as UTF-8 (a UTF-8 byte order mark is
-// skipped) or as UTF-16LE when they start with its byte order mark; lines end
-// at "\n", a "\r" before it is dropped. Text is written as UTF-8, "\n" as is.
+// CStdioFile: text lines, in the class library's two modes.
+// Text mode (the default, typeText): files are read as UTF-8 (a UTF-8 byte order mark
+// is skipped) or as UTF-16LE when they start with its byte order mark; lines end at
+// "\n", a "\r" before it is dropped. Text is written in the file's encoding (UTF-8
+// unless it was read as UTF-16) and every "\n" is written as "\r\n".
+// Binary mode (typeBinary): the wide-string reader and writer work on UTF-16LE code
+// units as they stand, without a byte order mark and without translating line ends.
 #pragma once
 #include <afx/CFile.h>
 
@@ -10,7 +14,7 @@ class CStdioFile : public CFile {
   DECLARE_DYNAMIC(CStdioFile)
  public:
   CStdioFile() = default;
-  CStdioFile(LPCWSTR lpszFileName, UINT nOpenFlags) : CFile(lpszFileName, nOpenFlags) {}
+  CStdioFile(LPCWSTR lpszFileName, UINT nOpenFlags) : CFile(lpszFileName, nOpenFlags) { SetMode(nOpenFlags); }
 
   BOOL Open(LPCWSTR lpszFileName, UINT nOpenFlags, CFileException* pError = nullptr) override;
   // The next line without its end; FALSE at the end of the file.
@@ -36,6 +40,7 @@ class CStdioFile : public CFile {
 
  private:
   enum class Encoding { Unknown, Utf8, Utf16 };
+  void SetMode(UINT nOpenFlags);
   // Next code unit of text, or -1 at the end.
   int NextUnit();
   bool FillBuffer();
@@ -45,4 +50,5 @@ class CStdioFile : public CFile {
   size_t m_next = 0;
   Encoding m_encoding = Encoding::Unknown;
   std::u16string m_pending;  // decoded units not yet returned
+  bool m_bBinary = false;
 };
