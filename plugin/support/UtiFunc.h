@@ -85,6 +85,24 @@ class CUtiFunc {
   // font's average character width and the width of a blank. False without a window.
   static bool MeasureComboItems(CComboBox* pCombo, int& nWidestText, int& nAverageChar, int& nBlank);
 
+#if !GRIDMERE_UTIFUNC_DATABASE
+  // The add-in's own members (addin/UtiFuncAddin.cpp).
+  // The user's Documents folder ending with a backslash, or ".\" when the shell
+  // cannot name it.
+  static CString GetDocumentsFolder();
+  // Appends "\" unless the path ends with one (an empty path becomes "\").
+  static void AddBackslash(CString& strPath);
+  static void ShowNumber(unsigned long nNumber);
+  // Formats at most 4095 characters for the debugger output.
+  template <class... Args>
+  static void Trace(LPCTSTR pszFormat, const Args&... args) {
+    CString strText;
+    strText.Format(pszFormat, args...);
+    TraceText(strText);
+  }
+  static void TraceText(const CString& strText);
+#endif
+
 #if GRIDMERE_UTIFUNC_DATABASE
   // Host failures are printed as "\n%s(%d): ARX ERROR: %s\n" (source file, line, the
   // host's text for the status); nothing is printed for eOk.

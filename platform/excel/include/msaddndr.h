@@ -4,6 +4,11 @@
 #pragma once
 #include <comdef.h>
 
+// The type libraries of the interfaces a COM add-in implements: this one, and
+// Office's (IRibbonExtensibility). Neither is registered by the stand-in Excel.
+inline constexpr GUID LIBID_AddInDesignerObjects = gm::detail::GuidFromText("AC0714F2-3D04-11D1-AE7D-00A0C90F26F4");
+inline constexpr GUID LIBID_Office = gm::detail::GuidFromText("2DF8D04C-5BFA-101B-BDE5-00AA0044DE52");
+
 namespace AddInDesignerObjects {
 
 enum ext_ConnectMode { ext_cm_AfterStartup = 0, ext_cm_Startup = 1, ext_cm_External = 2, ext_cm_CommandLine = 3 };

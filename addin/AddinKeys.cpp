@@ -1,0 +1,5 @@
+#include "AddinKeys.h"
+
+#include "CRegistry.h"
+
+void SetAddinRegistryRoot() { CRegistry::SetRoot(HKEY_CURRENT_USER, kAddinCompany); }

@@ -1,0 +1,42 @@
+#include "CSignalDialog.h"
+
+#include "CXGMAddin.h"
+#include "XlsRecords.h"
+
+BEGIN_MESSAGE_MAP(CSignalDialog, CDialog)
+END_MESSAGE_MAP()
+
+CSignalDialog::CSignalDialog(CXGMAddin* pOwner, CWnd* pParentWnd) : CDialog(kTemplate, pParentWnd), m_pOwner(pOwner) {}
+
+void CSignalDialog::DoDataExchange(CDataExchange* pDX) { CDialog::DoDataExchange(pDX); }
+
+BOOL CSignalDialog::OnInitDialog() {
+  CDialog::OnInitDialog();
+  FindReceiver();
+  return TRUE;
+}
+
+BOOL CSignalDialog::FindReceiver() {
+  m_hReceiver = ::FindWindowW(nullptr, GRIDMERE_RECEIVER_CAPTION);
+  return m_hReceiver != nullptr;
+}
+
+BOOL CSignalDialog::Send(UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  if ((!m_hReceiver || !::IsWindow(m_hReceiver)) && !FindReceiver()) {
+    if (m_nFailedStep == 0) m_nFailedStep = m_pOwner && m_pOwner->GetStep() ? m_pOwner->GetStep() : -1;
+    return FALSE;
+  }
+  ::SendMessageW(m_hReceiver, nMessage, wParam, lParam);
+  return TRUE;
+}
+
+BOOL CSignalDialog::SendTableBegin(int nRows, int nColumns) {
+  return Send(WM_TABLE_BEGIN, static_cast<WPARAM>(nRows), static_cast<LPARAM>(nColumns));
+}
+
+BOOL CSignalDialog::SendRecord(const void* pRecord, DWORD nSize) {
+  COPYDATASTRUCT data{0, nSize, const_cast<void*>(pRecord)};
+  return Send(WM_COPYDATA, reinterpret_cast<WPARAM>(m_hWnd), reinterpret_cast<LPARAM>(&data));
+}
+
+BOOL CSignalDialog::SendTableEnd(int nStatus) { return Send(WM_TABLE_END, 0, static_cast<LPARAM>(nStatus)); }

@@ -1,0 +1,123 @@
+// The ProjectWise check before Finish and Range Import, and the installation folder.
+#include <afxwin.h>
+#include <tchar.h>
+
+#include "CGridmerePWConfirmDialog.h"
+#include "CXGMAddin.h"
+#include "ProjectWiseConnector.h"
+#include "UtiFunc.h"
+
+namespace {
+
+constexpr const WCHAR* kProjectWiseCaption = _T("Gridmere");
+constexpr const WCHAR* kUseLocalPath =
+    _T("Are you sure you want to use the local path of the workbook for the imported table?");
+
+void Check(HRESULT hr) {
+  if (FAILED(hr)) throw _com_error(hr);
+}
+
+bool AskUseLocalPath(const CString& strQuestion) {
+  return ::MessageBoxW(::GetActiveWindow(), strQuestion, kProjectWiseCaption, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+}  // namespace
+
+int CXGMAddin::CheckProjectWise() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState())
+  try {
+    HKEY hKey = nullptr;
+    if (::RegOpenKeyExW(HKEY_CLASSES_ROOT, kProjectWiseClassKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS) return IDYES;
+    ::RegCloseKey(hKey);
+    if (!m_pApplication || m_pApplication->GetWorkbooks()->GetCount() < 1) return IDYES;
+    Excel::_WorkbookPtr pBook = m_pApplication->GetActiveWorkbook();
+    _variant_t entry(kProjectWiseProgId);
+    Office::COMAddInPtr pAddIn = m_pApplication->GetCOMAddIns()->Item(&entry);
+    IDispatchPtr pObject = pAddIn ? pAddIn->GetObject() : nullptr;
+    if (!pObject || !pBook) return IDYES;
+    IGridmerePWConnect* pRaw = nullptr;
+    Check(pObject->QueryInterface(__uuidof(IGridmerePWConnect), reinterpret_cast<void**>(&pRaw)));
+    _com_ptr_t<_com_IIID<IGridmerePWConnect, &__uuidof(IGridmerePWConnect)>> pConnector(pRaw, false);
+
+    BSTR bstrDocument = nullptr;
+    LONG nStatus = 0;
+    Check(pConnector->QueryActiveDocument(&bstrDocument, &nStatus));
+    _bstr_t document(bstrDocument, false);
+    CString strDocument(static_cast<const WCHAR*>(document) ? static_cast<const WCHAR*>(document) : _T(""));
+    CString strName(static_cast<const WCHAR*>(pBook->GetName()));
+
+    if (nStatus == 0 && !strDocument.IsEmpty()) {
+      Check(pBook->Save(0));
+      CGridmerePWConfirmDialog dialog;
+      dialog.m_strDocument.Format(_T("Document: %s"), strName.GetString());
+      dialog.DoModal();
+      CString strTablePath = strDocument;
+      LONG nHandBack = kProjectWiseKeep;
+      bool bImport = true;
+      switch (dialog.m_nChoice) {
+        case kProjectWiseCheckIn:
+          nHandBack = kProjectWiseUpdateServerCopy;
+          strTablePath = _T("?");
+          break;
+        case kProjectWiseUpdateServerCopy:
+          nHandBack = kProjectWiseUpdateServerCopy;
+          break;
+        case kProjectWiseFree:
+          strTablePath = _T("?");
+          break;
+        default:
+          // Cancel: the document is handed back unchanged, and nothing is imported.
+          bImport = false;
+          break;
+      }
+      Check(pConnector->HandBackDocument(document, nHandBack));
+      Check(pConnector->SetTableDocumentPath(_bstr_t(strTablePath.GetString())));
+      return bImport ? IDYES : IDNO;
+    }
+
+    CString strQuestion;
+    if (nStatus == kProjectWiseNotOnDatasource) {
+      strQuestion.Format(_T("Cannot find %s on the active ProjectWise datasource. %s"), strName.GetString(), kUseLocalPath);
+    } else if (nStatus != 0 && strDocument.Left(1) == _T("*")) {
+      CString strMessage = strDocument;
+      strMessage.TrimLeft(_T('*'));
+      strMessage.TrimRight(_T('.'));
+      strQuestion.Format(_T("%s. %s"), strMessage.GetString(), kUseLocalPath);
+    } else {
+      return IDNO;
+    }
+    if (!AskUseLocalPath(strQuestion)) return IDNO;
+    Check(pConnector->SetTableDocumentPath(pBook->GetFullName(0)));
+    return IDYES;
+  } catch (...) {
+    // The check must never keep the user from importing.
+    return IDYES;
+  }
+}
+
+CString CXGMAddin::GetInstallFolder() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState())
+  WCHAR szPath[MAX_PATH + 1] = {};
+  HKEY hKey = nullptr;
+  bool bFound = false;
+  if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, _T("software\\Veltrop\\VeltropBrx\\Gridmere"), 0, KEY_READ, &hKey) == ERROR_SUCCESS) {
+    DWORD type = 0;
+    DWORD size = MAX_PATH * sizeof(WCHAR);
+    bFound = ::RegQueryValueExW(hKey, _T("Path"), nullptr, &type, reinterpret_cast<LPBYTE>(szPath), &size) == ERROR_SUCCESS &&
+             (type == REG_SZ || type == REG_EXPAND_SZ) && szPath[0];
+    ::RegCloseKey(hKey);
+  }
+  if (!bFound) {
+    DWORD length = ::GetModuleFileNameW(AfxGetInstanceHandle(), szPath, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) szPath[0] = 0;
+  }
+  WCHAR szDrive[_MAX_DRIVE] = {};
+  WCHAR szDir[_MAX_DIR] = {};
+  CString strFolder;
+  if (_wsplitpath_s(szPath, szDrive, _MAX_DRIVE, szDir, _MAX_DIR, nullptr, 0, nullptr, 0) == 0) {
+    strFolder = szDrive;
+    strFolder += szDir;
+  }
+  CUtiFunc::AddBackslash(strFolder);
+  return strFolder;
+}

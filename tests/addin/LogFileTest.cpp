@@ -1,0 +1,101 @@
+// The import trace: written byte for byte in its format while LogImport is set, and
+// not at all while it is not.
+#include <gmtest/Fixture.h>
+#include <gmtest/ScriptedUi.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <gm/Utf.h>
+
+#include <regex>
+
+#include "AddinKeys.h"
+#include "CLogFile.h"
+#include "CRegistry.h"
+
+namespace {
+
+void SetLogImport(int value) {
+  SetAddinRegistryRoot();
+  CRegistry::SetDword(kAddinMainKey, _T("LogImport"), value);
+}
+
+std::u16string Utf16(const std::string& bytes) {
+  std::u16string text;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+    text += static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
+  return text;
+}
+
+// The trace with its time stamps (as "%B %d, %Y %H:%M:%S" writes them) replaced by @TIME@.
+std::string WithoutTimes(const std::string& bytes) {
+  EXPECT_EQ(bytes.size() % 2, 0u);
+  std::string text = gm::ToUtf8(Utf16(bytes));
+  static const std::regex stamp("(January|February|March|April|May|June|July|August|September|October|November|December) "
+                                "[0-3][0-9], [0-9]{4} [0-2][0-9]:[0-5][0-9]:[0-6][0-9]");
+  return std::regex_replace(text, stamp, "@TIME@");
+}
+
+}  // namespace
+
+TEST(LogFileTest, TraceIsWrittenInItsFormat) {
+  SetLogImport(1);
+  std::string path = gmtest::ScratchFolder() + "/Gridmere-Import.log";
+  {
+    CLogFile log;
+    ASSERT_EQ(log.Open(gm::FromUtf8(path).c_str()), 1);
+    log.AddEntry(_T("/work/src/addin/XGMAddin.cpp"), 1048);
+    log.AddEntry(_T("C:\\Books\\Plan.xlsx"), 691);
+    log.AddEntry(_T("Q3 Sheet"), 692);
+    log.AddEntry(_T("iRow "), 3);
+    log.AddEntry(_T("iCol "), 2);
+  }
+  std::string golden = gmtest::ReadFileBytes("golden/import-trace.log");
+  std::string written = gmtest::ReadFileBytes(path);
+  ASSERT_GE(written.size(), 2u);
+  EXPECT_FALSE(written[0] == '\xFF' && written[1] == '\xFE') << "no byte-order mark";
+  EXPECT_EQ(WithoutTimes(written), gm::ToUtf8(Utf16(golden)));
+}
+
+TEST(LogFileTest, NothingIsWrittenWithoutLogImport) {
+  for (bool set : {false, true}) {
+    if (set) SetLogImport(0);
+    std::string path = gmtest::ScratchFolder() + "/Gridmere-Import.log";
+    {
+      CLogFile log;
+      EXPECT_EQ(log.Open(gm::FromUtf8(path).c_str()), 1);
+      EXPECT_FALSE(log.IsOpen());
+      log.AddEntry(_T("iRow "), 1);
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
+}
+
+// Each import opens the trace again while the earlier one is still open: the file
+// starts anew with its header, without an error about the add-in's own open file.
+TEST(LogFileTest, EachOpenStartsTheTraceAnew) {
+  SetLogImport(1);
+  gmtest::ScriptedUi ui;
+  std::string path = gmtest::ScratchFolder() + "/Gridmere-Import.log";
+  {
+    CLogFile log;
+    ASSERT_EQ(log.Open(gm::FromUtf8(path).c_str()), 1);
+    log.AddEntry(_T("first"), 1);
+    ASSERT_EQ(log.Open(gm::FromUtf8(path).c_str()), 1);
+    log.AddEntry(_T("second"), 2);
+  }
+  std::string text = WithoutTimes(gmtest::ReadFileBytes(path));
+  EXPECT_EQ(text, "Product: Gridmere.\r\nVersion 5.7.0.0.\r\nSession start: @TIME@\r\nsecond: 2\r\nSession end: @TIME@\n");
+  EXPECT_TRUE(ui.Boxes().empty()) << ui.Transcript();
+}
+
+TEST(LogFileTest, AFileThatCannotBeMadeIsReportedOnce) {
+  SetLogImport(1);
+  gmtest::ScriptedUi ui;
+  std::string folder = gmtest::ScratchFolder() + "/missing/folder/Gridmere-Import.log";
+  CLogFile log;
+  EXPECT_EQ(log.Open(gm::FromUtf8(folder).c_str()), 0);
+  EXPECT_FALSE(log.IsOpen());
+  log.AddEntry(_T("iRow "), 1);
+  EXPECT_EQ(ui.Boxes().size(), 1u) << ui.Transcript();
+}

@@ -1,0 +1,233 @@
+// The ProjectWise check before an import, against a connector that Excel loads as a
+// COM add-in and that answers as it is told.
+#include <gm/ComClasses.h>
+#include <gm/Utf.h>
+#include <gm/xl/ExcelServer.h>
+#include <gm/xl/ExcelUser.h>
+#include <gmtest/ScriptedUi.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "CXGMAddin.h"
+#include "ProjectWiseConnector.h"
+
+namespace {
+
+constexpr CLSID kConnectorClsid = gm::detail::GuidFromText("88CCE1C4-8A32-4DA2-8ED4-743FBB0E9BA5");
+
+struct ConnectorScript {
+  LONG status = 0;
+  std::u16string document;
+  std::vector<std::string> calls;
+};
+ConnectorScript g_script;
+
+class CFakeConnector final : public AddInDesignerObjects::_IDTExtensibility2, public IGridmerePWConnect {
+ public:
+  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+    *ppv = nullptr;
+    if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IDispatch) ||
+        IsEqualGUID(riid, __uuidof(AddInDesignerObjects::_IDTExtensibility2)))
+      *ppv = static_cast<AddInDesignerObjects::_IDTExtensibility2*>(this);
+    else if (IsEqualGUID(riid, __uuidof(IGridmerePWConnect)))
+      *ppv = static_cast<IGridmerePWConnect*>(this);
+    if (!*ppv) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
+  STDMETHODIMP_(ULONG) Release() override {
+    ULONG refs = --m_refs;
+    if (!refs) delete this;
+    return refs;
+  }
+  STDMETHODIMP GetTypeInfoCount(UINT* count) override { return *count = 0, S_OK; }
+  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
+  STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    return DISP_E_MEMBERNOTFOUND;
+  }
+  STDMETHODIMP OnConnection(IDispatch*, AddInDesignerObjects::ext_ConnectMode, IDispatch* AddInInst, SAFEARRAY**) override {
+    Office::COMAddInPtr instance(AddInInst);
+    if (instance) instance->PutObject(static_cast<AddInDesignerObjects::_IDTExtensibility2*>(this));
+    return S_OK;
+  }
+  STDMETHODIMP OnDisconnection(AddInDesignerObjects::ext_DisconnectMode, SAFEARRAY**) override { return S_OK; }
+  STDMETHODIMP OnAddInsUpdate(SAFEARRAY**) override { return S_OK; }
+  STDMETHODIMP OnStartupComplete(SAFEARRAY**) override { return S_OK; }
+  STDMETHODIMP OnBeginShutdown(SAFEARRAY**) override { return S_OK; }
+
+  STDMETHODIMP OpenDocument(BSTR, LONG, BSTR*, LONG*) override { return E_NOTIMPL; }
+  STDMETHODIMP QueryActiveDocument(BSTR* pbstrDocument, LONG* pnStatus) override {
+    g_script.calls.push_back("query");
+    *pbstrDocument = SysAllocString(g_script.document.c_str());
+    *pnStatus = g_script.status;
+    return S_OK;
+  }
+  STDMETHODIMP HandBackDocument(BSTR bstrDocument, LONG nCode) override {
+    g_script.calls.push_back("hand back " + gm::ToUtf8(bstrDocument ? bstrDocument : u"") + " " + std::to_string(nCode));
+    return S_OK;
+  }
+  STDMETHODIMP GetActiveDocumentPath(BSTR*) override { return E_NOTIMPL; }
+  STDMETHODIMP SetTableDocumentPath(BSTR bstrPath) override {
+    std::string path = gm::ToUtf8(bstrPath ? bstrPath : u"");
+    // A local path is named by its file alone, so the calls read the same in every folder.
+    if (path.find('/') != std::string::npos) path = "local " + path.substr(path.rfind('/') + 1);
+    g_script.calls.push_back("table path " + path);
+    return S_OK;
+  }
+
+ private:
+  ~CFakeConnector() = default;
+  std::atomic<ULONG> m_refs{1};
+};
+
+class CConnectorFactory final : public IClassFactory {
+ public:
+  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+    if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IClassFactory)) {
+      *ppv = static_cast<IClassFactory*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
+  STDMETHODIMP_(ULONG) Release() override {
+    ULONG refs = --m_refs;
+    if (!refs) delete this;
+    return refs;
+  }
+  STDMETHODIMP CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override {
+    if (outer) return CLASS_E_NOAGGREGATION;
+    auto* connector = new CFakeConnector;
+    HRESULT hr = static_cast<AddInDesignerObjects::_IDTExtensibility2*>(connector)->QueryInterface(riid, ppv);
+    static_cast<AddInDesignerObjects::_IDTExtensibility2*>(connector)->Release();
+    return hr;
+  }
+  STDMETHODIMP LockServer(BOOL) override { return S_OK; }
+
+ private:
+  std::atomic<ULONG> m_refs{1};
+};
+
+void SetKey(HKEY root, const std::u16string& path, const char16_t* name, DWORD value) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr), ERROR_SUCCESS);
+  if (name) RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  RegCloseKey(key);
+}
+
+class ProjectWiseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CoInitialize(nullptr);
+    gm::xl::CExcelUser::ClearAnswers();
+    g_script = ConnectorScript();
+    auto* factory = new CConnectorFactory;
+    ASSERT_EQ(gm::RegisterBuiltinClass(kConnectorClsid, kProjectWiseProgId, CLSCTX_INPROC_SERVER, factory), S_OK);
+    factory->Release();
+  }
+  void TearDown() override {
+    if (m_addin) m_addin->Release();
+    if (m_excel) {
+      m_excel->PutDisplayAlerts(0, VARIANT_FALSE);
+      m_excel->Quit();
+      m_excel = nullptr;
+    }
+    gm::RevokeBuiltinClass(kConnectorClsid);
+    CoUninitialize();
+  }
+
+  // Excel with a new workbook and, when installed, the connector loaded; the add-in connected.
+  void Start(bool installed) {
+    if (installed) {
+      SetKey(HKEY_CLASSES_ROOT, kProjectWiseClassKey, nullptr, 0);
+      SetKey(HKEY_CURRENT_USER, u"Software\\Microsoft\\Office\\Excel\\Addins\\GridmerePW.Connect", u"LoadBehavior", 3);
+    }
+    IDispatch* app = nullptr;
+    ASSERT_EQ(CoCreateInstance(gm::xl::kExcelApplicationClsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                               reinterpret_cast<void**>(&app)),
+              S_OK);
+    m_excel = Excel::_ApplicationPtr(app);
+    app->Release();
+    m_excel->GetWorkbooks()->Add();
+    ASSERT_EQ(CComObject<CXGMAddin>::CreateInstance(&m_addin), S_OK);
+    m_addin->AddRef();
+    ASSERT_EQ(m_addin->OnConnection(m_excel, AddInDesignerObjects::ext_cm_Startup, nullptr, nullptr), S_OK);
+  }
+
+  Excel::_ApplicationPtr m_excel;
+  CComObject<CXGMAddin>* m_addin = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ProjectWiseTest, WithoutTheConnectorEveryImportRuns) {
+  Start(false);
+  EXPECT_EQ(m_addin->CheckProjectWise(), IDYES);
+  EXPECT_TRUE(g_script.calls.empty());
+}
+
+TEST_F(ProjectWiseTest, AProjectWiseDocumentIsSavedAndHandedBackAsChosen) {
+  const struct {
+    const char16_t* action;
+    int answer;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {u"CLICK IDOK", IDYES, {"query", "hand back pw:Plan 1010", "table path ?"}},
+      {u"CLICK 238", IDYES, {"query", "hand back pw:Plan 1010", "table path pw:Plan"}},
+      {u"CLICK 239", IDYES, {"query", "hand back pw:Plan 1013", "table path ?"}},
+      // Cancel imported all the same; it stops the import now, the connector hearing as before.
+      {u"CLICK IDCANCEL", IDNO, {"query", "hand back pw:Plan 1013", "table path pw:Plan"}},
+  };
+  Start(true);
+  for (const auto& c : cases) {
+    g_script = ConnectorScript{0, u"pw:Plan", {}};
+    gmtest::ScriptedUi ui;
+    ui.On(u"Gridmere for ProjectWise", {c.action});
+    EXPECT_EQ(m_addin->CheckProjectWise(), c.answer) << gm::ToUtf8(c.action);
+    EXPECT_EQ(g_script.calls, c.calls) << gm::ToUtf8(c.action);
+    ASSERT_EQ(ui.Seen().size(), 1u) << ui.Transcript();
+    EXPECT_NE(ui.Seen()[0].text.find(u"Document: Book1"), std::u16string::npos) << ui.Transcript();
+  }
+}
+
+TEST_F(ProjectWiseTest, AWorkbookProjectWiseDoesNotKnowAsksForTheLocalPath) {
+  const struct {
+    LONG status;
+    const char16_t* text;
+    const char16_t* answer;
+    int result;
+    std::u16string question;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {50000, u"", u"CLICK IDNO", IDNO,
+       u"Cannot find Book1 on the active ProjectWise datasource. Are you sure you want to use the local path of the "
+       u"workbook for the imported table?",
+       {"query"}},
+      {7, u"*The server is not available.", u"CLICK IDYES", IDYES,
+       u"The server is not available. Are you sure you want to use the local path of the workbook for the imported table?",
+       {"query", "table path Book1"}},
+      {0, u"", nullptr, IDNO, u"", {"query"}},
+      {12, u"no message", nullptr, IDNO, u"", {"query"}},
+  };
+  Start(true);
+  for (const auto& c : cases) {
+    g_script = ConnectorScript{c.status, c.text, {}};
+    gmtest::ScriptedUi ui;
+    if (c.answer) ui.On(u"Gridmere", {c.answer});
+    EXPECT_EQ(m_addin->CheckProjectWise(), c.result) << c.status;
+    EXPECT_EQ(g_script.calls, c.calls) << c.status;
+    if (c.question.empty()) {
+      EXPECT_TRUE(ui.Boxes().empty()) << ui.Transcript();
+    } else {
+      ASSERT_EQ(ui.Boxes().size(), 1u) << ui.Transcript();
+      EXPECT_EQ(ui.Boxes()[0], u"Gridmere: " + c.question);
+    }
+  }
+}
