@@ -1,8 +1,11 @@
 // Windows' binary forms: DLGTEMPLATEEX for dialogs, blocks of sixteen counted
-// strings for string tables, the MENU template for menus.
+// strings for string tables, the MENU template for menus, the icon and cursor groups
+// with their images, bitmaps without their file header.
 #include "Resources.h"
 
 #include <windows.h>
+
+#include <string>
 
 namespace rc {
 namespace {
@@ -91,17 +94,76 @@ void EncodeMenuItems(Bytes& b, const std::vector<MenuItemDef>& items) {
   }
 }
 
+NameOrOrdinal Ordinal(uint16_t n) {
+  NameOrOrdinal name;
+  name.isOrdinal = true;
+  name.ordinal = n;
+  return name;
+}
+
+uint16_t Le16(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
+uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+
+// An .ico or .cur file: its images as RT_ICON or RT_CURSOR resources (numbered from
+// nextImage on) and the group that lists them under the script's name.
+void EncodeIconGroup(const FileResourceDef& f, bool cursor, uint16_t& nextImage, std::vector<Encoded>& out) {
+  const std::vector<uint8_t>& b = f.bytes;
+  const char* kind = cursor ? "cursor" : "icon";
+  if (b.size() < 6 || Le16(b, 0) != 0 || Le16(b, 2) != (cursor ? 2 : 1) || Le16(b, 4) == 0)
+    throw RcError(f.where, std::string("the file is not an ") + (cursor ? "cursor" : "icon") + " file");
+  const uint16_t count = Le16(b, 4);
+  if (b.size() < 6 + 16u * count) throw RcError(f.where, std::string("the ") + kind + " file's directory is cut short");
+  Bytes group;
+  group.U16(0);
+  group.U16(cursor ? 2 : 1);
+  group.U16(count);
+  for (uint16_t i = 0; i < count; ++i) {
+    const size_t entry = 6 + 16u * i;
+    const uint32_t size = Le32(b, entry + 8), offset = Le32(b, entry + 12);
+    if (size == 0 || offset > b.size() || b.size() - offset < size)
+      throw RcError(f.where, std::string("image ") + std::to_string(i + 1) + " of the " + kind + " file lies beyond its end");
+    if (nextImage == 0xFFFF) throw RcError(f.where, "too many icon and cursor images");
+    const uint16_t id = nextImage++;
+    Bytes image;
+    const uint8_t width = b[entry], height = b[entry + 1];
+    if (cursor) {
+      // A cursor image begins with its hot spot, which the file keeps in the entry.
+      image.U16(Le16(b, entry + 4));
+      image.U16(Le16(b, entry + 6));
+      group.U16(width ? width : 256);
+      group.U16(static_cast<uint16_t>((height ? height : 256) * 2));
+      group.U16(1);
+      group.U16(0);
+      group.U32(size + 4);
+    } else {
+      group.U8(width);
+      group.U8(height);
+      group.U8(b[entry + 2]);
+      group.U8(0);
+      group.U16(Le16(b, entry + 4));
+      group.U16(Le16(b, entry + 6));
+      group.U32(size);
+    }
+    group.U16(id);
+    for (uint32_t k = 0; k < size; ++k) image.U8(b[offset + k]);
+    out.push_back(Encoded{Ordinal(cursor ? 1 : 3), Ordinal(id), f.language, image.Take()});
+  }
+  out.push_back(Encoded{Ordinal(cursor ? 12 : 14), f.name, f.language, group.Take()});
+}
+
 }  // namespace
 
 std::vector<Encoded> Encode(const ScriptResources& resources) {
   std::vector<Encoded> out;
-  for (const DialogDef& d : resources.dialogs) out.push_back(Encoded{5, d.name, d.language, EncodeDialog(d)});
+  for (const DialogDef& d : resources.dialogs) out.push_back(Encoded{Ordinal(5), d.name, d.language, EncodeDialog(d)});
   for (const MenuDef& m : resources.menus) {
     Bytes b;
     b.U16(0);  // version
     b.U16(0);  // offset to the items
     EncodeMenuItems(b, m.items);
-    out.push_back(Encoded{4, m.name, m.language, b.Take()});
+    out.push_back(Encoded{Ordinal(4), m.name, m.language, b.Take()});
   }
   for (const auto& [language, table] : resources.strings) {
     std::map<uint16_t, std::vector<const std::u16string*>> blocks;
@@ -117,10 +179,20 @@ std::vector<Encoded> Encode(const ScriptResources& resources) {
         if (text)
           for (char16_t c : *text) b.U16(static_cast<uint16_t>(c));
       }
-      NameOrOrdinal name;
-      name.isOrdinal = true;
-      name.ordinal = static_cast<uint16_t>(block + 1);
-      out.push_back(Encoded{6, name, language, b.Take()});
+      out.push_back(Encoded{Ordinal(6), Ordinal(static_cast<uint16_t>(block + 1)), language, b.Take()});
+    }
+  }
+  uint16_t nextImage = 1;
+  for (const FileResourceDef& f : resources.files) {
+    if (f.type.isOrdinal && (f.type.ordinal == 1 || f.type.ordinal == 3)) {
+      EncodeIconGroup(f, f.type.ordinal == 1, nextImage, out);
+    } else if (f.type.isOrdinal && f.type.ordinal == 2) {
+      // A bitmap resource is the file without its 14-byte file header.
+      if (f.bytes.size() < 14 + 12 || f.bytes[0] != 'B' || f.bytes[1] != 'M')
+        throw RcError(f.where, "the file is not a bitmap file");
+      out.push_back(Encoded{f.type, f.name, f.language, std::vector<uint8_t>(f.bytes.begin() + 14, f.bytes.end())});
+    } else {
+      out.push_back(Encoded{f.type, f.name, f.language, f.bytes});
     }
   }
   return out;

@@ -32,6 +32,10 @@ class Lexer {
   // Names #defined by the script and its headers, as their replacement text.
   const std::map<std::string, std::vector<Token>>& Macros() const { return m_macros; }
   std::vector<std::string> Files() const { return m_files; }
+  // A file a resource statement names: beside the script, then in the include folders.
+  std::string ResolveResourceFile(const std::string& name, const Location& where) const {
+    return Resolve(name, where.file, where);
+  }
 
  private:
   static constexpr size_t kMaxExpansion = 10000;

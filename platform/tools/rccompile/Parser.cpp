@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <cctype>
 #include <limits>
 
@@ -261,11 +263,41 @@ void Parser::ParseScript() {
       Dialog(name, where, IsName(type, "DIALOGEX"));
     } else if (IsName(type, "MENU")) {
       Menu(name, where);
+    } else if (type.kind == Token::kName || type.kind == Token::kNumber) {
+      FileResource(name, type, where);
     } else {
-      throw RcError(type.where, "unsupported resource type " + Describe(type) +
-                                    " (this compiler takes DIALOG, DIALOGEX, MENU and STRINGTABLE)");
+      throw RcError(type.where, "a resource type is expected, found " + Describe(type));
     }
   }
+}
+
+void Parser::FileResource(const NameOrOrdinal& name, const Token& type, const Location& where) {
+  static const std::pair<const char*, uint16_t> kStandard[] = {{"CURSOR", 1}, {"BITMAP", 2}, {"ICON", 3}};
+  FileResourceDef f;
+  f.name = name;
+  f.language = m_language;
+  f.where = where;
+  if (type.kind == Token::kNumber) {
+    if (type.number < 1 || type.number > 0xFFFF) throw RcError(type.where, "a resource type number is 1 to 65535");
+    f.type.isOrdinal = true;
+    f.type.ordinal = static_cast<uint16_t>(type.number);
+  } else {
+    // Any other name is the type's own text (custom types, REGISTRY, TYPELIB).
+    for (const auto& [standard, ordinal] : kStandard)
+      if (IsName(type, standard)) f.type.isOrdinal = true, f.type.ordinal = ordinal;
+    if (!f.type.isOrdinal) {
+      for (char c : type.text) f.type.text += static_cast<char16_t>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+      if (IsName(type, "DIALOGEX") || IsName(type, "STRINGTABLE") || IsName(type, "POPUP"))
+        throw RcError(type.where, "unsupported resource type " + Describe(type));
+    }
+  }
+  SkipMemoryOptions();
+  Token file = Expect(Token::kString, "the resource's file name");
+  std::string path = m_lexer.ResolveResourceFile(gm::ToUtf8(file.str), file.where);
+  std::ifstream in(path, std::ios::binary);
+  f.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) throw RcError(file.where, "cannot read \"" + path + "\"");
+  m_out.files.push_back(std::move(f));
 }
 
 void Parser::Dialog(const NameOrOrdinal& name, const Location& where, bool extended) {

@@ -33,6 +33,7 @@ class Parser {
   void Control(DialogDef& dialog);
   void StringTable();
   void Menu(const NameOrOrdinal& name, const Location& where);
+  void FileResource(const NameOrOrdinal& name, const Token& type, const Location& where);
   void MenuItems(std::vector<MenuItemDef>& items);
   void SkipMemoryOptions();
 

@@ -62,21 +62,33 @@ struct MenuDef {
   Location where;
 };
 
+// A resource taken from a file: ICON, CURSOR and BITMAP in Windows' forms, REGISTRY,
+// TYPELIB and any type named by the script as the file's bytes.
+struct FileResourceDef {
+  NameOrOrdinal type;  // an ordinal for the standard types, else the type's name
+  NameOrOrdinal name;
+  uint16_t language = 0;
+  std::vector<uint8_t> bytes;
+  Location where;
+};
+
 struct ScriptResources {
   std::vector<DialogDef> dialogs;
   std::vector<MenuDef> menus;
+  std::vector<FileResourceDef> files;
   // language -> string id -> text
   std::map<uint16_t, std::map<uint16_t, std::u16string>> strings;
 };
 
 // One encoded resource in Windows' binary form.
 struct Encoded {
-  uint16_t type = 0;
+  NameOrOrdinal type;
   NameOrOrdinal name;
   uint16_t language = 0;
   std::vector<uint8_t> bytes;
 };
 
+// Refuses (RcError at the resource's place) an icon, cursor or bitmap file that is not one.
 std::vector<Encoded> Encode(const ScriptResources& resources);
 
 }  // namespace rc

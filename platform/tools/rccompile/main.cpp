@@ -55,7 +55,7 @@ std::string Generate(const std::vector<rc::Encoded>& resources, const std::vecto
   out << "\nconst gm::res::ResourceEntry g_entries[] = {\n";
   for (size_t i = 0; i < resources.size(); ++i) {
     const rc::Encoded& r = resources[i];
-    out << "    {MAKEINTRESOURCEW(" << r.type << "), " << Id(r.name) << ", " << r.language << ", r" << i << ", "
+    out << "    {" << Id(r.type) << ", " << Id(r.name) << ", " << r.language << ", r" << i << ", "
         << r.bytes.size() << "},\n";
   }
   if (resources.empty()) out << "    {nullptr, nullptr, 0, nullptr, 0},\n";

@@ -71,7 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"UndefinedId", "#include \"ids.h\"\nIDD_X DIALOG 0,0,10,10\nBEGIN\n  EDITTEXT IDC_B,1,2,3,4\nEND\n",
                   4, "IDC_B"},
         BadScript{"MissingEnd", "IDD_X DIALOG 0,0,10,10\nBEGIN\n  EDITTEXT 1,1,2,3,4\n", 3, "BEGIN without END"},
-        BadScript{"UnsupportedType", "1 ICON \"app.ico\"\n", 1, "unsupported resource type"},
+        BadScript{"MissingResourceFile", "1 ICON \"app.ico\"\n", 1, "cannot find"},
+        BadScript{"UnsupportedType", "1 STRINGTABLE \"app.ico\"\n", 1, "unsupported resource type"},
+        BadScript{"NotAnIcon", "1 ICON \"ids.h\"\n", 1, "not an icon file"},
+        BadScript{"NotACursor", "1 CURSOR \"ids.h\"\n", 1, "not an cursor file"},
+        BadScript{"NotABitmap", "1 BITMAP \"ids.h\"\n", 1, "not a bitmap file"},
         BadScript{"DuplicateString", "STRINGTABLE\nBEGIN\n  5 \"a\"\n  5 \"b\"\nEND\n", 4, "defined twice"},
         BadScript{"MissingHeader", "#include \"nothere.h\"\n", 1, "cannot find"},
         BadScript{"MissingComma", "IDD_X DIALOG 0,0,10,10\nBEGIN\n  LTEXT \"a\" 1,2,3,4,5\nEND\n", 3, "expected \",\""},
@@ -95,6 +99,36 @@ TEST(RcCompile, AcceptsAScriptAndWritesItsTables) {
   const std::string out = gmtest::ReadFileBytes(folder + "/out.cpp");
   EXPECT_NE(std::string::npos, out.find("gm::res::ModuleRegistration"));
   EXPECT_NE(std::string::npos, out.find("MAKEINTRESOURCEW(5), MAKEINTRESOURCEW(100), 1033"));
+}
+
+// Files become resources: icons and cursors as their groups and images, bitmaps
+// without their file header, the registrar's script and any named type as they are.
+TEST(RcCompile, TakesResourcesFromFiles) {
+  const std::string folder = gmtest::ScratchFolder();
+  // One 16 x 16 image of 8 bytes in each of an icon and a cursor (hot spot 3, 5).
+  const std::string image = "12345678";
+  std::string icon("\0\0\1\0\1\0\x10\x10\0\0\1\0\x20\0\x08\0\0\0\x16\0\0\0", 22);
+  std::string cursor("\0\0\2\0\1\0\x10\x10\0\0\3\0\5\0\x08\0\0\0\x16\0\0\0", 22);
+  gmtest::WriteFileBytes(folder + "/app.ico", icon + image);
+  gmtest::WriteFileBytes(folder + "/hand.cur", cursor + image);
+  gmtest::WriteFileBytes(folder + "/logo.bmp", "BM" + std::string(12, '\0') + std::string(12, '\x07'));
+  gmtest::WriteFileBytes(folder + "/server.rgs", "HKCR { }");
+  const CompileRun run = Compile(folder, std::string(kHead) +
+                                             "7 ICON \"app.ico\"\n8 CURSOR \"hand.cur\"\n9 BITMAP \"logo.bmp\"\n"
+                                             "102 REGISTRY \"server.rgs\"\n210 Image \"logo.bmp\"\n");
+  ASSERT_EQ(0, run.status) << run.output;
+  const std::string out = gmtest::ReadFileBytes(folder + "/out.cpp");
+  // The icon's image, its group, the cursor's image (after its hot spot), its group, the
+  // bitmap after its 14-byte file header, the script and the picture as they are.
+  for (const char* entry : {"{MAKEINTRESOURCEW(3), MAKEINTRESOURCEW(1), 1033, r0, 8}",
+                            "{MAKEINTRESOURCEW(14), MAKEINTRESOURCEW(7), 1033, r1, 20}",
+                            "{MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(2), 1033, r2, 12}",
+                            "{MAKEINTRESOURCEW(12), MAKEINTRESOURCEW(8), 1033, r3, 20}",
+                            "{MAKEINTRESOURCEW(2), MAKEINTRESOURCEW(9), 1033, r4, 12}",
+                            "{u\"REGISTRY\", MAKEINTRESOURCEW(102), 1033, r5, 8}", "{u\"IMAGE\", MAKEINTRESOURCEW(210), 1033, r6, 26}"})
+    EXPECT_NE(std::string::npos, out.find(entry)) << entry << "\n" << out;
+  EXPECT_NE(std::string::npos, out.find("r1[] = {\n    0, 0, 1, 0, 1, 0, 16, 16, 0, 0, 1, 0, 32, 0, 8, 0,\n    0, 0, 1, 0,")) << out;
+  EXPECT_NE(std::string::npos, out.find("r2[] = {\n    3, 0, 5, 0, 49, 50,")) << out;
 }
 
 }  // namespace
