@@ -5,6 +5,7 @@
 // unregistration) and Delete (removed on registration). Registration writes it all;
 // unregistration removes the values and keys it names, a key only when nothing the
 // script did not write is left in it. "%NAME%" is replaced before reading ("%%" is %).
+// Words are separated by blanks: braces and "=" stand alone.
 #include <atlbase.h>
 #include <gm/Utf.h>
 
@@ -28,11 +29,6 @@ class Lexer {
     token = Token();
     if (m_pos >= m_text.size()) return true;
     char16_t c = m_text[m_pos];
-    if (c == u'{' || c == u'}' || c == u'=') {
-      token.kind = c == u'{' ? Token::Open : c == u'}' ? Token::Close : Token::Equals;
-      ++m_pos;
-      return true;
-    }
     if (c == u'\'') {
       ++m_pos;
       token.kind = Token::Quoted;
@@ -53,10 +49,16 @@ class Lexer {
         token.text += m_text[m_pos++];
       }
     }
+    // Words run to the next blank or quote; a brace or "=" standing alone is punctuation,
+    // so a key named by a braced GUID is a word.
     token.kind = Token::Word;
-    while (m_pos < m_text.size() && !std::iswspace(static_cast<wint_t>(m_text[m_pos])) && m_text[m_pos] != u'{' &&
-           m_text[m_pos] != u'}' && m_text[m_pos] != u'=' && m_text[m_pos] != u'\'')
+    while (m_pos < m_text.size() && !std::iswspace(static_cast<wint_t>(m_text[m_pos])) && m_text[m_pos] != u'\'' &&
+           m_text[m_pos] != u'\0')
       token.text += m_text[m_pos++];
+    if (token.text == u"{") token.kind = Token::Open;
+    else if (token.text == u"}") token.kind = Token::Close;
+    else if (token.text == u"=") token.kind = Token::Equals;
+    if (token.kind != Token::Word) token.text.clear();
     return true;
   }
 

@@ -191,12 +191,22 @@ std::u16string CExcelUser::Describe() {
       if (sheet.IsWorksheet()) text += u"!" + FormatAreas(sheet.View().selection, {false, false});
     }
   }
-  for (const CRibbonButton* button : app->AddIns().RibbonButtons())
-    text += u"\n  ribbon button " + button->id + u" \"" + button->label + u"\"" + (button->enabled ? u"" : u" (disabled)");
+  std::u16string place;
+  for (const CRibbonButton* button : app->AddIns().RibbonButtons()) {
+    // The tab and group a person sees the buttons under, once for each run of them.
+    if (button->tab + u"|" + button->group != place) {
+      place = button->tab + u"|" + button->group;
+      text += u"\n  ribbon tab " + button->tab + u", group " + button->group;
+    }
+    text += u"\n  ribbon button " + button->id + u" \"" + button->label + u"\"" +
+            (button->hasPicture ? u" with its picture" : button->imageMso.empty() ? u"" : u" image " + button->imageMso) +
+            (button->enabled ? u"" : u" (disabled)");
+  }
   for (const Ref<CCommandBarObject>& bar : app->CommandBars()->Bars()) {
     if (bar->IsBuiltIn() || !bar->IsVisible()) continue;
     for (const Ref<CCommandBarButtonObject>& button : bar->Controls())
       text += u"\n  command bar " + bar->Name() + u": button \"" + button->Caption() + u"\" tag \"" + button->Tag() + u"\"" +
+              (button->Save().tooltip.empty() ? u"" : u" tooltip \"" + button->Save().tooltip + u"\"") +
               (button->IsEnabled() ? u"" : u" (disabled)");
   }
   return text;

@@ -30,6 +30,18 @@ void CWinApp::Attach(AFX_MODULE_STATE* pState, LPCTSTR lpszAppName) {
   }
 }
 
+void CWinApp::NameAfterModule(HINSTANCE hInstance) {
+  if (m_pszAppName || !m_pModuleState) return;
+  WCHAR path[MAX_PATH] = {};
+  WCHAR name[_MAX_FNAME] = {};
+  DWORD length = ::GetModuleFileNameW(hInstance, path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return;
+  _wsplitpath(path, nullptr, nullptr, name, nullptr);
+  m_strAppName = name;
+  m_pszAppName = m_strAppName.GetString();
+  m_pModuleState->m_lpszCurrentAppName = m_pszAppName;
+}
+
 CWinApp::~CWinApp() {
   if (m_pModuleState && m_pModuleState->m_pCurrentWinApp == this) {
     m_pModuleState->m_pCurrentWinApp = nullptr;
@@ -53,6 +65,7 @@ BOOL AfxDllMainFor(AFX_MODULE_STATE* pModuleState, HINSTANCE hInstance, DWORD dw
     pModuleState->m_bDLL = TRUE;
     if (app) {
       app->m_hInstance = hInstance;
+      app->NameAfterModule(hInstance);
       return app->InitInstance();
     }
   } else if (dwReason == DLL_PROCESS_DETACH && app) {

@@ -68,7 +68,10 @@ class CWinApp : public CCmdTarget {
   LPCTSTR m_pszAppName = nullptr;
 
  private:
+  friend BOOL AfxDllMainFor(AFX_MODULE_STATE*, HINSTANCE, DWORD);
   void Attach(AFX_MODULE_STATE* pState, LPCTSTR lpszAppName);
+  // Without a name of its own the application is named after its module's file.
+  void NameAfterModule(HINSTANCE hInstance);
   AFX_MODULE_STATE* m_pModuleState = nullptr;
   CString m_strAppName;
 };
