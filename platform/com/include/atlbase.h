@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <string>
 
 #define ATL_NO_VTABLE
 #define ATLASSERT(expr) ((void)0)
@@ -64,6 +65,8 @@ HRESULT UpdateRegistryFromResource(HINSTANCE hInstance, LPCOLESTR lpszRes, BOOL 
                                    const _ATL_REGMAP_ENTRY* pMap);
 // The same for a script given as text (the registrar's parser and writer).
 HRESULT UpdateRegistryFromText(LPCOLESTR lpszScript, BOOL bRegister, const _ATL_REGMAP_ENTRY* pMap);
+// Reads the script without writing anything: false with the reason when it is not one.
+bool CheckRegistrarScript(LPCOLESTR lpszScript, const _ATL_REGMAP_ENTRY* pMap, std::string& error);
 // Registers (or removes) the type library held as TYPELIB resource 1 of the module.
 HRESULT RegisterModuleTypeLib(HINSTANCE hInstance, BOOL bRegister);
 

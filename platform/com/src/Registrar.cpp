@@ -314,6 +314,12 @@ bool Replace(const std::u16string& script, const _ATL_REGMAP_ENTRY* pMap, std::u
 
 namespace gm::atl {
 
+bool CheckRegistrarScript(LPCOLESTR lpszScript, const _ATL_REGMAP_ENTRY* pMap, std::string& error) {
+  std::u16string text;
+  std::vector<Root> roots;
+  return lpszScript && Replace(lpszScript, pMap, text, error) && Parser(text).Parse(roots, error);
+}
+
 HRESULT UpdateRegistryFromText(LPCOLESTR lpszScript, BOOL bRegister, const _ATL_REGMAP_ENTRY* pMap) {
   if (!lpszScript) return E_POINTER;
   std::u16string text;

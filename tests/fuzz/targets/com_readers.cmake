@@ -1,0 +1,1 @@
+gridmere_fuzz_target(com_readers SOURCES targets/com_readers.cpp LIBS gm_com)
