@@ -4,6 +4,7 @@
 #include "XlsRecords.h"
 
 BEGIN_MESSAGE_MAP(CSignalDialog, CDialog)
+ON_MESSAGE(WM_IMPORT_REQUEST, OnImportRequest)
 END_MESSAGE_MAP()
 
 CSignalDialog::CSignalDialog(CXGMAddin* pOwner, CWnd* pParentWnd) : CDialog(kTemplate, pParentWnd), m_pOwner(pOwner) {}
@@ -40,3 +41,13 @@ BOOL CSignalDialog::SendRecord(const void* pRecord, DWORD nSize) {
 }
 
 BOOL CSignalDialog::SendTableEnd(int nStatus) { return Send(WM_TABLE_END, 0, static_cast<LPARAM>(nStatus)); }
+
+LRESULT CSignalDialog::OnImportRequest(WPARAM, LPARAM lParam) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState())
+  if (!m_pOwner) return 0;
+  FindReceiver();
+  ResetSendFailure();
+  int nResult = m_pOwner->RunImport(static_cast<int>(lParam));
+  if (nResult == 0 && m_nFailedStep != 0) nResult = m_nFailedStep;
+  return nResult;
+}

@@ -30,6 +30,9 @@ class CSignalDialog : public CDialog {
  protected:
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
+  // WM_USER+104: the import's result, or the step of a send that failed when the import
+  // itself succeeded (the plug-in then knows its table is incomplete); 0 without an owner.
+  afx_msg LRESULT OnImportRequest(WPARAM wParam, LPARAM lParam);
 
   DECLARE_MESSAGE_MAP()
 

@@ -182,6 +182,8 @@ class ATL_NO_VTABLE CXGMAddin
   CSignalDialog* GetSignalDialog() const { return m_pSignalDlg; }
   // The path of the source file that the import trace names.
   static LPCTSTR TraceSource();
+  // The import behind every command and the plug-in's request: 0 or the error code.
+  int RunImport(int useSelection);
 
  private:
   // The hidden window, created once and hidden.
@@ -194,8 +196,6 @@ class ATL_NO_VTABLE CXGMAddin
   HRESULT LoadImagePicture(IPictureDisp** ppdispImage);
   // Finish and Range Import: the ProjectWise check, then the import.
   void RunImportCommand(int useSelection);
-  // The import behind every command and request.
-  int RunImport(int useSelection);
   HRESULT ShowOptions();
   void ShowHelp();
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "CSignalDialog.h"
+#include "CXGMAddin.h"
 #include "ReceiverWindow.h"
 
 namespace {
@@ -80,4 +81,25 @@ TEST(SignalDialogTest, SendsWithoutAReceiverFailAndAreKept) {
   dialog->ResetSendFailure();
   EXPECT_EQ(dialog->GetFailedStep(), 0);
   dialog->DestroyWindow();
+}
+
+TEST(SignalDialogTest, AnImportRequestWithoutAnOwnerAnswersZero) {
+  auto dialog = MakeSignalDialog();
+  EXPECT_EQ(SendMessageW(dialog->GetSafeHwnd(), WM_IMPORT_REQUEST, 0, 1), 0);
+  dialog->DestroyWindow();
+}
+
+// The request's result is the import's: an add-in that cannot import (here: not
+// connected to an Excel) does not answer with success.
+TEST(SignalDialogTest, AnImportRequestAnswersWithTheImportsFailure) {
+  CComObject<CXGMAddin>* addin = nullptr;
+  ASSERT_EQ(CComObject<CXGMAddin>::CreateInstance(&addin), S_OK);
+  addin->AddRef();
+  {
+    CSignalDialog dialog(addin);
+    ASSERT_TRUE(dialog.Create(CSignalDialog::kTemplate, nullptr));
+    EXPECT_NE(SendMessageW(dialog.GetSafeHwnd(), WM_IMPORT_REQUEST, 0, 1), 0);
+    dialog.DestroyWindow();
+  }
+  addin->Release();
 }
