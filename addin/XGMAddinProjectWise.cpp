@@ -121,3 +121,53 @@ CString CXGMAddin::GetInstallFolder() {
   CUtiFunc::AddBackslash(strFolder);
   return strFolder;
 }
+
+void CXGMAddin::ConfirmFinish() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState())
+  try {
+    if (!m_pApplication) return;
+    Excel::_WorkbookPtr pBook = m_pApplication->GetActiveWorkbook();
+    if (!pBook) return;
+    CString strName(static_cast<const WCHAR*>(pBook->GetName()));
+    // A saved workbook is asked about only when it is a temporary copy.
+    if (pBook->GetSaved(0) != VARIANT_FALSE && strName.Right(4).CompareNoCase(_T(".tmp")) != 0) return;
+    CString strQuestion;
+    strQuestion.Format(_T("Do you want to save the changes you made to '%s'? If you don't save this workbook, the update ")
+                       _T("table function will not work later."),
+                       strName.GetString());
+    if (AfxMessageBox(strQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    _bstr_t path = pBook->GetPath(0);
+    if (path.length() > 0) {
+      Check(pBook->Save(0));
+      return;
+    }
+    // Never saved: Excel's own Save As dialog (built-in dialog 145), its arguments left out.
+    IDispatchPtr pApplication(m_pApplication);
+    _variant_t dialogs, dialog, shown;
+    LPOLESTR names[] = {const_cast<LPOLESTR>(_T("Dialogs")), const_cast<LPOLESTR>(_T("Item")), const_cast<LPOLESTR>(_T("Show"))};
+    auto call = [](IDispatch* pTarget, LPOLESTR name, WORD flags, VARIANT* args, UINT count, VARIANT* result) {
+      DISPID id = DISPID_UNKNOWN;
+      Check(pTarget->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id));
+      DISPPARAMS params{args, nullptr, count, 0};
+      EXCEPINFO info{};
+      HRESULT hr = pTarget->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result, &info, nullptr);
+      if (FAILED(hr)) throw _com_error(hr == DISP_E_EXCEPTION && info.scode ? info.scode : hr);
+    };
+    auto object = [](const _variant_t& value) {
+      if (value.vt != VT_DISPATCH || !value.pdispVal) throw _com_error(DISP_E_TYPEMISMATCH);
+      return value.pdispVal;
+    };
+    call(pApplication, names[0], DISPATCH_PROPERTYGET, nullptr, 0, &dialogs);
+    _variant_t index(145L);
+    call(object(dialogs), names[1], DISPATCH_PROPERTYGET | DISPATCH_METHOD, &index, 1, &dialog);
+    call(object(dialog), names[2], DISPATCH_METHOD, nullptr, 0, &shown);
+  } catch (const _com_error& error) {
+    _bstr_t description = error.Description();
+    CString strText;
+    strText.Format(_T("OLE error in ConfirmFinish: %s"),
+                   description.length() ? static_cast<const WCHAR*>(description) : error.ErrorMessage());
+    AfxMessageBox(strText, MB_OK);
+  } catch (...) {
+    AfxMessageBox(_T("Unknown fatal error in ConfirmFinish."), MB_OK);
+  }
+}

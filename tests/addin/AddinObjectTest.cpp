@@ -180,3 +180,17 @@ TEST_F(AddinObjectTest, PictureCallbacksAlwaysSetTheirOutPointer) {
   }
   EXPECT_EQ(m_addin->LoadAutoCADImage(nullptr, nullptr), E_POINTER);
 }
+
+TEST_F(AddinObjectTest, TheJapaneseRibbonCarriesItsOwnLabels) {
+  ASSERT_EQ(Connect(u"16.0"), S_OK);
+  LANGID before = GetThreadUILanguage();
+  SetThreadUILanguage(0x0411);
+  BSTR xml = nullptr;
+  HRESULT hr = m_addin->GetCustomUI(nullptr, &xml);
+  SetThreadUILanguage(before);
+  ASSERT_EQ(hr, S_OK);
+  std::u16string text = Text(xml);
+  SysFreeString(xml);
+  for (const char16_t* label : {u"label=\"\u7D42\u4E86\"", u"label=\"\u30D8\u30EB\u30D7\"", u"onAction=\"OnRibbonHelp\""})
+    EXPECT_NE(text.find(label), std::u16string::npos) << gm::ToUtf8(label);
+}

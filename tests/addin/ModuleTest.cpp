@@ -189,7 +189,10 @@ TEST_F(ModuleTest, ExcelLoadsItAndShowsTheRibbonWhoseCallbacksItCallsByName) {
   std::string help = InstallHelpFile();
   gmtest::FakeOpener opener;
   StartExcel(u"16.0");
-  std::string shown = Shown();
+  // What 'XL SHOW prints in the CAD host.
+  gm::xl::CUserResult show = gm::xl::CExcelUser::RunCommand(u"SHOW");
+  ASSERT_TRUE(show.ok);
+  std::string shown = gm::ToUtf8(show.message);
   for (const char* line : {"ribbon tab GridmereTab, group Veltrop_Gridmere_AutoCAD",
                            "ribbon button Gridmere_Finish \"Finish\" with its picture",
                            "ribbon button Gridmere_RangeImport \"Range Import\" image TableInsert",
@@ -199,7 +202,8 @@ TEST_F(ModuleTest, ExcelLoadsItAndShowsTheRibbonWhoseCallbacksItCallsByName) {
   EXPECT_EQ(shown.find("command bar Gridmere"), std::string::npos) << shown;
   EXPECT_NE(FindWindowW(nullptr, u"EE31D9CE-5075-4dd4-B3B9-431D727FADD0"), nullptr);
 
-  gm::xl::CUserResult clicked = gm::xl::CExcelUser::Click(u"Gridmere_Help");
+  // 'XL CLICK: Excel calls the button's onAction callback by its name.
+  gm::xl::CUserResult clicked = gm::xl::CExcelUser::RunCommand(u"CLICK Gridmere_Help");
   ASSERT_TRUE(clicked.ok) << gm::ToUtf8(clicked.message);
   std::vector<std::string> opened = opener.Targets(1);
   ASSERT_EQ(opened.size(), 1u);

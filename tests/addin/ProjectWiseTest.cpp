@@ -231,3 +231,25 @@ TEST_F(ProjectWiseTest, AWorkbookProjectWiseDoesNotKnowAsksForTheLocalPath) {
     }
   }
 }
+
+// The save prompt that nothing calls: asked only for unsaved or temporary workbooks;
+// a workbook never saved goes to Excel's Save As dialog, which the stand-in lacks.
+TEST_F(ProjectWiseTest, TheSavePromptAsksForUnsavedWorkbooks) {
+  Start(false);
+  {
+    gmtest::ScriptedUi ui;
+    m_addin->ConfirmFinish();
+    EXPECT_TRUE(ui.Boxes().empty()) << ui.Transcript();
+  }
+  ASSERT_TRUE(gm::xl::CExcelUser::TypeIntoCell(u"A1", u"changed").ok);
+  gmtest::ScriptedUi ui;
+  // The framework's boxes carry the application's name (the module's, in Excel).
+  const std::u16string caption = AfxGetAppName();
+  ui.On(caption, {u"CLICK IDYES", u"CLICK IDOK"});
+  m_addin->ConfirmFinish();
+  ASSERT_EQ(ui.Boxes().size(), 2u) << ui.Transcript();
+  EXPECT_EQ(gm::ToUtf8(ui.Boxes()[0]),
+            gm::ToUtf8(caption) + ": Do you want to save the changes you made to 'Book1'? If you don't save this workbook, the update "
+            "table function will not work later.");
+  EXPECT_EQ(ui.Boxes()[1].rfind(caption + u": OLE error in ConfirmFinish: ", 0), 0u) << ui.Transcript();
+}
