@@ -168,7 +168,7 @@ TEST_F(ModuleTest, RegistrationWritesTheClassTheAddinAndTheTypeLibraryAndTakesTh
     BSTR name = nullptr, help = nullptr;
     ASSERT_EQ(info->GetDocumentation(m.memid, &name, &help, nullptr, nullptr), S_OK);
     EXPECT_EQ(std::u16string(name), m.name);
-    EXPECT_EQ(std::u16string(help), u"method " + std::u16string(m.name));
+    EXPECT_EQ(std::u16string(help), std::u16string(u"method ") + m.name);
     SysFreeString(name);
     SysFreeString(help);
   }

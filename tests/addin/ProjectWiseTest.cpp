@@ -68,15 +68,15 @@ class CFakeConnector final : public AddInDesignerObjects::_IDTExtensibility2, pu
     return S_OK;
   }
   STDMETHODIMP HandBackDocument(BSTR bstrDocument, LONG nCode) override {
-    g_script.calls.push_back("hand back " + gm::ToUtf8(bstrDocument ? bstrDocument : u"") + " " + std::to_string(nCode));
+    g_script.calls.push_back(std::string("hand back ") + gm::ToUtf8(bstrDocument ? bstrDocument : u"") + " " + std::to_string(nCode));
     return S_OK;
   }
   STDMETHODIMP GetActiveDocumentPath(BSTR*) override { return E_NOTIMPL; }
   STDMETHODIMP SetTableDocumentPath(BSTR bstrPath) override {
     std::string path = gm::ToUtf8(bstrPath ? bstrPath : u"");
     // A local path is named by its file alone, so the calls read the same in every folder.
-    if (path.find('/') != std::string::npos) path = "local " + path.substr(path.rfind('/') + 1);
-    g_script.calls.push_back("table path " + path);
+    if (path.find('/') != std::string::npos) path = std::string("local ") + path.substr(path.rfind('/') + 1);
+    g_script.calls.push_back(std::string("table path ") + path);
     return S_OK;
   }
 

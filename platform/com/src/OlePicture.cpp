@@ -29,7 +29,7 @@ bool ReadBitmapFile(const uint8_t* data, size_t size, BitmapFileInfo& info, std:
   uint32_t headerSize = U32(data + kFileHeader);
   // The core header (12 bytes) and the info headers (40 bytes and the longer versions).
   if (headerSize != 12 && (headerSize < 40 || headerSize > 124)) {
-    error = "unknown bitmap header size " + std::to_string(headerSize);
+    error = std::string("unknown bitmap header size ") + std::to_string(headerSize);
     return false;
   }
   if (size < kFileHeader + headerSize) {

@@ -112,7 +112,7 @@ class Parser {
   }
 
   bool Fail(std::string& error, const std::string& what) {
-    error = what + (m_token.kind == Token::End ? " at the end of the script" : " at '" + gm::ToUtf8(m_token.text) + "'");
+    error = what + (m_token.kind == Token::End ? " at the end of the script" : std::string(" at '") + gm::ToUtf8(m_token.text) + "'");
     return false;
   }
   bool Advance(std::string& error) { return m_lexer.Next(m_token, error); }
@@ -299,7 +299,7 @@ bool Replace(const std::u16string& script, const _ATL_REGMAP_ENTRY* pMap, std::u
     for (const _ATL_REGMAP_ENTRY* entry = pMap; entry && entry->szKey; ++entry)
       if (_wcsicmp(entry->szKey, name.c_str()) == 0) found = entry;
     if (!found) {
-      error = "no replacement for %" + gm::ToUtf8(name) + "%";
+      error = std::string("no replacement for %") + gm::ToUtf8(name) + "%";
       return false;
     }
     for (const OLECHAR* c = found->szData ? found->szData : u""; *c; ++c) {

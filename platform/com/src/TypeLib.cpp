@@ -595,7 +595,7 @@ STDAPI LoadTypeLibEx(LPCOLESTR szFile, REGKIND regkind, ITypeLib** pptlib) {
 STDAPI LoadRegTypeLib(REFGUID rguid, WORD wVerMajor, WORD wVerMinor, LCID, ITypeLib** pptlib) {
   if (!pptlib) return E_INVALIDARG;
   *pptlib = nullptr;
-  std::u16string root = u"TypeLib\\" + GuidText(rguid);
+  std::u16string root = std::u16string(u"TypeLib\\") + GuidText(rguid);
   HKEY key = nullptr;
   if (RegOpenKeyExW(HKEY_CLASSES_ROOT, root.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return TYPE_E_LIBNOTREGISTERED;
   // The highest minor version of the major version asked for, at least the minor asked for.
@@ -649,7 +649,7 @@ STDAPI RegisterTypeLib(ITypeLib* ptlib, LPCOLESTR szFullPath, LPCOLESTR szHelpDi
     TYPEATTR* typeAttr = nullptr;
     BSTR name = nullptr;
     if (SUCCEEDED(info->GetTypeAttr(&typeAttr)) && SUCCEEDED(info->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr))) {
-      std::u16string interfaceKey = u"Interface\\" + GuidText(typeAttr->guid);
+      std::u16string interfaceKey = std::u16string(u"Interface\\") + GuidText(typeAttr->guid);
       status = SetText(HKEY_CLASSES_ROOT, interfaceKey, nullptr, std::u16string(name ? name : u""));
       if (status == ERROR_SUCCESS) status = SetText(HKEY_CLASSES_ROOT, interfaceKey + u"\\ProxyStubClsid32", nullptr, kAutomationMarshaler);
       if (status == ERROR_SUCCESS) status = SetText(HKEY_CLASSES_ROOT, interfaceKey + u"\\TypeLib", nullptr, libid);
@@ -673,13 +673,13 @@ STDAPI UnRegisterTypeLib(REFGUID libID, WORD wVerMajor, WORD wVerMinor, LCID lci
     if (FAILED(library->GetTypeInfoType(i, &kind)) || kind != TKIND_INTERFACE || FAILED(library->GetTypeInfo(i, &info))) continue;
     TYPEATTR* typeAttr = nullptr;
     if (SUCCEEDED(info->GetTypeAttr(&typeAttr))) {
-      DeleteTree(HKEY_CLASSES_ROOT, u"Interface\\" + GuidText(typeAttr->guid));
+      DeleteTree(HKEY_CLASSES_ROOT, std::u16string(u"Interface\\") + GuidText(typeAttr->guid));
       info->ReleaseTypeAttr(typeAttr);
     }
     info->Release();
   }
   library->Release();
-  std::u16string libraryKey = u"TypeLib\\" + GuidText(libID);
+  std::u16string libraryKey = std::u16string(u"TypeLib\\") + GuidText(libID);
   LSTATUS status = DeleteTree(HKEY_CLASSES_ROOT, libraryKey + u"\\" + VersionText(wVerMajor, wVerMinor));
   // The library's key goes with its last version.
   HKEY key = nullptr;

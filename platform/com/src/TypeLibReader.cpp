@@ -48,7 +48,7 @@ class Reader {
     return true;
   }
   bool Fail(const std::string& what) {
-    if (m_error.empty()) m_error = what + " (at byte " + std::to_string(m_pos) + ")";
+    if (m_error.empty()) m_error = what + std::string(" (at byte ") + std::to_string(m_pos) + ")";
     return false;
   }
   bool AtEnd() const { return m_pos == m_size; }
@@ -78,7 +78,7 @@ bool ReadTypeLibrary(const uint8_t* data, size_t size, TypeLibDescription& libra
   char magic[4];
   uint32_t version = 0, typeCount = 0;
   bool ok = in.Bytes(magic, 4) && (std::memcmp(magic, "GMTL", 4) == 0 || in.Fail("not a type library")) &&
-            in.Value(version) && (version == 1 || in.Fail("type library version " + std::to_string(version))) &&
+            in.Value(version) && (version == 1 || in.Fail(std::string("type library version ") + std::to_string(version))) &&
             in.Guid(library.guid) && in.Value(library.major) && in.Value(library.minor) && in.Value(library.lcid) &&
             in.Text(library.name) && in.Text(library.help) && in.Count(typeCount, 1 + 16 + 8);
   for (uint32_t t = 0; ok && t < typeCount; ++t) {

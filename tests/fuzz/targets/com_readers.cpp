@@ -58,7 +58,7 @@ void gmfuzz::MakeSeeds(Seeds& seeds) {
             std::string("\x03", 1) + "HKCU { NoRemove Software { 'A B' = s '%MODULE%' { val D = d 0x10 val B = b 00FF } } }");
   // A library with one dual interface of one method and a coclass.
   std::string guid(16, '\x11');
-  std::string library = "GMTL" + Le32(1) + guid + Le16(1) + Le16(0) + Le32(1033) + Counted(u"Lib") + Counted(u"help") + Le32(2);
+  std::string library = std::string("GMTL") + Le32(1) + guid + Le16(1) + Le16(0) + Le32(1033) + Counted(u"Lib") + Counted(u"help") + Le32(2);
   library += std::string(1, '\x01') + guid + Counted(u"IThing") + Counted(u"") + std::string(1, '\x01') + Le32(1);
   library += Le32(7) + Counted(u"Do") + Counted(u"method Do") + Le32(1) + Counted(u"value") + Le16(1) + Le16(3) + std::string(1, '\0');
   library += std::string(1, '\x02') + guid + Counted(u"Thing") + Counted(u"") + Le32(1) + Le32(0) + std::string(1, '\x01');

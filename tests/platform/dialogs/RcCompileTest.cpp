@@ -111,7 +111,7 @@ TEST(RcCompile, TakesResourcesFromFiles) {
   std::string cursor("\0\0\2\0\1\0\x10\x10\0\0\3\0\5\0\x08\0\0\0\x16\0\0\0", 22);
   gmtest::WriteFileBytes(folder + "/app.ico", icon + image);
   gmtest::WriteFileBytes(folder + "/hand.cur", cursor + image);
-  gmtest::WriteFileBytes(folder + "/logo.bmp", "BM" + std::string(12, '\0') + std::string(12, '\x07'));
+  gmtest::WriteFileBytes(folder + "/logo.bmp", std::string("BM") + std::string(12, '\0') + std::string(12, '\x07'));
   gmtest::WriteFileBytes(folder + "/server.rgs", "HKCR { }");
   const CompileRun run = Compile(folder, std::string(kHead) +
                                              "7 ICON \"app.ico\"\n8 CURSOR \"hand.cur\"\n9 BITMAP \"logo.bmp\"\n"
