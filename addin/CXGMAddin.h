@@ -194,6 +194,7 @@ class ATL_NO_VTABLE CXGMAddin
   HRESULT AddCommandBarButton(Office::CommandBarControls* pControls, int nFaceId, UINT nTooltip, LPCTSTR pszTag,
                               bool bBeginGroup, int nFirstStep, Office::_CommandBarButtonPtr& pButton);
   HRESULT LoadImagePicture(IPictureDisp** ppdispImage);
+  void UnadviseSinks();
   // Finish and Range Import: the ProjectWise check, then the import.
   void RunImportCommand(int useSelection);
   HRESULT ShowOptions();

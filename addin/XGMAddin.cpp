@@ -37,7 +37,9 @@ void ShowBox(const CString& strText) { AfxMessageBox(strText, MB_OK); }
 CXGMAddin::CXGMAddin() = default;
 
 CXGMAddin::~CXGMAddin() {
-  // A hidden window left by a missing disconnection goes with the object.
+  // An object released without its disconnection leaves no sink behind in Excel, and
+  // no hidden window.
+  UnadviseSinks();
   if (m_pSignalDlg) {
     m_pSignalDlg->DestroyWindow();
     delete m_pSignalDlg;
@@ -208,14 +210,7 @@ STDMETHODIMP CXGMAddin::OnDisconnection(AddInDesignerObjects::ext_DisconnectMode
   AFX_MANAGE_STATE(AfxGetStaticModuleState())
   try {
     SetStep(432);
-    if ((m_nExcelVersion >= 9 && m_nExcelVersion <= 11) || m_nSupportRibbon == 0) {
-      // A sink whose source is already gone (Excel shutting down) has nothing to undo.
-      if (m_pFinishButton && FinishEvents::IsAdvised()) FinishEvents::DispEventUnadvise(m_pFinishButton);
-      if (m_pRangeImportButton && RangeImportEvents::IsAdvised()) RangeImportEvents::DispEventUnadvise(m_pRangeImportButton);
-      if (m_pOptionsButton && OptionsEvents::IsAdvised()) OptionsEvents::DispEventUnadvise(m_pOptionsButton);
-      if (m_pHelpButton && HelpEvents::IsAdvised()) HelpEvents::DispEventUnadvise(m_pHelpButton);
-      if (m_pCommandBars && CommandBarsEvents::IsAdvised()) CommandBarsEvents::DispEventUnadvise(m_pCommandBars);
-    }
+    if ((m_nExcelVersion >= 9 && m_nExcelVersion <= 11) || m_nSupportRibbon == 0) UnadviseSinks();
     SetStep(443);
     if (m_pSignalDlg) {
       m_pSignalDlg->SendTableEnd(2);
@@ -235,6 +230,15 @@ STDMETHODIMP CXGMAddin::OnDisconnection(AddInDesignerObjects::ext_DisconnectMode
     ShowBox(_T("Unknown fatal error in ondisconnect."));
     return 1;
   }
+}
+
+void CXGMAddin::UnadviseSinks() {
+  // A sink whose source is already gone (Excel shutting down) has nothing to undo.
+  if (m_pFinishButton && FinishEvents::IsAdvised()) FinishEvents::DispEventUnadvise(m_pFinishButton);
+  if (m_pRangeImportButton && RangeImportEvents::IsAdvised()) RangeImportEvents::DispEventUnadvise(m_pRangeImportButton);
+  if (m_pOptionsButton && OptionsEvents::IsAdvised()) OptionsEvents::DispEventUnadvise(m_pOptionsButton);
+  if (m_pHelpButton && HelpEvents::IsAdvised()) HelpEvents::DispEventUnadvise(m_pHelpButton);
+  if (m_pCommandBars && CommandBarsEvents::IsAdvised()) CommandBarsEvents::DispEventUnadvise(m_pCommandBars);
 }
 
 STDMETHODIMP CXGMAddin::OnAddInsUpdate(SAFEARRAY**) { return E_NOTIMPL; }
