@@ -47,7 +47,7 @@ LRESULT CSignalDialog::OnImportRequest(WPARAM, LPARAM lParam) {
   if (!m_pOwner) return 0;
   FindReceiver();
   ResetSendFailure();
-  int nResult = m_pOwner->RunImport(static_cast<int>(lParam));
+  int nResult = m_pOwner->ImportRange(static_cast<int>(lParam));
   if (nResult == 0 && m_nFailedStep != 0) nResult = m_nFailedStep;
   return nResult;
 }

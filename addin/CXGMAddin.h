@@ -182,8 +182,6 @@ class ATL_NO_VTABLE CXGMAddin
   CSignalDialog* GetSignalDialog() const { return m_pSignalDlg; }
   // The path of the source file that the import trace names.
   static LPCTSTR TraceSource();
-  // The import behind every command and the plug-in's request: 0 or the error code.
-  int RunImport(int useSelection);
 
  private:
   // The hidden window, created once and hidden.

@@ -309,14 +309,8 @@ STDMETHODIMP CXGMAddin::GetAutoCADImage(IDispatch*, IPictureDisp** ppdispImage) 
 
 // ---- The four commands ----
 
-int CXGMAddin::RunImport(int) {
-  // The range import is built in its own source; until it is, every import fails here.
-  std::fprintf(stderr, "gridmere add-in: the range import is not available in this build\n");
-  return static_cast<int>(E_NOTIMPL);
-}
-
 void CXGMAddin::RunImportCommand(int useSelection) {
-  if (CheckProjectWise() == IDYES) RunImport(useSelection);
+  if (CheckProjectWise() == IDYES) ImportRange(useSelection);
 }
 
 STDMETHODIMP CXGMAddin::OnRibbonFinish(IDispatch*) {
@@ -352,7 +346,7 @@ STDMETHODIMP CXGMAddin::Gridmere_Help() { return OnRibbonHelp(nullptr); }
 
 STDMETHODIMP CXGMAddin::ImportWorksheet(LONG bSelectedRange) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState())
-  RunImport(bSelectedRange);
+  ImportRange(bSelectedRange);
   return S_OK;
 }
 
