@@ -53,8 +53,11 @@ def main(path):
         sheet.write_number(r, 2, price, money)
         sheet.write_number(r, 3, discount, percent)
         sheet.write_datetime(r, 4, since, date)
+    sheet.set_row(2, 30)
     sheet.set_row(4, None, None, {"hidden": True})
-    sheet.set_row(5, 30)
+    sheet.set_row(5, 45)
+    sheet.set_row(6, 24)
+    sheet.set_row(7, 24)
 
     # Character runs: bold, italic, red and a superscript in one cell.
     bold = book.add_format({"bold": True})
