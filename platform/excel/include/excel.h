@@ -70,6 +70,13 @@ enum XlFileFormat {
   xlWorkbookDefault = 51
 };
 enum XlSaveAsAccessMode { xlNoChange = 1, xlShared = 2, xlExclusive = 3 };
+enum XlFormControl {
+  xlButtonControl = 0, xlCheckBox = 1, xlDropDown = 2, xlEditBox = 3, xlGroupBox = 4, xlLabel = 5, xlListBox = 6,
+  xlOptionButton = 7, xlScrollBar = 8, xlSpinner = 9
+};
+enum XlPictureAppearance { xlPrinter = 2, xlScreen = 1 };
+enum XlCopyPictureFormat { xlBitmap = 2, xlPicture = -4147 };
+enum XlCheckboxState { xlOn = 1, xlOff = -4146, xlMixed = 2 };
 enum XlCVError {
   xlErrDiv0 = 2007, xlErrNA = 2042, xlErrName = 2029, xlErrNull = 2000, xlErrNum = 2036, xlErrRef = 2023,
   xlErrValue = 2015
@@ -94,6 +101,16 @@ struct PageSetup;
 struct Names;
 struct Name;
 struct Window;
+struct Shapes;
+struct Shape;
+struct GroupShapes;
+struct Adjustments;
+struct ColorFormat;
+struct LineFormat;
+struct FillFormat;
+struct TextFrame;
+struct ConnectorFormat;
+struct ControlFormat;
 struct Windows;
 
 }  // namespace Excel
@@ -117,6 +134,16 @@ DECLARE_UUIDOF(Excel::PageSetup, "000208B4-0000-0000-C000-000000000046");
 DECLARE_UUIDOF(Excel::Names, "000208B8-0000-0000-C000-000000000046");
 DECLARE_UUIDOF(Excel::Name, "000208B9-0000-0000-C000-000000000046");
 DECLARE_UUIDOF(Excel::Window, "00020893-0000-0000-C000-000000000046");
+DECLARE_UUIDOF(Excel::Shapes, "0002443A-0000-0000-C000-000000000046");
+DECLARE_UUIDOF(Excel::Shape, "00024439-0000-0000-C000-000000000046");
+DECLARE_UUIDOF(Excel::GroupShapes, "0002443C-0000-0000-C000-000000000046");
+DECLARE_UUIDOF(Excel::Adjustments, "0002443E-0000-0000-C000-000000000046");
+DECLARE_UUIDOF(Excel::ColorFormat, "0002441D-0000-0000-C000-000000000046");
+DECLARE_UUIDOF(Excel::LineFormat, "0002441E-0000-0000-C000-000000000046");
+DECLARE_UUIDOF(Excel::FillFormat, "0002441F-0000-0000-C000-000000000046");
+DECLARE_UUIDOF(Excel::TextFrame, "0002442B-0000-0000-C000-000000000046");
+DECLARE_UUIDOF(Excel::ConnectorFormat, "00024436-0000-0000-C000-000000000046");
+DECLARE_UUIDOF(Excel::ControlFormat, "00024440-0000-0000-C000-000000000046");
 DECLARE_UUIDOF(Excel::Windows, "00020892-0000-0000-C000-000000000046");
 
 namespace Excel {
@@ -140,6 +167,16 @@ _COM_SMARTPTR_TYPEDEF(PageSetup, __uuidof(PageSetup));
 _COM_SMARTPTR_TYPEDEF(Names, __uuidof(Names));
 _COM_SMARTPTR_TYPEDEF(Name, __uuidof(Name));
 _COM_SMARTPTR_TYPEDEF(Window, __uuidof(Window));
+_COM_SMARTPTR_TYPEDEF(Shapes, __uuidof(Shapes));
+_COM_SMARTPTR_TYPEDEF(Shape, __uuidof(Shape));
+_COM_SMARTPTR_TYPEDEF(GroupShapes, __uuidof(GroupShapes));
+_COM_SMARTPTR_TYPEDEF(Adjustments, __uuidof(Adjustments));
+_COM_SMARTPTR_TYPEDEF(ColorFormat, __uuidof(ColorFormat));
+_COM_SMARTPTR_TYPEDEF(LineFormat, __uuidof(LineFormat));
+_COM_SMARTPTR_TYPEDEF(FillFormat, __uuidof(FillFormat));
+_COM_SMARTPTR_TYPEDEF(TextFrame, __uuidof(TextFrame));
+_COM_SMARTPTR_TYPEDEF(ConnectorFormat, __uuidof(ConnectorFormat));
+_COM_SMARTPTR_TYPEDEF(ControlFormat, __uuidof(ControlFormat));
 _COM_SMARTPTR_TYPEDEF(Windows, __uuidof(Windows));
 
 struct _Application : IDispatch {
@@ -305,6 +342,7 @@ struct _Worksheet : IDispatch {
   RangePtr GetRange(const _variant_t& Cell1, const _variant_t& Cell2 = vtMissing);
   RangePtr GetRows();
   HRESULT Select(const _variant_t& Replace = vtMissing, long lcid = 0);
+  ShapesPtr GetShapes();
   RangePtr GetUsedRange(long lcid = 0);
   enum XlSheetVisibility GetVisible(long lcid = 0);
   void PutVisible(long lcid, enum XlSheetVisibility RHS);
@@ -323,6 +361,7 @@ struct _Worksheet : IDispatch {
   STDMETHOD(get_Range)(VARIANT Cell1, VARIANT Cell2, Range** RHS) PURE;
   STDMETHOD(get_Rows)(Range** RHS) PURE;
   STDMETHOD(raw_Select)(VARIANT Replace, long lcid) PURE;
+  STDMETHOD(get_Shapes)(Shapes** RHS) PURE;
   STDMETHOD(get_UsedRange)(long lcid, Range** RHS) PURE;
   STDMETHOD(get_Visible)(long lcid, enum XlSheetVisibility* RHS) PURE;
   STDMETHOD(put_Visible)(long lcid, enum XlSheetVisibility RHS) PURE;
@@ -706,6 +745,216 @@ struct Window : IDispatch {
   STDMETHOD(get_Visible)(VARIANT_BOOL* RHS) PURE;
   STDMETHOD(get_Zoom)(VARIANT* RHS) PURE;
   STDMETHOD(put_Zoom)(VARIANT RHS) PURE;
+};
+
+struct Shapes : IDispatch {
+  // Wrappers: throw _com_error on failure.
+  Excel::_ApplicationPtr GetApplication();
+  IDispatchPtr GetParent();
+  long GetCount();
+  ShapePtr GetItem(const _variant_t& Index);
+  ShapePtr Get_Default(const _variant_t& Index);
+
+  // Raw methods.
+  STDMETHOD(get_Application)(Excel::_Application** RHS) PURE;
+  STDMETHOD(get_Parent)(IDispatch** RHS) PURE;
+  STDMETHOD(get_Count)(long* RHS) PURE;
+  STDMETHOD(get_Item)(VARIANT Index, Shape** RHS) PURE;
+  STDMETHOD(get__Default)(VARIANT Index, Shape** RHS) PURE;
+};
+
+struct Shape : IDispatch {
+  // Wrappers: throw _com_error on failure.
+  Excel::_ApplicationPtr GetApplication();
+  IDispatchPtr GetParent();
+  AdjustmentsPtr GetAdjustments();
+  enum Office::MsoAutoShapeType GetAutoShapeType();
+  enum Office::MsoTriState GetConnector();
+  ConnectorFormatPtr GetConnectorFormat();
+  ControlFormatPtr GetControlFormat();
+  HRESULT Copy();
+  HRESULT CopyPicture(const _variant_t& Appearance = vtMissing, const _variant_t& Format = vtMissing);
+  FillFormatPtr GetFill();
+  enum XlFormControl GetFormControlType();
+  GroupShapesPtr GetGroupItems();
+  double GetHeight();
+  enum Office::MsoTriState GetHorizontalFlip();
+  double GetLeft();
+  LineFormatPtr GetLine();
+  _bstr_t GetName();
+  double GetRotation();
+  TextFramePtr GetTextFrame();
+  double GetTop();
+  enum Office::MsoShapeType GetType();
+  enum Office::MsoTriState GetVerticalFlip();
+  enum Office::MsoTriState GetVisible();
+  double GetWidth();
+
+  // Raw methods.
+  STDMETHOD(get_Application)(Excel::_Application** RHS) PURE;
+  STDMETHOD(get_Parent)(IDispatch** RHS) PURE;
+  STDMETHOD(get_Adjustments)(Adjustments** RHS) PURE;
+  STDMETHOD(get_AutoShapeType)(enum Office::MsoAutoShapeType* RHS) PURE;
+  STDMETHOD(get_Connector)(enum Office::MsoTriState* RHS) PURE;
+  STDMETHOD(get_ConnectorFormat)(ConnectorFormat** RHS) PURE;
+  STDMETHOD(get_ControlFormat)(ControlFormat** RHS) PURE;
+  STDMETHOD(raw_Copy)() PURE;
+  STDMETHOD(raw_CopyPicture)(VARIANT Appearance, VARIANT Format) PURE;
+  STDMETHOD(get_Fill)(FillFormat** RHS) PURE;
+  STDMETHOD(get_FormControlType)(enum XlFormControl* RHS) PURE;
+  STDMETHOD(get_GroupItems)(GroupShapes** RHS) PURE;
+  STDMETHOD(get_Height)(double* RHS) PURE;
+  STDMETHOD(get_HorizontalFlip)(enum Office::MsoTriState* RHS) PURE;
+  STDMETHOD(get_Left)(double* RHS) PURE;
+  STDMETHOD(get_Line)(LineFormat** RHS) PURE;
+  STDMETHOD(get_Name)(BSTR* RHS) PURE;
+  STDMETHOD(get_Rotation)(double* RHS) PURE;
+  STDMETHOD(get_TextFrame)(TextFrame** RHS) PURE;
+  STDMETHOD(get_Top)(double* RHS) PURE;
+  STDMETHOD(get_Type)(enum Office::MsoShapeType* RHS) PURE;
+  STDMETHOD(get_VerticalFlip)(enum Office::MsoTriState* RHS) PURE;
+  STDMETHOD(get_Visible)(enum Office::MsoTriState* RHS) PURE;
+  STDMETHOD(get_Width)(double* RHS) PURE;
+};
+
+struct GroupShapes : IDispatch {
+  // Wrappers: throw _com_error on failure.
+  Excel::_ApplicationPtr GetApplication();
+  IDispatchPtr GetParent();
+  long GetCount();
+  ShapePtr GetItem(const _variant_t& Index);
+  ShapePtr Get_Default(const _variant_t& Index);
+
+  // Raw methods.
+  STDMETHOD(get_Application)(Excel::_Application** RHS) PURE;
+  STDMETHOD(get_Parent)(IDispatch** RHS) PURE;
+  STDMETHOD(get_Count)(long* RHS) PURE;
+  STDMETHOD(get_Item)(VARIANT Index, Shape** RHS) PURE;
+  STDMETHOD(get__Default)(VARIANT Index, Shape** RHS) PURE;
+};
+
+struct Adjustments : IDispatch {
+  // Wrappers: throw _com_error on failure.
+  Excel::_ApplicationPtr GetApplication();
+  IDispatchPtr GetParent();
+  long GetCount();
+  double GetItem(long Index);
+
+  // Raw methods.
+  STDMETHOD(get_Application)(Excel::_Application** RHS) PURE;
+  STDMETHOD(get_Parent)(IDispatch** RHS) PURE;
+  STDMETHOD(get_Count)(long* RHS) PURE;
+  STDMETHOD(get_Item)(long Index, double* RHS) PURE;
+};
+
+struct ColorFormat : IDispatch {
+  // Wrappers: throw _com_error on failure.
+  Excel::_ApplicationPtr GetApplication();
+  IDispatchPtr GetParent();
+  long GetRGB();
+
+  // Raw methods.
+  STDMETHOD(get_Application)(Excel::_Application** RHS) PURE;
+  STDMETHOD(get_Parent)(IDispatch** RHS) PURE;
+  STDMETHOD(get_RGB)(long* RHS) PURE;
+};
+
+struct LineFormat : IDispatch {
+  // Wrappers: throw _com_error on failure.
+  Excel::_ApplicationPtr GetApplication();
+  IDispatchPtr GetParent();
+  enum Office::MsoArrowheadLength GetBeginArrowheadLength();
+  enum Office::MsoArrowheadStyle GetBeginArrowheadStyle();
+  enum Office::MsoArrowheadWidth GetBeginArrowheadWidth();
+  enum Office::MsoLineDashStyle GetDashStyle();
+  enum Office::MsoArrowheadLength GetEndArrowheadLength();
+  enum Office::MsoArrowheadStyle GetEndArrowheadStyle();
+  enum Office::MsoArrowheadWidth GetEndArrowheadWidth();
+  ColorFormatPtr GetForeColor();
+  double GetTransparency();
+  enum Office::MsoTriState GetVisible();
+  double GetWeight();
+
+  // Raw methods.
+  STDMETHOD(get_Application)(Excel::_Application** RHS) PURE;
+  STDMETHOD(get_Parent)(IDispatch** RHS) PURE;
+  STDMETHOD(get_BeginArrowheadLength)(enum Office::MsoArrowheadLength* RHS) PURE;
+  STDMETHOD(get_BeginArrowheadStyle)(enum Office::MsoArrowheadStyle* RHS) PURE;
+  STDMETHOD(get_BeginArrowheadWidth)(enum Office::MsoArrowheadWidth* RHS) PURE;
+  STDMETHOD(get_DashStyle)(enum Office::MsoLineDashStyle* RHS) PURE;
+  STDMETHOD(get_EndArrowheadLength)(enum Office::MsoArrowheadLength* RHS) PURE;
+  STDMETHOD(get_EndArrowheadStyle)(enum Office::MsoArrowheadStyle* RHS) PURE;
+  STDMETHOD(get_EndArrowheadWidth)(enum Office::MsoArrowheadWidth* RHS) PURE;
+  STDMETHOD(get_ForeColor)(ColorFormat** RHS) PURE;
+  STDMETHOD(get_Transparency)(double* RHS) PURE;
+  STDMETHOD(get_Visible)(enum Office::MsoTriState* RHS) PURE;
+  STDMETHOD(get_Weight)(double* RHS) PURE;
+};
+
+struct FillFormat : IDispatch {
+  // Wrappers: throw _com_error on failure.
+  Excel::_ApplicationPtr GetApplication();
+  IDispatchPtr GetParent();
+  ColorFormatPtr GetForeColor();
+  double GetTransparency();
+  enum Office::MsoTriState GetVisible();
+
+  // Raw methods.
+  STDMETHOD(get_Application)(Excel::_Application** RHS) PURE;
+  STDMETHOD(get_Parent)(IDispatch** RHS) PURE;
+  STDMETHOD(get_ForeColor)(ColorFormat** RHS) PURE;
+  STDMETHOD(get_Transparency)(double* RHS) PURE;
+  STDMETHOD(get_Visible)(enum Office::MsoTriState* RHS) PURE;
+};
+
+struct TextFrame : IDispatch {
+  // Wrappers: throw _com_error on failure.
+  Excel::_ApplicationPtr GetApplication();
+  IDispatchPtr GetParent();
+  Excel::CharactersPtr Characters(const _variant_t& Start = vtMissing, const _variant_t& Length = vtMissing);
+  enum XlHAlign GetHorizontalAlignment();
+  enum Office::MsoTextOrientation GetOrientation();
+  enum XlVAlign GetVerticalAlignment();
+
+  // Raw methods.
+  STDMETHOD(get_Application)(Excel::_Application** RHS) PURE;
+  STDMETHOD(get_Parent)(IDispatch** RHS) PURE;
+  STDMETHOD(raw_Characters)(VARIANT Start, VARIANT Length, Excel::Characters** RHS) PURE;
+  STDMETHOD(get_HorizontalAlignment)(enum XlHAlign* RHS) PURE;
+  STDMETHOD(get_Orientation)(enum Office::MsoTextOrientation* RHS) PURE;
+  STDMETHOD(get_VerticalAlignment)(enum XlVAlign* RHS) PURE;
+};
+
+struct ConnectorFormat : IDispatch {
+  // Wrappers: throw _com_error on failure.
+  Excel::_ApplicationPtr GetApplication();
+  IDispatchPtr GetParent();
+  enum Office::MsoConnectorType GetType();
+
+  // Raw methods.
+  STDMETHOD(get_Application)(Excel::_Application** RHS) PURE;
+  STDMETHOD(get_Parent)(IDispatch** RHS) PURE;
+  STDMETHOD(get_Type)(enum Office::MsoConnectorType* RHS) PURE;
+};
+
+struct ControlFormat : IDispatch {
+  // Wrappers: throw _com_error on failure.
+  Excel::_ApplicationPtr GetApplication();
+  IDispatchPtr GetParent();
+  _bstr_t GetListFillRange();
+  long GetListIndex();
+  long GetMax();
+  long GetMin();
+  long GetValue();
+
+  // Raw methods.
+  STDMETHOD(get_Application)(Excel::_Application** RHS) PURE;
+  STDMETHOD(get_Parent)(IDispatch** RHS) PURE;
+  STDMETHOD(get_ListFillRange)(BSTR* RHS) PURE;
+  STDMETHOD(get_ListIndex)(long* RHS) PURE;
+  STDMETHOD(get_Max)(long* RHS) PURE;
+  STDMETHOD(get_Min)(long* RHS) PURE;
+  STDMETHOD(get_Value)(long* RHS) PURE;
 };
 
 struct Windows : IDispatch {
@@ -1229,6 +1478,13 @@ inline HRESULT _Worksheet::Select(const _variant_t& Replace, long lcid) {
   HRESULT _hr = raw_Select(Replace, lcid);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(_Worksheet));
   return _hr;
+}
+
+inline ShapesPtr _Worksheet::GetShapes() {
+  Shapes* _result = nullptr;
+  HRESULT _hr = get_Shapes(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(_Worksheet));
+  return ShapesPtr(_result, false);
 }
 
 inline RangePtr _Worksheet::GetUsedRange(long lcid) {
@@ -2324,6 +2580,529 @@ inline _variant_t Window::GetZoom() {
 inline void Window::PutZoom(const _variant_t& RHS) {
   HRESULT _hr = put_Zoom(RHS);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Window));
+}
+
+inline Excel::_ApplicationPtr Shapes::GetApplication() {
+  Excel::_Application* _result = nullptr;
+  HRESULT _hr = get_Application(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Shapes));
+  return Excel::_ApplicationPtr(_result, false);
+}
+
+inline IDispatchPtr Shapes::GetParent() {
+  IDispatch* _result = nullptr;
+  HRESULT _hr = get_Parent(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Shapes));
+  return IDispatchPtr(_result, false);
+}
+
+inline long Shapes::GetCount() {
+  long _result = 0;
+  HRESULT _hr = get_Count(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Shapes));
+  return _result;
+}
+
+inline ShapePtr Shapes::GetItem(const _variant_t& Index) {
+  Shape* _result = nullptr;
+  HRESULT _hr = get_Item(Index, &_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Shapes));
+  return ShapePtr(_result, false);
+}
+
+inline ShapePtr Shapes::Get_Default(const _variant_t& Index) {
+  Shape* _result = nullptr;
+  HRESULT _hr = get__Default(Index, &_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Shapes));
+  return ShapePtr(_result, false);
+}
+
+inline Excel::_ApplicationPtr Shape::GetApplication() {
+  Excel::_Application* _result = nullptr;
+  HRESULT _hr = get_Application(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Shape));
+  return Excel::_ApplicationPtr(_result, false);
+}
+
+inline IDispatchPtr Shape::GetParent() {
+  IDispatch* _result = nullptr;
+  HRESULT _hr = get_Parent(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Shape));
+  return IDispatchPtr(_result, false);
+}
+
+inline AdjustmentsPtr Shape::GetAdjustments() {
+  Adjustments* _result = nullptr;
+  HRESULT _hr = get_Adjustments(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Shape));
+  return AdjustmentsPtr(_result, false);
+}
+
+inline enum Office::MsoAutoShapeType Shape::GetAutoShapeType() {
+  enum Office::MsoAutoShapeType _result{};
+  HRESULT _hr = get_AutoShapeType(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Shape));
+  return _result;
+}
+
+inline enum Office::MsoTriState Shape::GetConnector() {
+  enum Office::MsoTriState _result{};
+  HRESULT _hr = get_Connector(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Shape));
+  return _result;
+}
+
+inline ConnectorFormatPtr Shape::GetConnectorFormat() {
+  ConnectorFormat* _result = nullptr;
+  HRESULT _hr = get_ConnectorFormat(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Shape));
+  return ConnectorFormatPtr(_result, false);
+}
+
+inline ControlFormatPtr Shape::GetControlFormat() {
+  ControlFormat* _result = nullptr;
+  HRESULT _hr = get_ControlFormat(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Shape));
+  return ControlFormatPtr(_result, false);
+}
+
+inline HRESULT Shape::Copy() {
+  HRESULT _hr = raw_Copy();
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Shape));
+  return _hr;
+}
+
+inline HRESULT Shape::CopyPicture(const _variant_t& Appearance, const _variant_t& Format) {
+  HRESULT _hr = raw_CopyPicture(Appearance, Format);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Shape));
+  return _hr;
+}
+
+inline FillFormatPtr Shape::GetFill() {
+  FillFormat* _result = nullptr;
+  HRESULT _hr = get_Fill(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Shape));
+  return FillFormatPtr(_result, false);
+}
+
+inline enum XlFormControl Shape::GetFormControlType() {
+  enum XlFormControl _result{};
+  HRESULT _hr = get_FormControlType(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Shape));
+  return _result;
+}
+
+inline GroupShapesPtr Shape::GetGroupItems() {
+  GroupShapes* _result = nullptr;
+  HRESULT _hr = get_GroupItems(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Shape));
+  return GroupShapesPtr(_result, false);
+}
+
+inline double Shape::GetHeight() {
+  double _result = 0;
+  HRESULT _hr = get_Height(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Shape));
+  return _result;
+}
+
+inline enum Office::MsoTriState Shape::GetHorizontalFlip() {
+  enum Office::MsoTriState _result{};
+  HRESULT _hr = get_HorizontalFlip(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Shape));
+  return _result;
+}
+
+inline double Shape::GetLeft() {
+  double _result = 0;
+  HRESULT _hr = get_Left(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Shape));
+  return _result;
+}
+
+inline LineFormatPtr Shape::GetLine() {
+  LineFormat* _result = nullptr;
+  HRESULT _hr = get_Line(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Shape));
+  return LineFormatPtr(_result, false);
+}
+
+inline _bstr_t Shape::GetName() {
+  BSTR _result = nullptr;
+  HRESULT _hr = get_Name(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Shape));
+  return _bstr_t(_result, false);
+}
+
+inline double Shape::GetRotation() {
+  double _result = 0;
+  HRESULT _hr = get_Rotation(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Shape));
+  return _result;
+}
+
+inline TextFramePtr Shape::GetTextFrame() {
+  TextFrame* _result = nullptr;
+  HRESULT _hr = get_TextFrame(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Shape));
+  return TextFramePtr(_result, false);
+}
+
+inline double Shape::GetTop() {
+  double _result = 0;
+  HRESULT _hr = get_Top(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Shape));
+  return _result;
+}
+
+inline enum Office::MsoShapeType Shape::GetType() {
+  enum Office::MsoShapeType _result{};
+  HRESULT _hr = get_Type(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Shape));
+  return _result;
+}
+
+inline enum Office::MsoTriState Shape::GetVerticalFlip() {
+  enum Office::MsoTriState _result{};
+  HRESULT _hr = get_VerticalFlip(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Shape));
+  return _result;
+}
+
+inline enum Office::MsoTriState Shape::GetVisible() {
+  enum Office::MsoTriState _result{};
+  HRESULT _hr = get_Visible(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Shape));
+  return _result;
+}
+
+inline double Shape::GetWidth() {
+  double _result = 0;
+  HRESULT _hr = get_Width(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Shape));
+  return _result;
+}
+
+inline Excel::_ApplicationPtr GroupShapes::GetApplication() {
+  Excel::_Application* _result = nullptr;
+  HRESULT _hr = get_Application(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(GroupShapes));
+  return Excel::_ApplicationPtr(_result, false);
+}
+
+inline IDispatchPtr GroupShapes::GetParent() {
+  IDispatch* _result = nullptr;
+  HRESULT _hr = get_Parent(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(GroupShapes));
+  return IDispatchPtr(_result, false);
+}
+
+inline long GroupShapes::GetCount() {
+  long _result = 0;
+  HRESULT _hr = get_Count(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(GroupShapes));
+  return _result;
+}
+
+inline ShapePtr GroupShapes::GetItem(const _variant_t& Index) {
+  Shape* _result = nullptr;
+  HRESULT _hr = get_Item(Index, &_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(GroupShapes));
+  return ShapePtr(_result, false);
+}
+
+inline ShapePtr GroupShapes::Get_Default(const _variant_t& Index) {
+  Shape* _result = nullptr;
+  HRESULT _hr = get__Default(Index, &_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(GroupShapes));
+  return ShapePtr(_result, false);
+}
+
+inline Excel::_ApplicationPtr Adjustments::GetApplication() {
+  Excel::_Application* _result = nullptr;
+  HRESULT _hr = get_Application(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Adjustments));
+  return Excel::_ApplicationPtr(_result, false);
+}
+
+inline IDispatchPtr Adjustments::GetParent() {
+  IDispatch* _result = nullptr;
+  HRESULT _hr = get_Parent(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Adjustments));
+  return IDispatchPtr(_result, false);
+}
+
+inline long Adjustments::GetCount() {
+  long _result = 0;
+  HRESULT _hr = get_Count(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Adjustments));
+  return _result;
+}
+
+inline double Adjustments::GetItem(long Index) {
+  double _result = 0;
+  HRESULT _hr = get_Item(Index, &_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Adjustments));
+  return _result;
+}
+
+inline Excel::_ApplicationPtr ColorFormat::GetApplication() {
+  Excel::_Application* _result = nullptr;
+  HRESULT _hr = get_Application(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(ColorFormat));
+  return Excel::_ApplicationPtr(_result, false);
+}
+
+inline IDispatchPtr ColorFormat::GetParent() {
+  IDispatch* _result = nullptr;
+  HRESULT _hr = get_Parent(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(ColorFormat));
+  return IDispatchPtr(_result, false);
+}
+
+inline long ColorFormat::GetRGB() {
+  long _result = 0;
+  HRESULT _hr = get_RGB(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(ColorFormat));
+  return _result;
+}
+
+inline Excel::_ApplicationPtr LineFormat::GetApplication() {
+  Excel::_Application* _result = nullptr;
+  HRESULT _hr = get_Application(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(LineFormat));
+  return Excel::_ApplicationPtr(_result, false);
+}
+
+inline IDispatchPtr LineFormat::GetParent() {
+  IDispatch* _result = nullptr;
+  HRESULT _hr = get_Parent(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(LineFormat));
+  return IDispatchPtr(_result, false);
+}
+
+inline enum Office::MsoArrowheadLength LineFormat::GetBeginArrowheadLength() {
+  enum Office::MsoArrowheadLength _result{};
+  HRESULT _hr = get_BeginArrowheadLength(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(LineFormat));
+  return _result;
+}
+
+inline enum Office::MsoArrowheadStyle LineFormat::GetBeginArrowheadStyle() {
+  enum Office::MsoArrowheadStyle _result{};
+  HRESULT _hr = get_BeginArrowheadStyle(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(LineFormat));
+  return _result;
+}
+
+inline enum Office::MsoArrowheadWidth LineFormat::GetBeginArrowheadWidth() {
+  enum Office::MsoArrowheadWidth _result{};
+  HRESULT _hr = get_BeginArrowheadWidth(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(LineFormat));
+  return _result;
+}
+
+inline enum Office::MsoLineDashStyle LineFormat::GetDashStyle() {
+  enum Office::MsoLineDashStyle _result{};
+  HRESULT _hr = get_DashStyle(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(LineFormat));
+  return _result;
+}
+
+inline enum Office::MsoArrowheadLength LineFormat::GetEndArrowheadLength() {
+  enum Office::MsoArrowheadLength _result{};
+  HRESULT _hr = get_EndArrowheadLength(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(LineFormat));
+  return _result;
+}
+
+inline enum Office::MsoArrowheadStyle LineFormat::GetEndArrowheadStyle() {
+  enum Office::MsoArrowheadStyle _result{};
+  HRESULT _hr = get_EndArrowheadStyle(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(LineFormat));
+  return _result;
+}
+
+inline enum Office::MsoArrowheadWidth LineFormat::GetEndArrowheadWidth() {
+  enum Office::MsoArrowheadWidth _result{};
+  HRESULT _hr = get_EndArrowheadWidth(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(LineFormat));
+  return _result;
+}
+
+inline ColorFormatPtr LineFormat::GetForeColor() {
+  ColorFormat* _result = nullptr;
+  HRESULT _hr = get_ForeColor(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(LineFormat));
+  return ColorFormatPtr(_result, false);
+}
+
+inline double LineFormat::GetTransparency() {
+  double _result = 0;
+  HRESULT _hr = get_Transparency(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(LineFormat));
+  return _result;
+}
+
+inline enum Office::MsoTriState LineFormat::GetVisible() {
+  enum Office::MsoTriState _result{};
+  HRESULT _hr = get_Visible(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(LineFormat));
+  return _result;
+}
+
+inline double LineFormat::GetWeight() {
+  double _result = 0;
+  HRESULT _hr = get_Weight(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(LineFormat));
+  return _result;
+}
+
+inline Excel::_ApplicationPtr FillFormat::GetApplication() {
+  Excel::_Application* _result = nullptr;
+  HRESULT _hr = get_Application(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(FillFormat));
+  return Excel::_ApplicationPtr(_result, false);
+}
+
+inline IDispatchPtr FillFormat::GetParent() {
+  IDispatch* _result = nullptr;
+  HRESULT _hr = get_Parent(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(FillFormat));
+  return IDispatchPtr(_result, false);
+}
+
+inline ColorFormatPtr FillFormat::GetForeColor() {
+  ColorFormat* _result = nullptr;
+  HRESULT _hr = get_ForeColor(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(FillFormat));
+  return ColorFormatPtr(_result, false);
+}
+
+inline double FillFormat::GetTransparency() {
+  double _result = 0;
+  HRESULT _hr = get_Transparency(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(FillFormat));
+  return _result;
+}
+
+inline enum Office::MsoTriState FillFormat::GetVisible() {
+  enum Office::MsoTriState _result{};
+  HRESULT _hr = get_Visible(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(FillFormat));
+  return _result;
+}
+
+inline Excel::_ApplicationPtr TextFrame::GetApplication() {
+  Excel::_Application* _result = nullptr;
+  HRESULT _hr = get_Application(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(TextFrame));
+  return Excel::_ApplicationPtr(_result, false);
+}
+
+inline IDispatchPtr TextFrame::GetParent() {
+  IDispatch* _result = nullptr;
+  HRESULT _hr = get_Parent(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(TextFrame));
+  return IDispatchPtr(_result, false);
+}
+
+inline Excel::CharactersPtr TextFrame::Characters(const _variant_t& Start, const _variant_t& Length) {
+  Excel::Characters* _result = nullptr;
+  HRESULT _hr = raw_Characters(Start, Length, &_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(TextFrame));
+  return Excel::CharactersPtr(_result, false);
+}
+
+inline enum XlHAlign TextFrame::GetHorizontalAlignment() {
+  enum XlHAlign _result{};
+  HRESULT _hr = get_HorizontalAlignment(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(TextFrame));
+  return _result;
+}
+
+inline enum Office::MsoTextOrientation TextFrame::GetOrientation() {
+  enum Office::MsoTextOrientation _result{};
+  HRESULT _hr = get_Orientation(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(TextFrame));
+  return _result;
+}
+
+inline enum XlVAlign TextFrame::GetVerticalAlignment() {
+  enum XlVAlign _result{};
+  HRESULT _hr = get_VerticalAlignment(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(TextFrame));
+  return _result;
+}
+
+inline Excel::_ApplicationPtr ConnectorFormat::GetApplication() {
+  Excel::_Application* _result = nullptr;
+  HRESULT _hr = get_Application(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(ConnectorFormat));
+  return Excel::_ApplicationPtr(_result, false);
+}
+
+inline IDispatchPtr ConnectorFormat::GetParent() {
+  IDispatch* _result = nullptr;
+  HRESULT _hr = get_Parent(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(ConnectorFormat));
+  return IDispatchPtr(_result, false);
+}
+
+inline enum Office::MsoConnectorType ConnectorFormat::GetType() {
+  enum Office::MsoConnectorType _result{};
+  HRESULT _hr = get_Type(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(ConnectorFormat));
+  return _result;
+}
+
+inline Excel::_ApplicationPtr ControlFormat::GetApplication() {
+  Excel::_Application* _result = nullptr;
+  HRESULT _hr = get_Application(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(ControlFormat));
+  return Excel::_ApplicationPtr(_result, false);
+}
+
+inline IDispatchPtr ControlFormat::GetParent() {
+  IDispatch* _result = nullptr;
+  HRESULT _hr = get_Parent(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(ControlFormat));
+  return IDispatchPtr(_result, false);
+}
+
+inline _bstr_t ControlFormat::GetListFillRange() {
+  BSTR _result = nullptr;
+  HRESULT _hr = get_ListFillRange(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(ControlFormat));
+  return _bstr_t(_result, false);
+}
+
+inline long ControlFormat::GetListIndex() {
+  long _result = 0;
+  HRESULT _hr = get_ListIndex(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(ControlFormat));
+  return _result;
+}
+
+inline long ControlFormat::GetMax() {
+  long _result = 0;
+  HRESULT _hr = get_Max(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(ControlFormat));
+  return _result;
+}
+
+inline long ControlFormat::GetMin() {
+  long _result = 0;
+  HRESULT _hr = get_Min(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(ControlFormat));
+  return _result;
+}
+
+inline long ControlFormat::GetValue() {
+  long _result = 0;
+  HRESULT _hr = get_Value(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(ControlFormat));
+  return _result;
 }
 
 inline Excel::_ApplicationPtr Windows::GetApplication() {

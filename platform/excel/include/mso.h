@@ -24,6 +24,36 @@ enum MsoDocProperties {
   msoPropertyTypeNumber = 1, msoPropertyTypeBoolean = 2, msoPropertyTypeDate = 3, msoPropertyTypeString = 4,
   msoPropertyTypeFloat = 5
 };
+enum MsoTriState { msoTrue = -1, msoFalse = 0, msoCTrue = 1, msoTriStateToggle = -3, msoTriStateMixed = -2 };
+enum MsoShapeType {
+  msoShapeTypeMixed = -2, msoAutoShape = 1, msoCallout = 2, msoChart = 3, msoComment = 4, msoFreeform = 5,
+  msoGroup = 6, msoEmbeddedOLEObject = 7, msoFormControl = 8, msoLine = 9, msoLinkedOLEObject = 10,
+  msoLinkedPicture = 11, msoOLEControlObject = 12, msoPicture = 13, msoPlaceholder = 14, msoTextEffect = 15,
+  msoMedia = 16, msoTextBox = 17
+};
+// The autoshape types are numbers; these are the ones with a name of their own here.
+enum MsoAutoShapeType {
+  msoShapeMixed = -2, msoShapeRectangle = 1, msoShapeRoundedRectangle = 5, msoShapeOctagon = 6,
+  msoShapeIsoscelesTriangle = 7, msoShapeOval = 9, msoShapeHexagon = 10, msoShapeArc = 25, msoShapeRightArrow = 33,
+  msoShapeLeftArrow = 34, msoShapeUpArrow = 35, msoShapeDownArrow = 36, msoShapeFlowchartConnector = 73,
+  msoShapeFlowchartExtract = 81, msoShapeNotPrimitive = 138
+};
+enum MsoLineDashStyle {
+  msoLineDashStyleMixed = -2, msoLineSolid = 1, msoLineSquareDot = 2, msoLineRoundDot = 3, msoLineDash = 4,
+  msoLineDashDot = 5, msoLineDashDotDot = 6, msoLineLongDash = 7, msoLineLongDashDot = 8, msoLineLongDashDotDot = 9,
+  msoLineSysDash = 10, msoLineSysDot = 11, msoLineSysDashDot = 12
+};
+enum MsoArrowheadStyle {
+  msoArrowheadStyleMixed = -2, msoArrowheadNone = 1, msoArrowheadTriangle = 2, msoArrowheadOpen = 3,
+  msoArrowheadStealth = 4, msoArrowheadDiamond = 5, msoArrowheadOval = 6
+};
+enum MsoArrowheadLength { msoArrowheadShort = 1, msoArrowheadLengthMedium = 2, msoArrowheadLong = 3 };
+enum MsoArrowheadWidth { msoArrowheadNarrow = 1, msoArrowheadWidthMedium = 2, msoArrowheadWide = 3 };
+enum MsoConnectorType { msoConnectorTypeMixed = -2, msoConnectorStraight = 1, msoConnectorElbow = 2, msoConnectorCurve = 3 };
+enum MsoTextOrientation {
+  msoTextOrientationHorizontal = 1, msoTextOrientationUpward = 2, msoTextOrientationDownward = 3,
+  msoTextOrientationVerticalFarEast = 4, msoTextOrientationVertical = 5, msoTextOrientationHorizontalRotatedFarEast = 6
+};
 
 // Event interfaces (dispatch only): a sink gets Click (DISPID 1: the button, then
 // VARIANT_BOOL* CancelDefault) and OnUpdate (DISPID 1, no arguments).

@@ -170,6 +170,7 @@ const DispatchTable& DispatchTableOf<Excel::_Worksheet>() {
     {0xC5, u"Range", DISPATCH_PROPERTYGET, &Thunk<&Excel::_Worksheet::get_Range>, k_Worksheet_Range_get, 2},
     {0x102, u"Rows", DISPATCH_PROPERTYGET, &Thunk<&Excel::_Worksheet::get_Rows>, nullptr, 0},
     {0xEB, u"Select", DISPATCH_METHOD, &Thunk<&Excel::_Worksheet::raw_Select>, k_Worksheet_Select_call, 2},
+    {0x561, u"Shapes", DISPATCH_PROPERTYGET, &Thunk<&Excel::_Worksheet::get_Shapes>, nullptr, 0},
     {0x19C, u"UsedRange", DISPATCH_PROPERTYGET, &Thunk<&Excel::_Worksheet::get_UsedRange>, k_Worksheet_UsedRange_get, 1},
     {0x22E, u"Visible", DISPATCH_PROPERTYGET, &Thunk<&Excel::_Worksheet::get_Visible>, k_Worksheet_Visible_get, 1},
     {0x22E, u"Visible", DISPATCH_PROPERTYPUT, &Thunk<&Excel::_Worksheet::put_Visible>, k_Worksheet_Visible_put, 1},
@@ -476,6 +477,183 @@ const DispatchTable& DispatchTableOf<Excel::Window>() {
     {0x22E, u"Visible", DISPATCH_PROPERTYGET, &Thunk<&Excel::Window::get_Visible>, nullptr, 0},
     {0x297, u"Zoom", DISPATCH_PROPERTYGET, &Thunk<&Excel::Window::get_Zoom>, nullptr, 0},
     {0x297, u"Zoom", DISPATCH_PROPERTYPUT, &Thunk<&Excel::Window::put_Zoom>, nullptr, 0},
+  }};
+  return table;
+}
+
+// Shapes
+const ParamInfo kShapes_Item_get[] = {{u"Index", 0, 0}};
+const ParamInfo kShapes__Default_get[] = {{u"Index", 0, 0}};
+
+template <>
+const DispatchTable& DispatchTableOf<Excel::Shapes>() {
+  static const DispatchTable table{{
+    {0x94, u"Application", DISPATCH_PROPERTYGET, &Thunk<&Excel::Shapes::get_Application>, nullptr, 0},
+    {0x96, u"Parent", DISPATCH_PROPERTYGET, &Thunk<&Excel::Shapes::get_Parent>, nullptr, 0},
+    {0x76, u"Count", DISPATCH_PROPERTYGET, &Thunk<&Excel::Shapes::get_Count>, nullptr, 0},
+    {0xAA, u"Item", DISPATCH_PROPERTYGET, &Thunk<&Excel::Shapes::get_Item>, kShapes_Item_get, 1},
+    {0x0, u"_Default", DISPATCH_PROPERTYGET, &Thunk<&Excel::Shapes::get__Default>, kShapes__Default_get, 1},
+  }};
+  return table;
+}
+
+// Shape
+const ParamInfo kShape_CopyPicture_call[] = {{u"Appearance", kOptionalParam, 0}, {u"Format", kOptionalParam, 0}};
+
+template <>
+const DispatchTable& DispatchTableOf<Excel::Shape>() {
+  static const DispatchTable table{{
+    {0x94, u"Application", DISPATCH_PROPERTYGET, &Thunk<&Excel::Shape::get_Application>, nullptr, 0},
+    {0x96, u"Parent", DISPATCH_PROPERTYGET, &Thunk<&Excel::Shape::get_Parent>, nullptr, 0},
+    {0x69B, u"Adjustments", DISPATCH_PROPERTYGET, &Thunk<&Excel::Shape::get_Adjustments>, nullptr, 0},
+    {0x69C, u"AutoShapeType", DISPATCH_PROPERTYGET, &Thunk<&Excel::Shape::get_AutoShapeType>, nullptr, 0},
+    {0x69F, u"Connector", DISPATCH_PROPERTYGET, &Thunk<&Excel::Shape::get_Connector>, nullptr, 0},
+    {0x6A0, u"ConnectorFormat", DISPATCH_PROPERTYGET, &Thunk<&Excel::Shape::get_ConnectorFormat>, nullptr, 0},
+    {0x6AD, u"ControlFormat", DISPATCH_PROPERTYGET, &Thunk<&Excel::Shape::get_ControlFormat>, nullptr, 0},
+    {0x227, u"Copy", DISPATCH_METHOD, &Thunk<&Excel::Shape::raw_Copy>, nullptr, 0},
+    {0xD5, u"CopyPicture", DISPATCH_METHOD, &Thunk<&Excel::Shape::raw_CopyPicture>, kShape_CopyPicture_call, 2},
+    {0x67F, u"Fill", DISPATCH_PROPERTYGET, &Thunk<&Excel::Shape::get_Fill>, nullptr, 0},
+    {0x6B0, u"FormControlType", DISPATCH_PROPERTYGET, &Thunk<&Excel::Shape::get_FormControlType>, nullptr, 0},
+    {0x6A1, u"GroupItems", DISPATCH_PROPERTYGET, &Thunk<&Excel::Shape::get_GroupItems>, nullptr, 0},
+    {0x7B, u"Height", DISPATCH_PROPERTYGET, &Thunk<&Excel::Shape::get_Height>, nullptr, 0},
+    {0x6A2, u"HorizontalFlip", DISPATCH_PROPERTYGET, &Thunk<&Excel::Shape::get_HorizontalFlip>, nullptr, 0},
+    {0x7F, u"Left", DISPATCH_PROPERTYGET, &Thunk<&Excel::Shape::get_Left>, nullptr, 0},
+    {0x331, u"Line", DISPATCH_PROPERTYGET, &Thunk<&Excel::Shape::get_Line>, nullptr, 0},
+    {0x6E, u"Name", DISPATCH_PROPERTYGET, &Thunk<&Excel::Shape::get_Name>, nullptr, 0},
+    {0x3B, u"Rotation", DISPATCH_PROPERTYGET, &Thunk<&Excel::Shape::get_Rotation>, nullptr, 0},
+    {0x692, u"TextFrame", DISPATCH_PROPERTYGET, &Thunk<&Excel::Shape::get_TextFrame>, nullptr, 0},
+    {0x7E, u"Top", DISPATCH_PROPERTYGET, &Thunk<&Excel::Shape::get_Top>, nullptr, 0},
+    {0x6C, u"Type", DISPATCH_PROPERTYGET, &Thunk<&Excel::Shape::get_Type>, nullptr, 0},
+    {0x6A7, u"VerticalFlip", DISPATCH_PROPERTYGET, &Thunk<&Excel::Shape::get_VerticalFlip>, nullptr, 0},
+    {0x22E, u"Visible", DISPATCH_PROPERTYGET, &Thunk<&Excel::Shape::get_Visible>, nullptr, 0},
+    {0x7A, u"Width", DISPATCH_PROPERTYGET, &Thunk<&Excel::Shape::get_Width>, nullptr, 0},
+  }};
+  return table;
+}
+
+// GroupShapes
+const ParamInfo kGroupShapes_Item_get[] = {{u"Index", 0, 0}};
+const ParamInfo kGroupShapes__Default_get[] = {{u"Index", 0, 0}};
+
+template <>
+const DispatchTable& DispatchTableOf<Excel::GroupShapes>() {
+  static const DispatchTable table{{
+    {0x94, u"Application", DISPATCH_PROPERTYGET, &Thunk<&Excel::GroupShapes::get_Application>, nullptr, 0},
+    {0x96, u"Parent", DISPATCH_PROPERTYGET, &Thunk<&Excel::GroupShapes::get_Parent>, nullptr, 0},
+    {0x76, u"Count", DISPATCH_PROPERTYGET, &Thunk<&Excel::GroupShapes::get_Count>, nullptr, 0},
+    {0xAA, u"Item", DISPATCH_PROPERTYGET, &Thunk<&Excel::GroupShapes::get_Item>, kGroupShapes_Item_get, 1},
+    {0x0, u"_Default", DISPATCH_PROPERTYGET, &Thunk<&Excel::GroupShapes::get__Default>, kGroupShapes__Default_get, 1},
+  }};
+  return table;
+}
+
+// Adjustments
+const ParamInfo kAdjustments_Item_get[] = {{u"Index", 0, 0}};
+
+template <>
+const DispatchTable& DispatchTableOf<Excel::Adjustments>() {
+  static const DispatchTable table{{
+    {0x94, u"Application", DISPATCH_PROPERTYGET, &Thunk<&Excel::Adjustments::get_Application>, nullptr, 0},
+    {0x96, u"Parent", DISPATCH_PROPERTYGET, &Thunk<&Excel::Adjustments::get_Parent>, nullptr, 0},
+    {0x76, u"Count", DISPATCH_PROPERTYGET, &Thunk<&Excel::Adjustments::get_Count>, nullptr, 0},
+    {0xAA, u"Item", DISPATCH_PROPERTYGET, &Thunk<&Excel::Adjustments::get_Item>, kAdjustments_Item_get, 1},
+  }};
+  return table;
+}
+
+// ColorFormat
+
+
+template <>
+const DispatchTable& DispatchTableOf<Excel::ColorFormat>() {
+  static const DispatchTable table{{
+    {0x94, u"Application", DISPATCH_PROPERTYGET, &Thunk<&Excel::ColorFormat::get_Application>, nullptr, 0},
+    {0x96, u"Parent", DISPATCH_PROPERTYGET, &Thunk<&Excel::ColorFormat::get_Parent>, nullptr, 0},
+    {0x41F, u"RGB", DISPATCH_PROPERTYGET, &Thunk<&Excel::ColorFormat::get_RGB>, nullptr, 0},
+  }};
+  return table;
+}
+
+// LineFormat
+
+
+template <>
+const DispatchTable& DispatchTableOf<Excel::LineFormat>() {
+  static const DispatchTable table{{
+    {0x94, u"Application", DISPATCH_PROPERTYGET, &Thunk<&Excel::LineFormat::get_Application>, nullptr, 0},
+    {0x96, u"Parent", DISPATCH_PROPERTYGET, &Thunk<&Excel::LineFormat::get_Parent>, nullptr, 0},
+    {0x64A, u"BeginArrowheadLength", DISPATCH_PROPERTYGET, &Thunk<&Excel::LineFormat::get_BeginArrowheadLength>, nullptr, 0},
+    {0x64B, u"BeginArrowheadStyle", DISPATCH_PROPERTYGET, &Thunk<&Excel::LineFormat::get_BeginArrowheadStyle>, nullptr, 0},
+    {0x64C, u"BeginArrowheadWidth", DISPATCH_PROPERTYGET, &Thunk<&Excel::LineFormat::get_BeginArrowheadWidth>, nullptr, 0},
+    {0x64D, u"DashStyle", DISPATCH_PROPERTYGET, &Thunk<&Excel::LineFormat::get_DashStyle>, nullptr, 0},
+    {0x64E, u"EndArrowheadLength", DISPATCH_PROPERTYGET, &Thunk<&Excel::LineFormat::get_EndArrowheadLength>, nullptr, 0},
+    {0x64F, u"EndArrowheadStyle", DISPATCH_PROPERTYGET, &Thunk<&Excel::LineFormat::get_EndArrowheadStyle>, nullptr, 0},
+    {0x650, u"EndArrowheadWidth", DISPATCH_PROPERTYGET, &Thunk<&Excel::LineFormat::get_EndArrowheadWidth>, nullptr, 0},
+    {0x67E, u"ForeColor", DISPATCH_PROPERTYGET, &Thunk<&Excel::LineFormat::get_ForeColor>, nullptr, 0},
+    {0x652, u"Transparency", DISPATCH_PROPERTYGET, &Thunk<&Excel::LineFormat::get_Transparency>, nullptr, 0},
+    {0x22E, u"Visible", DISPATCH_PROPERTYGET, &Thunk<&Excel::LineFormat::get_Visible>, nullptr, 0},
+    {0x654, u"Weight", DISPATCH_PROPERTYGET, &Thunk<&Excel::LineFormat::get_Weight>, nullptr, 0},
+  }};
+  return table;
+}
+
+// FillFormat
+
+
+template <>
+const DispatchTable& DispatchTableOf<Excel::FillFormat>() {
+  static const DispatchTable table{{
+    {0x94, u"Application", DISPATCH_PROPERTYGET, &Thunk<&Excel::FillFormat::get_Application>, nullptr, 0},
+    {0x96, u"Parent", DISPATCH_PROPERTYGET, &Thunk<&Excel::FillFormat::get_Parent>, nullptr, 0},
+    {0x67E, u"ForeColor", DISPATCH_PROPERTYGET, &Thunk<&Excel::FillFormat::get_ForeColor>, nullptr, 0},
+    {0x652, u"Transparency", DISPATCH_PROPERTYGET, &Thunk<&Excel::FillFormat::get_Transparency>, nullptr, 0},
+    {0x22E, u"Visible", DISPATCH_PROPERTYGET, &Thunk<&Excel::FillFormat::get_Visible>, nullptr, 0},
+  }};
+  return table;
+}
+
+// TextFrame
+const ParamInfo kTextFrame_Characters_call[] = {{u"Start", kOptionalParam, 0}, {u"Length", kOptionalParam, 0}};
+
+template <>
+const DispatchTable& DispatchTableOf<Excel::TextFrame>() {
+  static const DispatchTable table{{
+    {0x94, u"Application", DISPATCH_PROPERTYGET, &Thunk<&Excel::TextFrame::get_Application>, nullptr, 0},
+    {0x96, u"Parent", DISPATCH_PROPERTYGET, &Thunk<&Excel::TextFrame::get_Parent>, nullptr, 0},
+    {0x25B, u"Characters", DISPATCH_METHOD, &Thunk<&Excel::TextFrame::raw_Characters>, kTextFrame_Characters_call, 2},
+    {0x88, u"HorizontalAlignment", DISPATCH_PROPERTYGET, &Thunk<&Excel::TextFrame::get_HorizontalAlignment>, nullptr, 0},
+    {0x86, u"Orientation", DISPATCH_PROPERTYGET, &Thunk<&Excel::TextFrame::get_Orientation>, nullptr, 0},
+    {0x89, u"VerticalAlignment", DISPATCH_PROPERTYGET, &Thunk<&Excel::TextFrame::get_VerticalAlignment>, nullptr, 0},
+  }};
+  return table;
+}
+
+// ConnectorFormat
+
+
+template <>
+const DispatchTable& DispatchTableOf<Excel::ConnectorFormat>() {
+  static const DispatchTable table{{
+    {0x94, u"Application", DISPATCH_PROPERTYGET, &Thunk<&Excel::ConnectorFormat::get_Application>, nullptr, 0},
+    {0x96, u"Parent", DISPATCH_PROPERTYGET, &Thunk<&Excel::ConnectorFormat::get_Parent>, nullptr, 0},
+    {0x6C, u"Type", DISPATCH_PROPERTYGET, &Thunk<&Excel::ConnectorFormat::get_Type>, nullptr, 0},
+  }};
+  return table;
+}
+
+// ControlFormat
+
+
+template <>
+const DispatchTable& DispatchTableOf<Excel::ControlFormat>() {
+  static const DispatchTable table{{
+    {0x94, u"Application", DISPATCH_PROPERTYGET, &Thunk<&Excel::ControlFormat::get_Application>, nullptr, 0},
+    {0x96, u"Parent", DISPATCH_PROPERTYGET, &Thunk<&Excel::ControlFormat::get_Parent>, nullptr, 0},
+    {0x34F, u"ListFillRange", DISPATCH_PROPERTYGET, &Thunk<&Excel::ControlFormat::get_ListFillRange>, nullptr, 0},
+    {0x352, u"ListIndex", DISPATCH_PROPERTYGET, &Thunk<&Excel::ControlFormat::get_ListIndex>, nullptr, 0},
+    {0x34A, u"Max", DISPATCH_PROPERTYGET, &Thunk<&Excel::ControlFormat::get_Max>, nullptr, 0},
+    {0x34B, u"Min", DISPATCH_PROPERTYGET, &Thunk<&Excel::ControlFormat::get_Min>, nullptr, 0},
+    {0x6, u"Value", DISPATCH_PROPERTYGET, &Thunk<&Excel::ControlFormat::get_Value>, nullptr, 0},
   }};
   return table;
 }

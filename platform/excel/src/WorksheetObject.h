@@ -43,6 +43,7 @@ class CWorksheetObject final : public CAutomationObject<Excel::_Worksheet> {
   STDMETHODIMP get_Range(VARIANT Cell1, VARIANT Cell2, Excel::Range** RHS) override;
   STDMETHODIMP get_Rows(Excel::Range** RHS) override;
   STDMETHODIMP raw_Select(VARIANT Replace, long lcid) override;
+  STDMETHODIMP get_Shapes(Excel::Shapes** RHS) override;  // in ShapeObjects.cpp
   STDMETHODIMP get_UsedRange(long lcid, Excel::Range** RHS) override;
   STDMETHODIMP get_Visible(long lcid, enum Excel::XlSheetVisibility* RHS) override;
   STDMETHODIMP put_Visible(long lcid, enum Excel::XlSheetVisibility RHS) override;

@@ -97,6 +97,7 @@ EXCEL = [
    P('Range', 0xC5, get='Range*', params=[('Cell1', V), OPT('Cell2')]),
    P('Rows', 0x102, get='Range*'),
    M('Select', 0xEB, params=[OPT('Replace'), LCID]),
+   P('Shapes', 0x561, get='Shapes*'),
    P('UsedRange', 0x19C, get='Range*', params=[LCID]),
    P('Visible', 0x22E, get='XlSheetVisibility', put='XlSheetVisibility', params=[LCID]),
  ]),
@@ -207,6 +208,81 @@ EXCEL = [
    P('ActiveCell', 0x131, get='Range*'), P('ActiveSheet', 0x133, get=DISP), P('Caption', 0x8B, get=V),
    P('RangeSelection', 0x4A5, get='Range*'), P('Selection', 0x93, get=DISP), P('Visible', 0x22E, get=VB),
    P('Zoom', 0x297, get=V, put=V),
+ ]),
+ ('Shapes', '0002443A-0000-0000-C000-000000000046', APP + [
+   P('Count', 0x76, get=L),
+   P('Item', 0xAA, get='Shape*', params=[('Index', V)]),
+   P('_Default', 0x0, get='Shape*', params=[('Index', V)]),
+ ]),
+ ('Shape', '00024439-0000-0000-C000-000000000046', APP + [
+   P('Adjustments', 0x69B, get='Adjustments*'),
+   P('AutoShapeType', 0x69C, get='Office::MsoAutoShapeType'),
+   P('Connector', 0x69F, get='Office::MsoTriState'),
+   P('ConnectorFormat', 0x6A0, get='ConnectorFormat*'),
+   P('ControlFormat', 0x6AD, get='ControlFormat*'),
+   M('Copy', 0x227),
+   M('CopyPicture', 0xD5, params=[OPT('Appearance'), OPT('Format')]),
+   P('Fill', 0x67F, get='FillFormat*'),
+   P('FormControlType', 0x6B0, get='XlFormControl'),
+   P('GroupItems', 0x6A1, get='GroupShapes*'),
+   P('Height', 0x7B, get='double'),
+   P('HorizontalFlip', 0x6A2, get='Office::MsoTriState'),
+   P('Left', 0x7F, get='double'),
+   P('Line', 0x331, get='LineFormat*'),
+   P('Name', 0x6E, get=B),
+   P('Rotation', 0x3B, get='double'),
+   P('TextFrame', 0x692, get='TextFrame*'),
+   P('Top', 0x7E, get='double'),
+   P('Type', 0x6C, get='Office::MsoShapeType'),
+   P('VerticalFlip', 0x6A7, get='Office::MsoTriState'),
+   P('Visible', 0x22E, get='Office::MsoTriState'),
+   P('Width', 0x7A, get='double'),
+ ]),
+ ('GroupShapes', '0002443C-0000-0000-C000-000000000046', APP + [
+   P('Count', 0x76, get=L),
+   P('Item', 0xAA, get='Shape*', params=[('Index', V)]),
+   P('_Default', 0x0, get='Shape*', params=[('Index', V)]),
+ ]),
+ ('Adjustments', '0002443E-0000-0000-C000-000000000046', APP + [
+   P('Count', 0x76, get=L),
+   P('Item', 0xAA, get='double', params=[('Index', L)]),
+ ]),
+ ('ColorFormat', '0002441D-0000-0000-C000-000000000046', APP + [
+   P('RGB', 0x41F, get=L),
+ ]),
+ ('LineFormat', '0002441E-0000-0000-C000-000000000046', APP + [
+   P('BeginArrowheadLength', 0x64A, get='Office::MsoArrowheadLength'),
+   P('BeginArrowheadStyle', 0x64B, get='Office::MsoArrowheadStyle'),
+   P('BeginArrowheadWidth', 0x64C, get='Office::MsoArrowheadWidth'),
+   P('DashStyle', 0x64D, get='Office::MsoLineDashStyle'),
+   P('EndArrowheadLength', 0x64E, get='Office::MsoArrowheadLength'),
+   P('EndArrowheadStyle', 0x64F, get='Office::MsoArrowheadStyle'),
+   P('EndArrowheadWidth', 0x650, get='Office::MsoArrowheadWidth'),
+   P('ForeColor', 0x67E, get='ColorFormat*'),
+   P('Transparency', 0x652, get='double'),
+   P('Visible', 0x22E, get='Office::MsoTriState'),
+   P('Weight', 0x654, get='double'),
+ ]),
+ ('FillFormat', '0002441F-0000-0000-C000-000000000046', APP + [
+   P('ForeColor', 0x67E, get='ColorFormat*'),
+   P('Transparency', 0x652, get='double'),
+   P('Visible', 0x22E, get='Office::MsoTriState'),
+ ]),
+ ('TextFrame', '0002442B-0000-0000-C000-000000000046', APP + [
+   M('Characters', 0x25B, ret='Excel::Characters*', params=[OPT('Start'), OPT('Length')]),
+   P('HorizontalAlignment', 0x88, get='XlHAlign'),
+   P('Orientation', 0x86, get='Office::MsoTextOrientation'),
+   P('VerticalAlignment', 0x89, get='XlVAlign'),
+ ]),
+ ('ConnectorFormat', '00024436-0000-0000-C000-000000000046', APP + [
+   P('Type', 0x6C, get='Office::MsoConnectorType'),
+ ]),
+ ('ControlFormat', '00024440-0000-0000-C000-000000000046', APP + [
+   P('ListFillRange', 0x34F, get=B),
+   P('ListIndex', 0x352, get=L),
+   P('Max', 0x34A, get=L),
+   P('Min', 0x34B, get=L),
+   P('Value', 0x6, get=L),
  ]),
  ('Windows', '00020892-0000-0000-C000-000000000046', APP + [
    P('Count', 0x76, get=L),
@@ -554,6 +630,13 @@ enum XlFileFormat {
   xlWorkbookDefault = 51
 };
 enum XlSaveAsAccessMode { xlNoChange = 1, xlShared = 2, xlExclusive = 3 };
+enum XlFormControl {
+  xlButtonControl = 0, xlCheckBox = 1, xlDropDown = 2, xlEditBox = 3, xlGroupBox = 4, xlLabel = 5, xlListBox = 6,
+  xlOptionButton = 7, xlScrollBar = 8, xlSpinner = 9
+};
+enum XlPictureAppearance { xlPrinter = 2, xlScreen = 1 };
+enum XlCopyPictureFormat { xlBitmap = 2, xlPicture = -4147 };
+enum XlCheckboxState { xlOn = 1, xlOff = -4146, xlMixed = 2 };
 enum XlCVError {
   xlErrDiv0 = 2007, xlErrNA = 2042, xlErrName = 2029, xlErrNull = 2000, xlErrNum = 2036, xlErrRef = 2023,
   xlErrValue = 2015
@@ -574,6 +657,36 @@ enum MsoBarType { msoBarTypeNormal = 0, msoBarTypeMenuBar = 1, msoBarTypePopup =
 enum MsoDocProperties {
   msoPropertyTypeNumber = 1, msoPropertyTypeBoolean = 2, msoPropertyTypeDate = 3, msoPropertyTypeString = 4,
   msoPropertyTypeFloat = 5
+};
+enum MsoTriState { msoTrue = -1, msoFalse = 0, msoCTrue = 1, msoTriStateToggle = -3, msoTriStateMixed = -2 };
+enum MsoShapeType {
+  msoShapeTypeMixed = -2, msoAutoShape = 1, msoCallout = 2, msoChart = 3, msoComment = 4, msoFreeform = 5,
+  msoGroup = 6, msoEmbeddedOLEObject = 7, msoFormControl = 8, msoLine = 9, msoLinkedOLEObject = 10,
+  msoLinkedPicture = 11, msoOLEControlObject = 12, msoPicture = 13, msoPlaceholder = 14, msoTextEffect = 15,
+  msoMedia = 16, msoTextBox = 17
+};
+// The autoshape types are numbers; these are the ones with a name of their own here.
+enum MsoAutoShapeType {
+  msoShapeMixed = -2, msoShapeRectangle = 1, msoShapeRoundedRectangle = 5, msoShapeOctagon = 6,
+  msoShapeIsoscelesTriangle = 7, msoShapeOval = 9, msoShapeHexagon = 10, msoShapeArc = 25, msoShapeRightArrow = 33,
+  msoShapeLeftArrow = 34, msoShapeUpArrow = 35, msoShapeDownArrow = 36, msoShapeFlowchartConnector = 73,
+  msoShapeFlowchartExtract = 81, msoShapeNotPrimitive = 138
+};
+enum MsoLineDashStyle {
+  msoLineDashStyleMixed = -2, msoLineSolid = 1, msoLineSquareDot = 2, msoLineRoundDot = 3, msoLineDash = 4,
+  msoLineDashDot = 5, msoLineDashDotDot = 6, msoLineLongDash = 7, msoLineLongDashDot = 8, msoLineLongDashDotDot = 9,
+  msoLineSysDash = 10, msoLineSysDot = 11, msoLineSysDashDot = 12
+};
+enum MsoArrowheadStyle {
+  msoArrowheadStyleMixed = -2, msoArrowheadNone = 1, msoArrowheadTriangle = 2, msoArrowheadOpen = 3,
+  msoArrowheadStealth = 4, msoArrowheadDiamond = 5, msoArrowheadOval = 6
+};
+enum MsoArrowheadLength { msoArrowheadShort = 1, msoArrowheadLengthMedium = 2, msoArrowheadLong = 3 };
+enum MsoArrowheadWidth { msoArrowheadNarrow = 1, msoArrowheadWidthMedium = 2, msoArrowheadWide = 3 };
+enum MsoConnectorType { msoConnectorTypeMixed = -2, msoConnectorStraight = 1, msoConnectorElbow = 2, msoConnectorCurve = 3 };
+enum MsoTextOrientation {
+  msoTextOrientationHorizontal = 1, msoTextOrientationUpward = 2, msoTextOrientationDownward = 3,
+  msoTextOrientationVerticalFarEast = 4, msoTextOrientationVertical = 5, msoTextOrientationHorizontalRotatedFarEast = 6
 };
 
 // Event interfaces (dispatch only): a sink gets Click (DISPID 1: the button, then

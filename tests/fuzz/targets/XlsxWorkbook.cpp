@@ -2,6 +2,7 @@
 
 #include "../../../platform/excel/src/ConditionalFormats.h"
 
+#include <gm/xl/Drawing.h>
 #include <gm/xl/Workbook.h>
 #include <gm/xl/XlError.h>
 
@@ -21,6 +22,10 @@ void ReadWorkbook(gm::xl::CPackage package) {
       sheet.PrintArea();
       std::shared_ptr<const CConditionalFormats> formats = CConditionalFormats::Read(sheet);
       for (const CFormatRule& rule : formats->Rules()) formats->Dxf(rule);
+      try {
+        ReadSheetDrawings(*book, sheet);
+      } catch (const CXlError&) {
+      }
       for (const auto& [key, cell] : sheet.Cells()) {
         if (++asked > 2000) return;
         CellRef at = CellRef::FromKey(key);
@@ -40,7 +45,7 @@ void ReadWorkbook(gm::xl::CPackage package) {
 
 std::vector<std::pair<std::string, std::string>> FixtureWorkbooks(Seeds& seeds) {
   const std::string folder = seeds.ScratchFolder();
-  const char* names[] = {"automation", "styles", "rich_text", "formulas", "merged", "print_area", "with_drawing",
+  const char* names[] = {"automation", "styles", "rich_text", "formulas", "merged", "print_area", "with_drawing", "drawings",
                          "theme_colors", "indexed_colors", "openpyxl_quirks", "shared_formulas", "date_cells", "conditional_formats",
                          "conditional_formats_openpyxl"};
   std::string command = "/usr/bin/python3 '" + std::string(GRIDMERE_SOURCE_DIR) + "/tests/fixtures/xlsx/make_fixtures.py' '" + folder + "'";
