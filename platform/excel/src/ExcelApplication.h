@@ -9,6 +9,8 @@ namespace gm::xl {
 
 class CExcelApplication final : public CAutomationObject<Excel::_Application> {
  public:
+  // The main window: the owner of what Excel puts on the clipboard.
+  HWND Window() const { return m_window; }
   // Starts a new Excel: main window, add-ins, running object table.
   static Ref<CExcelApplication> Start();
   // The Excel a person works in: the newest running instance; null when none runs.

@@ -10,7 +10,8 @@
 
 namespace gm::xl {
 
-// S_OK, or Excel's error when the clipboard cannot be opened or written.
-HRESULT CopyShape(const CWorkbook& book, const CWorksheet& sheet, const CDrawingShape& shape, bool asPicture);
+// S_OK, or Excel's error when the clipboard cannot be opened or written; the window
+// becomes the clipboard's owner.
+HRESULT CopyShape(HWND owner, const CWorkbook& book, const CDrawingShape& shape, bool asPicture);
 
 }  // namespace gm::xl

@@ -121,7 +121,7 @@ STDMETHODIMP CShapeObject::get_ControlFormat(Excel::ControlFormat** RHS) {
 }
 STDMETHODIMP CShapeObject::raw_Copy() {
   GM_LIVE;
-  return CopyShape(m_shape.sheet->Book().Model(), m_shape.sheet->Model(), s, false);
+  return CopyShape(m_shape.sheet->Book().App().Window(), m_shape.sheet->Book().Model(), s, false);
 }
 STDMETHODIMP CShapeObject::raw_CopyPicture(VARIANT Appearance, VARIANT Format) {
   GM_LIVE;
@@ -134,7 +134,7 @@ STDMETHODIMP CShapeObject::raw_CopyPicture(VARIANT Appearance, VARIANT Format) {
     std::fprintf(stderr, "gridmere excel: CopyPicture as a bitmap is not implemented\n");
     return E_NOTIMPL;
   }
-  return CopyShape(m_shape.sheet->Book().Model(), m_shape.sheet->Model(), s, true);
+  return CopyShape(m_shape.sheet->Book().App().Window(), m_shape.sheet->Book().Model(), s, true);
 }
 STDMETHODIMP CShapeObject::get_Fill(Excel::FillFormat** RHS) {
   GM_LIVE;

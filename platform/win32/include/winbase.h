@@ -227,3 +227,18 @@ void OutputDebugStringW(LPCWSTR lpOutputString);
 void Sleep(DWORD dwMilliseconds);
 // 0x0411 (Japanese) when the locale environment names Japanese, else 0x0409 (English, United States).
 LANGID GetUserDefaultUILanguage();
+
+// Global memory blocks: the clipboard's currency. A block's handle is never its
+// address; GlobalLock gives the address (of the block's bytes as they stand).
+#define GMEM_FIXED 0x0000
+#define GMEM_MOVEABLE 0x0002
+#define GMEM_ZEROINIT 0x0040
+#define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
+#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
+HGLOBAL GlobalAlloc(UINT uFlags, SIZE_T dwBytes);
+LPVOID GlobalLock(HGLOBAL hMem);
+// FALSE once the lock count is 0 (GetLastError NO_ERROR), as Windows reports it.
+BOOL GlobalUnlock(HGLOBAL hMem);
+SIZE_T GlobalSize(HGLOBAL hMem);
+// Null on success; the handle again when it is not a block (ERROR_INVALID_HANDLE).
+HGLOBAL GlobalFree(HGLOBAL hMem);

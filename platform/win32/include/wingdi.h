@@ -201,6 +201,89 @@ int EnumFontFamiliesExW(HDC dc, LPLOGFONTW logFont, FONTENUMPROCW proc, LPARAM p
 // -1 when the denominator is 0 or the result does not fit.
 int MulDiv(int number, int numerator, int denominator);
 
+// ---- Bitmaps, brushes and metafiles ----
+// A memory context with a 32-bit DIB section selected is drawn on (FillRect, PlayMetaFile);
+// the drawing is cairo's. Metafiles are Windows metafiles held in memory.
+#define MM_TEXT 1
+#define MM_LOMETRIC 2
+#define MM_HIMETRIC 3
+#define MM_LOENGLISH 4
+#define MM_HIENGLISH 5
+#define MM_TWIPS 6
+#define MM_ISOTROPIC 7
+#define MM_ANISOTROPIC 8
+#define TRANSPARENT 1
+#define OPAQUE 2
+#define BI_RGB 0
+#define DIB_RGB_COLORS 0
+#define WHITE_BRUSH 0
+#define BLACK_BRUSH 4
+#define NULL_BRUSH 5
+
+typedef struct tagMETAFILEPICT {
+  LONG mm;
+  LONG xExt;
+  LONG yExt;
+  HMETAFILE hMF;
+} METAFILEPICT, *LPMETAFILEPICT;
+
+typedef struct tagBITMAPINFOHEADER {
+  DWORD biSize;
+  LONG biWidth;
+  LONG biHeight;
+  WORD biPlanes;
+  WORD biBitCount;
+  DWORD biCompression;
+  DWORD biSizeImage;
+  LONG biXPelsPerMeter;
+  LONG biYPelsPerMeter;
+  DWORD biClrUsed;
+  DWORD biClrImportant;
+} BITMAPINFOHEADER, *LPBITMAPINFOHEADER;
+
+typedef struct tagRGBQUAD {
+  BYTE rgbBlue;
+  BYTE rgbGreen;
+  BYTE rgbRed;
+  BYTE rgbReserved;
+} RGBQUAD;
+
+typedef struct tagBITMAPINFO {
+  BITMAPINFOHEADER bmiHeader;
+  RGBQUAD bmiColors[1];
+} BITMAPINFO, *LPBITMAPINFO;
+
+#pragma pack(push, 2)
+typedef struct tagBITMAPFILEHEADER {
+  WORD bfType;
+  DWORD bfSize;
+  WORD bfReserved1;
+  WORD bfReserved2;
+  DWORD bfOffBits;
+} BITMAPFILEHEADER;
+#pragma pack(pop)
+
+// "DISPLAY" (any other driver fails): a context of the screen, 96 dots per inch.
+HDC CreateDCW(LPCWSTR pwszDriver, LPCWSTR pwszDevice, LPCWSTR pszPort, const void* pdm);
+HDC CreateICW(LPCWSTR pszDriver, LPCWSTR pszDevice, LPCWSTR pszPort, const void* pdm);
+HBRUSH CreateSolidBrush(COLORREF color);
+// Top-down (negative height) and bottom-up 32-bit BI_RGB sections only.
+HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, HANDLE hSection, DWORD offset);
+int SetMapMode(HDC hdc, int iMode);
+int GetMapMode(HDC hdc);
+BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE lpsz);
+BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE lpsz);
+int SetBkMode(HDC hdc, int mode);
+BOOL PlayMetaFile(HDC hdc, HMETAFILE hmf);
+HMETAFILE SetMetaFileBitsEx(UINT cbBuffer, const BYTE* lpData);
+UINT GetMetaFileBitsEx(HMETAFILE hMF, UINT cbBuffer, LPVOID lpData);
+// To a file (created anew) or, with a null name, to memory; the copy is a new metafile.
+HMETAFILE CopyMetaFileW(HMETAFILE hmfSrc, LPCWSTR lpszFile);
+BOOL DeleteMetaFile(HMETAFILE hmf);
+
+#define CreateDC CreateDCW
+#define CreateIC CreateICW
+#define CopyMetaFile CopyMetaFileW
 #define CreateFontIndirect CreateFontIndirectW
 #define GetObject GetObjectW
 #define CreateFont CreateFontW
@@ -209,4 +292,5 @@ int MulDiv(int number, int numerator, int denominator);
 #define EnumFontFamiliesEx EnumFontFamiliesExW
 
 static_assert(sizeof(LOGFONTW) == 92 && sizeof(TEXTMETRICW) == 60 && sizeof(NEWTEXTMETRICW) == 76);
+static_assert(sizeof(BITMAPINFOHEADER) == 40 && sizeof(BITMAPFILEHEADER) == 14 && sizeof(RGBQUAD) == 4);
 static_assert(sizeof(ENUMLOGFONTEXW) == 348 && sizeof(NEWTEXTMETRICEXW) == 100);

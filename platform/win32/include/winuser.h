@@ -245,3 +245,31 @@ UINT RegisterWindowMessageW(LPCWSTR lpString);
 // WM_NCCREATE (takes the caption), WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH, WM_CLOSE
 // (destroys the window); 0 for anything else.
 LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+
+// The clipboard, one for the process: opened by one window at a time; EmptyClipboard
+// makes the opener its owner, and only the owner's SetClipboardData is taken. Data
+// handed over belongs to the clipboard: global memory blocks (a CF_METAFILEPICT
+// block with its metafile) and bitmaps are freed when the clipboard is emptied.
+#define CF_TEXT 1
+#define CF_BITMAP 2
+#define CF_METAFILEPICT 3
+#define CF_DIB 8
+#define CF_UNICODETEXT 13
+#define CF_ENHMETAFILE 14
+BOOL OpenClipboard(HWND hWndNewOwner);
+BOOL CloseClipboard();
+BOOL EmptyClipboard();
+HANDLE SetClipboardData(UINT uFormat, HANDLE hMem);
+HANDLE GetClipboardData(UINT uFormat);
+BOOL IsClipboardFormatAvailable(UINT format);
+// The formats in the order they were set: 0 starts, the last one gives 0.
+UINT EnumClipboardFormats(UINT format);
+int CountClipboardFormats();
+// A format number (0xC000 to 0xFFFF) for a name, compared without regard to case.
+UINT RegisterClipboardFormatW(LPCWSTR lpszFormat);
+int GetClipboardFormatNameW(UINT format, LPWSTR lpszFormatName, int cchMaxCount);
+HWND GetClipboardOwner();
+// Fills the rectangle (device pixels) of a memory context's bitmap with a solid brush.
+int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
+#define RegisterClipboardFormat RegisterClipboardFormatW
+#define GetClipboardFormatName GetClipboardFormatNameW

@@ -131,7 +131,9 @@ TEST(MetafileReader, RefusesDamagedFiles) {
     std::string error;
   } cases[] = {
       {"empty", "", "too short for a metafile"},
-      {"not placeable", badKey, "not a placeable metafile"},
+      {"neither placeable nor standard", badKey, "neither a placeable nor a standard metafile"},
+      {"standard without a window", good.substr(22, 18) + std::string("\x03\0\0\0\0\0", 6),
+       "a metafile without a placeable header gives no window"},
       {"checksum", badChecksum, "the header's checksum is wrong"},
       {"empty box", cadtest::MetafileWriter(0, 0, 0, 100, 100).Bytes(), "the bounding box is empty"},
       {"truncated in a record", good.substr(0, good.size() - 40), "runs past the end of the file"},
@@ -154,6 +156,19 @@ TEST(MetafileReader, RefusesDamagedFiles) {
     EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
     EXPECT_TRUE(picture.paths.empty() && picture.texts.empty()) << c.name;
   }
+}
+
+TEST(MetafileReader, AStandardMetafileIsTheBoxOfItsWindow) {
+  // The sample without its placeable header, as CopyMetaFile writes a metafile.
+  const std::string placeable = cadtest::SampleMetafile();
+  Picture withHeader, standard;
+  std::string error;
+  ASSERT_TRUE(Read(placeable, withHeader, error)) << error;
+  ASSERT_TRUE(Read(placeable.substr(22), standard, error)) << error;
+  EXPECT_EQ(standard.paths.size(), withHeader.paths.size());
+  EXPECT_EQ(standard.texts.size(), withHeader.texts.size());
+  EXPECT_GT(standard.width, 0);
+  EXPECT_GT(standard.height, 0);
 }
 
 TEST(MetafileReader, EveryPrefixOfAGoodFileIsRefusedCleanly) {

@@ -7,7 +7,11 @@
 #include "ExcelTestSupport.h"
 #include "XlsxFixtures.h"
 
+#include <gm/WindowsMetafile.h>
+#include <windows.h>
+
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -166,6 +170,71 @@ TEST_F(Shapes, FormControlsHaveTheirTypesAndValues) {
   EXPECT_EQ(scroll->GetMin(), 10);
   EXPECT_EQ(scroll->GetMax(), 50);
   EXPECT_THROW(Named(u"Rectangle 1")->GetFormControlType(), _com_error);
+}
+
+// The clipboard's data of a format as bytes; empty when it holds none.
+std::string ClipboardBytes(UINT format) {
+  std::string bytes;
+  if (!OpenClipboard(nullptr)) return bytes;
+  if (HANDLE data = GetClipboardData(format)) {
+    const void* p = GlobalLock(data);
+    if (p) bytes.assign(static_cast<const char*>(p), GlobalSize(data));
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return bytes;
+}
+
+// The metafile picture on the clipboard and the geometry of its metafile.
+METAFILEPICT ClipboardMetafile(gm::wmf::Picture& picture) {
+  METAFILEPICT header{};
+  const std::string block = ClipboardBytes(CF_METAFILEPICT);
+  if (block.size() < sizeof header) return header;
+  std::memcpy(&header, block.data(), sizeof header);
+  std::string bits(GetMetaFileBitsEx(header.hMF, 0, nullptr), '\0');
+  GetMetaFileBitsEx(header.hMF, static_cast<UINT>(bits.size()), bits.data());
+  std::string error;
+  EXPECT_TRUE(gm::wmf::ReadMetafile(reinterpret_cast<const unsigned char*>(bits.data()), bits.size(), picture, error)) << error;
+  return header;
+}
+
+TEST_F(Shapes, APictureIsCopiedAsItsStoredBytes) {
+  Named(u"Picture 1")->Copy();
+  const std::string png = ClipboardBytes(RegisterClipboardFormatW(u"PNG"));
+  ASSERT_GT(png.size(), 8u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  EXPECT_TRUE(ClipboardBytes(CF_METAFILEPICT).empty()) << "the copy replaced what was there";
+}
+
+TEST_F(Shapes, ShapesAndChartsAreCopiedAsMetafilesOfTheirGeometry) {
+  struct Case {
+    const char16_t* name;
+    bool picture;
+    LONG width, height;  // hundredths of a millimetre
+    size_t minPaths;
+    const char16_t* text;
+  } cases[] = {
+      {u"Rectangle 1", false, 3387, 1058, 1, u"Hi"},
+      {u"Chart 3", true, 10583, 5292, 10, u"Sales"},
+      {u"Group 3", false, 3387, 1058, 2, nullptr},
+      {u"Elbow Connector 6", false, 3387, 1058, 1, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(gm::ToUtf8(c.name));
+    Excel::ShapePtr shape = Named(c.name);
+    c.picture ? shape->CopyPicture() : shape->Copy();
+    gm::wmf::Picture picture;
+    METAFILEPICT header = ClipboardMetafile(picture);
+    EXPECT_EQ(header.mm, MM_ANISOTROPIC);
+    EXPECT_EQ(header.xExt, c.width);
+    EXPECT_EQ(header.yExt, c.height);
+    EXPECT_GE(picture.paths.size(), c.minPaths);
+    if (c.text) {
+      bool found = false;
+      for (const auto& text : picture.texts) found = found || text.text == c.text;
+      EXPECT_TRUE(found);
+    }
+  }
 }
 
 TEST_F(Shapes, ZoomOfTheActiveWindowCanBeSetAndRestored) {

@@ -1,7 +1,7 @@
 // Reading placeable Windows metafiles into plain geometry. The metafile is read in
 // two steps: the headers and the record frames (sizes checked against what
 // remains), then each record's parameters, played on a small device context.
-#include <gm/Metafile.h>
+#include <gm/WindowsMetafile.h>
 
 #include <iconv.h>
 
@@ -13,7 +13,7 @@
 #include <optional>
 #include <variant>
 
-namespace gm::cad::wmf {
+namespace gm::wmf {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -182,10 +182,12 @@ std::u16string Decode(const unsigned char* bytes, size_t count, int charset) {
 
 class Player {
  public:
-  Player(Picture& picture, int left, int top, int right, int bottom, int unitsPerInch, size_t objects)
-      : m_picture(picture), m_left(left), m_top(top), m_unitsPerInch(unitsPerInch), m_objects(objects) {
-    m_width = right - left;
-    m_height = bottom - top;
+  Player(Picture& picture, const Frame& frame, size_t objects)
+      : m_picture(picture), m_left(frame.left), m_top(frame.top), m_unitsPerInch(frame.unitsPerInch), m_objects(objects) {
+    m_dc.mapMode = frame.mapMode;
+    m_width = frame.right - frame.left;
+    m_height = frame.bottom - frame.top;
+    const double unitsPerInch = frame.unitsPerInch;
     picture.width = std::fabs(m_width) / unitsPerInch;
     picture.height = std::fabs(m_height) / unitsPerInch;
   }
@@ -520,61 +522,109 @@ void Player::Play(uint16_t function, const Params& p) {
   }
 }
 
-// The headers, then the records in order; the picture is left as far as it got.
-bool ReadRecords(const unsigned char* data, size_t size, Picture& picture, std::string& error) {
-  if (!data || size < kPlaceableSize + kHeaderSize) {
+// The 18-byte header of the records at `offset`; false with the reason when it is damaged.
+bool CheckHeader(const unsigned char* data, size_t size, size_t offset, size_t& objects, std::string& error) {
+  if (!data || size < offset + kHeaderSize) {
     error = "too short for a metafile";
     return false;
   }
-  if (Le32(data) != kPlaceableKey) {
-    error = "not a placeable metafile";
-    return false;
-  }
-  uint16_t checksum = 0;
-  for (size_t i = 0; i < 10; ++i) checksum ^= Le16(data + 2 * i);
-  if (checksum != Le16(data + 20)) {
-    error = "the header's checksum is wrong";
-    return false;
-  }
-  const int left = static_cast<int16_t>(Le16(data + 6)), top = static_cast<int16_t>(Le16(data + 8));
-  const int right = static_cast<int16_t>(Le16(data + 10)), bottom = static_cast<int16_t>(Le16(data + 12));
-  const int unitsPerInch = Le16(data + 14);
-  if (right == left || bottom == top || unitsPerInch == 0) {
-    error = "the bounding box is empty";
-    return false;
-  }
-  const unsigned char* header = data + kPlaceableSize;
+  const unsigned char* header = data + offset;
   const uint16_t type = Le16(header), headerWords = Le16(header + 2), version = Le16(header + 4);
   if ((type != 1 && type != 2) || headerWords != 9 || (version != 0x0100 && version != 0x0300)) {
     error = "the metafile header is damaged";
     return false;
   }
-  const size_t objects = Le16(header + 10);
-  Player player(picture, left, top, right, bottom, unitsPerInch, objects);
-  size_t offset = kPlaceableSize + kHeaderSize;
-  size_t index = 0;
-  try {
-    for (;; ++index) {
-      if (size - offset < 6) {
-        error = "the metafile ends without its end record";
-        return false;
-      }
-      const uint32_t words = Le32(data + offset);
-      const uint16_t function = Le16(data + offset + 4);
-      if (words < 3 || words > (size - offset) / 2) {
-        char text[96];
-        std::snprintf(text, sizeof text, "record %zu (function 0x%04X) runs past the end of the file", index, function);
-        error = text;
-        return false;
-      }
-      if (function == META_EOF) break;
-      player.Play(function, Params(data + offset + 6, words * 2 - 6, index, function));
-      offset += words * 2;
+  objects = Le16(header + 10);
+  return true;
+}
+
+// Calls visit(function, parameters) for each record from `offset` to the end record;
+// false with the reason when a record runs past the end or the end record is missing.
+template <class Visit>
+bool ForEachRecord(const unsigned char* data, size_t size, size_t offset, std::string& error, Visit visit) {
+  for (size_t index = 0;; ++index) {
+    if (size - offset < 6) {
+      error = "the metafile ends without its end record";
+      return false;
     }
+    const uint32_t words = Le32(data + offset);
+    const uint16_t function = Le16(data + offset + 4);
+    if (words < 3 || words > (size - offset) / 2) {
+      char text[96];
+      std::snprintf(text, sizeof text, "record %zu (function 0x%04X) runs past the end of the file", index, function);
+      error = text;
+      return false;
+    }
+    if (function == META_EOF) return true;
+    if (!visit(function, Params(data + offset + 6, words * 2 - 6, index, function))) return true;
+    offset += words * 2;
+  }
+}
+
+bool PlayRecords(const unsigned char* data, size_t size, size_t offset, const Frame& frame, Picture& picture,
+                 std::string& error) {
+  size_t objects = 0;
+  if (!CheckHeader(data, size, offset, objects, error)) return false;
+  if (frame.right == frame.left || frame.bottom == frame.top || frame.unitsPerInch <= 0) {
+    error = "the bounding box is empty";
+    return false;
+  }
+  Player player(picture, frame, objects);
+  try {
+    return ForEachRecord(data, size, offset + kHeaderSize, error, [&](uint16_t function, const Params& p) {
+      player.Play(function, p);
+      return true;
+    });
   } catch (const Failure& failure) {
     error = failure.text;
     return false;
   }
+}
+
+// A placeable metafile's box from its header; a standard one's from its window.
+bool ReadFrame(const unsigned char* data, size_t size, Frame& frame, size_t& offset, std::string& error) {
+  if (data && size >= 4 && Le32(data) == kPlaceableKey) {
+    if (size < kPlaceableSize + kHeaderSize) {
+      error = "too short for a metafile";
+      return false;
+    }
+    uint16_t checksum = 0;
+    for (size_t i = 0; i < 10; ++i) checksum ^= Le16(data + 2 * i);
+    if (checksum != Le16(data + 20)) {
+      error = "the header's checksum is wrong";
+      return false;
+    }
+    frame.left = static_cast<int16_t>(Le16(data + 6)), frame.top = static_cast<int16_t>(Le16(data + 8));
+    frame.right = static_cast<int16_t>(Le16(data + 10)), frame.bottom = static_cast<int16_t>(Le16(data + 12));
+    frame.unitsPerInch = Le16(data + 14);
+    offset = kPlaceableSize;
+    return true;
+  }
+  size_t objects = 0;
+  if (!CheckHeader(data, size, 0, objects, error)) {
+    if (error == "the metafile header is damaged") error = "neither a placeable nor a standard metafile";
+    return false;
+  }
+  bool origin = false, extent = false;
+  try {
+    if (!ForEachRecord(data, size, kHeaderSize, error, [&](uint16_t function, const Params& p) {
+          if (function == META_SETWINDOWORG && !origin) frame.top = p.I16(0), frame.left = p.I16(1), origin = true;
+          if (function == META_SETWINDOWEXT && !extent) {
+            frame.bottom = frame.top + p.I16(0), frame.right = frame.left + p.I16(1), extent = true;
+          }
+          return !extent;
+        }))
+      return false;
+  } catch (const Failure& failure) {
+    error = failure.text;
+    return false;
+  }
+  if (!extent) {
+    error = "a metafile without a placeable header gives no window";
+    return false;
+  }
+  frame.unitsPerInch = 96;
+  offset = 0;
   return true;
 }
 
@@ -582,9 +632,18 @@ bool ReadRecords(const unsigned char* data, size_t size, Picture& picture, std::
 
 bool ReadMetafile(const unsigned char* data, size_t size, Picture& picture, std::string& error) {
   picture = Picture{};
-  if (ReadRecords(data, size, picture, error)) return true;
+  Frame frame;
+  size_t offset = 0;
+  if (ReadFrame(data, size, frame, offset, error) && PlayRecords(data, size, offset, frame, picture, error)) return true;
   picture = Picture{};
   return false;
 }
 
-}  // namespace gm::cad::wmf
+bool PlayMetafile(const unsigned char* data, size_t size, const Frame& frame, Picture& picture, std::string& error) {
+  picture = Picture{};
+  if (PlayRecords(data, size, 0, frame, picture, error)) return true;
+  picture = Picture{};
+  return false;
+}
+
+}  // namespace gm::wmf
