@@ -46,6 +46,8 @@ class CFontFace {
   BYTE PitchAndFamily() const { return m_pitchAndFamily; }
   bool IsBold() const;
   bool IsItalic() const;
+  // The FreeType face, for drawing with it (under the catalogue's lock).
+  FT_Face Face() const { return m_face; }
 
  private:
   void ReadTables();

@@ -2,11 +2,15 @@
 
 #include <gm/Utf.h>
 
+#include <cairo-ft.h>
 #include <cairo.h>
+
+#include "FontCatalog.h"
 
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 
 namespace gm::win {
 namespace {
@@ -62,9 +66,14 @@ cairo_pattern_t* HatchPattern(int style, uint32_t rgb) {
 void PaintText(cairo_t* cr, const gm::wmf::Text& text) {
   const double em = text.height / 0.7 * kPixelsPerInch;  // the reader's height is 0.7 of the em
   if (!(em > 0) || !std::isfinite(em)) return;
+  // The face GDI measures with: the family's font file as the font catalogue finds it.
+  CFontCatalog& catalog = CFontCatalog::Instance();
+  std::lock_guard guard(catalog.Lock());
+  CFontFace* face = catalog.Resolve(text.face.empty() ? std::u16string_view(u"Arial") : std::u16string_view(text.face), false, false);
+  if (!face) return;
+  cairo_font_face_t* fontFace = cairo_ft_font_face_create_for_ft_face(face->Face(), 0);
   cairo_save(cr);
-  const std::string face = text.face.empty() ? std::string("Arial") : gm::ToUtf8(text.face);
-  cairo_select_font_face(cr, face.c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_face(cr, fontFace);
   cairo_set_font_size(cr, em);
   const std::string utf8 = gm::ToUtf8(text.text);
   cairo_text_extents_t extents;
@@ -79,6 +88,7 @@ void PaintText(cairo_t* cr, const gm::wmf::Text& text) {
   SetColour(cr, text.color);
   cairo_show_text(cr, utf8.c_str());
   cairo_restore(cr);
+  cairo_font_face_destroy(fontFace);
 }
 
 }  // namespace
