@@ -502,7 +502,9 @@ void CDrawingReader::ReadControls(const std::string& partName, std::vector<CDraw
     const size_t digits = id.find_last_not_of("0123456789");
     const long number = digits + 1 < id.size() ? std::atol(id.c_str() + digits + 1) : 0;
     shape.id = static_cast<int32_t>(std::clamp<long>(number, 0, 1 << 30));
-    shape.name = std::u16string(kind->name) + u" " + FromUtf8(std::to_string(number > 1024 ? number - 1024 : number));
+    shape.name = kind->name;
+    shape.name += u' ';
+    shape.name += FromUtf8(std::to_string(number > 1024 ? number - 1024 : number));
     shape.visible = std::strstr(node.attribute("style").value(), "visibility:hidden") == nullptr;
     auto number_of = [&](const char* field, long fallback) {
       pugi::xml_node value = ChildNamed(data, field);

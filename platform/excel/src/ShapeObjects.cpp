@@ -82,7 +82,9 @@ STDMETHODIMP CWorksheetObject::get_Shapes(Excel::Shapes** RHS) {
   try {
     list = std::make_shared<std::vector<CDrawingShape>>(ReadSheetDrawings(Book().Model(), Model()));
   } catch (const CXlError& error) {
-    return Fail(kExcelError, u"The drawing objects of the sheet cannot be read: " + error.Message());
+    std::u16string text = u"The drawing objects of the sheet cannot be read: ";
+    text += error.Message();
+    return Fail(kExcelError, text);
   }
   CShapeRef owner{list, nullptr, Ref<CWorksheetObject>(this)};
   return MakeRef<CShapeCollection<Excel::Shapes>>(this, owner, *list).CopyTo(RHS);
