@@ -98,5 +98,7 @@ void gmfuzz::MakeSeeds(Seeds& seeds) {
   out.Select(out.NewBrush(0, 0xFF));
   out.Ellipse(0, 0, 100, 100);
   out.Text(10, 10, u"Hi");
-  seeds.Add("played.wmf", "\x01" + out.Bytes());
+  std::string played(1, '\x01');
+  played += out.Bytes();
+  seeds.Add("played.wmf", played);
 }
