@@ -363,6 +363,7 @@ void CXGMAddin::SendAreaCells(Excel::Range* pArea, Excel::_Workbook* pWorkbook, 
       SetStep(830);
       pFont = pCell->GetFont();
       ReadFont(*record, pFont, pCell, TRUE);
+      ApplyConditionalFormats(*record, pCell, pWorkbook, pSheet);
 
       SetStep(839);
       pProgress->m_progress.StepIt();
