@@ -182,7 +182,9 @@ void CXGMAddin::ApplyConditionalFormats(xlscellinfo& record, Excel::Range* pCell
     xlscellinfo read;
     std::memset(&read, kUnwritten, sizeof read);
     try {
-      if (Excel::InteriorPtr pInterior = pCondition->GetInterior()) ReadInterior(read, pInterior, pWorkbook);
+      // A rule without a fill has a Null colour index: its Interior writes nothing.
+      Excel::InteriorPtr pInterior = pCondition->GetInterior();
+      if (pInterior && pInterior->GetColorIndex().vt != VT_NULL) ReadInterior(read, pInterior, pWorkbook);
       if (Excel::BordersPtr pBorders = pCondition->GetBorders()) ReadBorders(read, pBorders, TRUE, FALSE);
       if (Excel::FontPtr pFont = pCondition->GetFont()) ReadFont(read, pFont, nullptr, FALSE);
     } catch (const _com_error& e) {
