@@ -65,7 +65,10 @@ struct Session {
   ~Session() {
     sheet = nullptr;
     book = nullptr;
-    if (addin) addin->Release();
+    if (addin) {
+      addin->OnDisconnection(AddInDesignerObjects::ext_dm_HostShutdown, nullptr);
+      addin->Release();
+    }
     if (excel) {
       excel->PutDisplayAlerts(0, VARIANT_FALSE);
       excel->Quit();

@@ -20,7 +20,11 @@ class ConditionsTest : public ::testing::Test {
   }
   void TearDown() override {
     m_book = nullptr;
-    if (m_addin) m_addin->Release();
+    if (m_addin) {
+      // As Excel does before it lets an add-in go: the add-in removes its bars and sinks.
+      m_addin->OnDisconnection(AddInDesignerObjects::ext_dm_HostShutdown, nullptr);
+      m_addin->Release();
+    }
     if (m_excel) {
       m_excel->PutDisplayAlerts(0, VARIANT_FALSE);
       m_excel->Quit();
