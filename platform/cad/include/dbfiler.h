@@ -6,6 +6,7 @@
 #include <gepnt2d.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,6 +94,15 @@ class AcDbDxfFiler {
   // Reads one group as a result buffer (extended data and xrecord data).
   bool readResbuf(const AcDbDxfItem& item, resbuf*& pRb);
 
+  // Notes a value another program wrote that was read as the nearest valid one; what
+  // says so (the reader reports each kind once, with its first line and count).
+  struct RepairLog {
+    std::vector<std::string> order;
+    std::map<std::string, std::pair<int, int>> seen;  // what: first line, count
+  };
+  void setRepairLog(RepairLog* pLog) { m_pRepairs = pLog; }
+  void noteRepair(const AcDbDxfItem& item, const std::string& what);
+
   // Fails the filer with "line N: message" (the first failure is kept); returns false.
   bool fail(int line, const std::string& message);
   bool fail(const AcDbDxfItem& item, const std::string& message) { return fail(item.line, message); }
@@ -115,4 +125,5 @@ class AcDbDxfFiler {
   AcDbDxfKeptGroups m_kept;
   const AcDbDxfKeptGroups* m_pWriteKept = nullptr;
   size_t m_nextKept = 0;
+  RepairLog* m_pRepairs = nullptr;
 };

@@ -137,7 +137,14 @@ Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* f) {
       case 10: f->readPoint(item, ocsPosition); break;
       case 41: f->readDouble(item, m_scale.sx); break;
       case 42: f->readDouble(item, m_scale.sy); break;
-      case 43: f->readDouble(item, m_scale.sz); break;
+      case 43:
+        // Programs drawing in the plane write a z scale of 0; the block's flat
+        // entities look the same at 1, which keeps the reference invertible.
+        if (f->readDouble(item, m_scale.sz) && m_scale.sz == 0) {
+          f->noteRepair(item, "INSERT z scale factor 0 was read as 1");
+          m_scale.sz = 1;
+        }
+        break;
       case 50: f->readAngle(item, m_rotation); break;
       case 210:
         if (f->readVector(item, m_normal) && gm::cad::CheckNormal(m_normal, m_normal) != Acad::eOk)

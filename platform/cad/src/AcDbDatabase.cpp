@@ -92,6 +92,24 @@ void BuildDefaultDrawing(AcDbDatabase* pDb, AcDbDatabase::Impl& d) {
   d.modelSpace = AddRecord(d.blockTable, new AcDbBlockTableRecord, ACDB_MODEL_SPACE);
   d.paperSpace = AddRecord(d.blockTable, new AcDbBlockTableRecord, ACDB_PAPER_SPACE);
 
+  gm::cad::AddDefaultDictionaries(pDb);
+
+  d.clayer = d.layerZero;
+  d.celtype = d.byLayer;
+  d.textstyle = d.standardStyle;
+}
+
+}  // namespace
+
+namespace gm::cad {
+
+void AddDefaultDictionaries(AcDbDatabase* pDb) {
+  AcDbDatabase::Impl& d = DatabaseAccess::Impl(pDb);
+  if (d.namedObjects.isNull()) {
+    auto* pNod = new AcDbDictionary;
+    pNod->setTreatElementsAsHard(true);
+    d.namedObjects = DatabaseAccess::Add(pDb, pNod, AcDbObjectId::kNull, false);
+  }
   auto* pGroups = new AcDbDictionary;
   AddDictionaryEntry(d.namedObjects, u"ACAD_GROUP", pGroups);
   auto* pLayouts = new AcDbDictionary;
@@ -107,13 +125,13 @@ void BuildDefaultDrawing(AcDbDatabase* pDb, AcDbDatabase::Impl& d) {
     pLayout->setTabOrder(tab++);
     pLayout->setBlockTableRecordId(l.block);
     const AcDbObjectId layoutId = AddDictionaryEntry(layoutDict, l.name, pLayout);
-    gm::cad::SetBlockLayout(l.block, layoutId);
+    SetBlockLayout(l.block, layoutId);
   }
-
-  d.clayer = d.layerZero;
-  d.celtype = d.byLayer;
-  d.textstyle = d.standardStyle;
 }
+
+}  // namespace gm::cad
+
+namespace {
 
 template <typename T>
 Acad::ErrorStatus OpenAs(T*& pObj, AcDbObjectId id, AcDb::OpenMode mode) {

@@ -545,6 +545,13 @@ bool AcDbDxfFiler::readResbuf(const AcDbDxfItem& item, resbuf*& pRb) {
   return fail(item, "group code " + std::to_string(code) + " is not a valid code here");
 }
 
+void AcDbDxfFiler::noteRepair(const AcDbDxfItem& item, const std::string& what) {
+  if (!m_pRepairs) return;
+  auto [it, added] = m_pRepairs->seen.emplace(what, std::make_pair(item.line, 0));
+  if (added) m_pRepairs->order.push_back(what);
+  ++it->second.second;
+}
+
 bool AcDbDxfFiler::fail(int line, const std::string& message) {
   if (m_status == Acad::eOk) {
     m_status = Acad::eBadDxfSequence;

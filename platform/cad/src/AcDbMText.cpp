@@ -297,6 +297,7 @@ Acad::ErrorStatus AcDbMText::dxfInFields(AcDbDxfFiler* f) {
         std::u16string name;
         if (!f->readString(item, name)) break;
         m_styleId = gm::cad::FindRecord(f->database(), DatabaseAccess::Impl(f->database()).textStyleTable, name);
+        if (m_styleId.isNull()) m_styleId = gm::cad::AddMissingTextStyle(f->database(), name);
         if (m_styleId.isNull()) f->fail(item, "text style \"" + gm::ToUtf8(name) + "\" is not in the STYLE table");
         break;
       }
@@ -309,8 +310,12 @@ Acad::ErrorStatus AcDbMText::dxfInFields(AcDbDxfFiler* f) {
         break;
       case 50: f->readAngle(item, rotationAngle); break;
       case 73:
-        if (f->readInt16(item, value) && value != AcDb::kAtLeast && value != AcDb::kExactly)
-          f->fail(item, "line spacing style out of range");
+        if (!f->readInt16(item, value)) break;
+        if (value != AcDb::kAtLeast && value != AcDb::kExactly) {
+          // Other programs write 0; every reader takes what is not "exactly" as "at least".
+          f->noteRepair(item, "MTEXT line spacing style " + std::to_string(value) + " was read as 1 (at least)");
+          value = AcDb::kAtLeast;
+        }
         m_lineSpacingStyle = static_cast<AcDb::LineSpacingStyle>(value);
         break;
       case 44: f->readDouble(item, m_lineSpacingFactor); break;

@@ -20,22 +20,39 @@ AcDbObjectId FindRecord(AcDbDatabase*, AcDbObjectId tableId, std::u16string_view
   return pTable->getAt(text.c_str(), id) == Acad::eOk ? id : AcDbObjectId::kNull;
 }
 
-AcDbObjectId AddMissingLayer(AcDbDatabase* pDb, std::u16string_view name) {
+namespace {
+
+// Adds a record that an entity names but its table lacks, and says so in the reading notice.
+AcDbObjectId AddMissingRecord(AcDbDatabase* pDb, AcDbObjectId tableId, AcDbSymbolTableRecord* pRecord,
+                              std::u16string_view name, std::u16string_view what) {
   AcDbDatabase::Impl& d = DatabaseAccess::Impl(pDb);
-  auto* pTable = DatabaseAccess::ObjectAs<AcDbSymbolTable>(d.layerTable);
-  if (!pTable) return AcDbObjectId::kNull;
-  auto* pLayer = new AcDbLayerTableRecord;
+  auto* pTable = DatabaseAccess::ObjectAs<AcDbSymbolTable>(tableId);
   const std::u16string text(name);
-  if (pLayer->setName(text.c_str()) != Acad::eOk) {
-    delete pLayer;
+  if (!pTable || pRecord->setName(text.c_str()) != Acad::eOk) {
+    delete pRecord;
     return AcDbObjectId::kNull;
   }
-  pLayer->setLinetypeObjectId(d.continuous);
-  const AcDbObjectId id = DatabaseAccess::Add(pDb, pLayer, d.layerTable, false);
+  const AcDbObjectId id = DatabaseAccess::Add(pDb, pRecord, tableId, false);
   DatabaseAccess::AppendRecord(pTable, id);
   if (!d.dxfNotice.empty()) d.dxfNotice += u"\n";
-  d.dxfNotice += u"Layer \"" + text + u"\" was not defined in the drawing; it has been added.";
+  d.dxfNotice += std::u16string(what) + u" \"" + text + u"\" was not defined in the drawing; it has been added.";
   return id;
+}
+
+}  // namespace
+
+AcDbObjectId AddMissingLayer(AcDbDatabase* pDb, std::u16string_view name) {
+  AcDbDatabase::Impl& d = DatabaseAccess::Impl(pDb);
+  auto* pLayer = new AcDbLayerTableRecord;
+  pLayer->setLinetypeObjectId(d.continuous);
+  return AddMissingRecord(pDb, d.layerTable, pLayer, name, u"Layer");
+}
+
+AcDbObjectId AddMissingTextStyle(AcDbDatabase* pDb, std::u16string_view name) {
+  // As the host makes a new style: the basic font.
+  auto* pStyle = new AcDbTextStyleTableRecord;
+  pStyle->setFileName(u"txt");
+  return AddMissingRecord(pDb, DatabaseAccess::Impl(pDb).textStyleTable, pStyle, name, u"Text style");
 }
 
 std::u16string RecordName(AcDbObjectId recordId) {

@@ -265,6 +265,7 @@ Acad::ErrorStatus AcDbText::dxfInFields(AcDbDxfFiler* f) {
           std::u16string name;
           if (!f->readString(item, name)) break;
           m_styleId = gm::cad::FindRecord(f->database(), DatabaseAccess::Impl(f->database()).textStyleTable, name);
+          if (m_styleId.isNull()) m_styleId = gm::cad::AddMissingTextStyle(f->database(), name);
           if (m_styleId.isNull()) f->fail(item, "text style \"" + gm::ToUtf8(name) + "\" is not in the STYLE table");
           break;
         }

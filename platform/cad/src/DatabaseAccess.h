@@ -109,6 +109,10 @@ class DatabaseAccess {
   static const AcDbObjectIdArray& Records(const AcDbSymbolTable* pTable);
 };
 
+// The named-object dictionary (made when missing) with the group dictionary and the
+// layouts of the two spaces, as a new drawing has them.
+void AddDefaultDictionaries(AcDbDatabase* pDb);
+
 // Case-insensitive comparison of names (symbol names and dictionary keys).
 bool SameName(std::u16string_view a, std::u16string_view b);
 std::u16string UpperName(std::u16string_view name);

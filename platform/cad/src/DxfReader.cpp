@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "DatabaseAccess.h"
+#include "DxfArrange.h"
 #include "DxfFile.h"
 #include "DxfVersions.h"
 #include "OpaqueRecords.h"
@@ -105,7 +106,11 @@ class Reader {
       return Acad::eBadDxfSequence;
     }
     if (!m_converted.empty()) pText = &m_converted;
-    if (!tokenize(*pText) || !prescan() || !sections() || !finish()) return Acad::eBadDxfSequence;
+    if (!tokenize(*pText)) return Acad::eBadDxfSequence;
+    // Files before R13 (and files naming no version) are laid out as R12.
+    m_legacy = version.version < "AC1012";
+    ArrangeDxfGroups(m_items, m_legacy, m_arrangement);
+    if (!prescan() || !sections() || !finish()) return Acad::eBadDxfSequence;
     return Acad::eOk;
   }
 
@@ -225,6 +230,7 @@ class Reader {
     if (auto* p = OpaqueObject::cast(pObj)) p->m_dxfName = gm::FromUtf8(Trim(at(i).text));
     DatabaseAccess::Attach(pStub, pObj);
     AcDbDxfFiler filer(m_pDb, m_items, h + 1, end, [this](AcDbHandle hh, int line) { return resolve(hh, line); });
+    filer.setRepairLog(&m_repairs);
     if (pObj->dxfInFields(&filer) != Acad::eOk) return fail(0, filer.errorText()), nullptr;
     // What the class did not read (subclasses it does not know, embedded objects) is kept.
     AcDbDxfItem item;
@@ -233,7 +239,10 @@ class Reader {
       filer.keep(item);
       more = filer.next(item);
     }
-    if (AcDbDxfKeptGroups kept = filer.takeKept(); !kept.empty()) m_d.keptGroups[pStub] = std::move(kept);
+    if (AcDbDxfKeptGroups kept = filer.takeKept(); !kept.empty()) {
+      clearDanglingReferences(kept, filer, at(i));
+      m_d.keptGroups[pStub] = std::move(kept);
+    }
     if (!more) return pObj;
     // Extended data: checked once all tables (the APPID table among them) are read.
     resbuf* head = nullptr;
@@ -254,6 +263,21 @@ class Reader {
     } while (filer.next(item));
     m_pendingXData.push_back({pObj, head, xdataLine});
     return pObj;
+  }
+
+  // References in groups kept as read that lead nowhere (other programs write names or
+  // stale handles there) are cleared, so that the saved file refers only to its own objects.
+  void clearDanglingReferences(AcDbDxfKeptGroups& kept, AcDbDxfFiler& filer, const AcDbDxfItem& record) {
+    for (AcDbDxfKeptGroup& g : kept) {
+      const bool pointer = (g.code >= 330 && g.code <= 369) || (g.code >= 390 && g.code <= 399) || g.code == 480 || g.code == 481;
+      const std::string_view t = Trim(g.text);
+      if (!pointer || t.empty() || t == "0") continue;
+      unsigned long long value = 0;
+      auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), value, 16);
+      if (t.size() <= 16 && ec == std::errc() && p == t.data() + t.size() && m_handleLines.count(value)) continue;
+      filer.noteRepair(record, "A reference to an object the drawing lacks was cleared");
+      g.text = "0";
+    }
   }
 
   bool sections() {
@@ -345,14 +369,31 @@ class Reader {
       if (!ok) return fail(0, filer.errorText());
       i = j;
     }
-    if (m_version.empty()) return fail(lineAt(i), "the HEADER has no $ACADVER");
-    if (m_version.size() != 6 || m_version.compare(0, 2, "AC") != 0 || m_version < "AC1012")
-      return fail(lineAt(i), "drawing version " + m_version + " is not supported (AutoCAD R13 format or later needed)");
-    if (m_version != kDxfSaveVersion)
-      m_d.dxfNotice = gm::FromUtf8("The drawing is in the " + DxfVersionName(m_version) + " format (" + m_version +
-                                   "); it will be saved in the " + DxfVersionName(kDxfSaveVersion) + " format (" +
-                                   kDxfSaveVersion + ").");
+    if (!m_version.empty() && (m_version.size() != 6 || m_version.compare(0, 2, "AC") != 0 ||
+                               (m_version < "AC1012" && m_version != "AC1009")))
+      return fail(lineAt(i), "drawing version " + m_version + " is not supported (AutoCAD R12 format or later needed)");
     return true;
+  }
+
+  // One line on the format change, then the repairs the file needed.
+  void composeNotice() {
+    std::string lines;
+    const std::string save = DxfVersionName(kDxfSaveVersion) + " format (" + kDxfSaveVersion + ").";
+    if (m_version.empty())
+      lines = "The drawing names no format version; it was read as " + DxfVersionName("AC1009") +
+              " format (AC1009) and will be saved in the " + save;
+    else if (m_version != kDxfSaveVersion)
+      lines = "The drawing is in the " + DxfVersionName(m_version) + " format (" + m_version + "); it will be saved in the " + save;
+    for (const std::string& n : m_arrangement.notices) lines += (lines.empty() ? "" : "\n") + n;
+    for (const std::string& what : m_repairs.order) {
+      const auto& [line, count] = m_repairs.seen[what];
+      lines += (lines.empty() ? "" : "\n") + what + " (line " + std::to_string(line) +
+               (count > 1 ? ", " + std::to_string(count) + " times in all" : "") + ").";
+    }
+    if (lines.empty()) return;
+    std::u16string notice = gm::FromUtf8(lines);
+    if (!m_d.dxfNotice.empty()) notice += u"\n" + m_d.dxfNotice;
+    m_d.dxfNotice = std::move(notice);
   }
 
   bool tables(size_t& i) {
@@ -412,6 +453,10 @@ class Reader {
 
   AcDbEntity* readEntity(size_t i) {
     AcRxClass* pClass = EntityClass(Trim(at(i).text));
+    // A multiple insert (rows and columns of the block) is kept as it stands.
+    if (pClass == AcDbBlockReference::desc())
+      for (size_t k = i + 1; k < m_items.size() && at(k).code != 0; ++k)
+        if (at(k).code == 100 && Trim(at(k).text) == "AcDbMInsertBlock") pClass = nullptr;
     return static_cast<AcDbEntity*>(readObject(i, pClass ? pClass : OpaqueEntity::desc()));
   }
 
@@ -492,7 +537,8 @@ class Reader {
 
   bool finish() {
     if (m_d.blockTable.isNull()) return fail(m_lastLine, "the drawing has no TABLES section");
-    if (m_d.namedObjects.isNull()) return fail(m_lastLine, "the drawing has no named-object dictionary (OBJECTS section)");
+    if (m_d.namedObjects.isNull() && !m_legacy)
+      return fail(m_lastLine, "the drawing has no named-object dictionary (OBJECTS section)");
     for (AcDbStub& stub : m_d.stubs) {
       if (stub.m_pObject) continue;
       char hex[17];
@@ -548,6 +594,9 @@ class Reader {
     Adesk::UInt64 maxHandle = 0;
     for (const auto& [h, line] : m_handleLines) maxHandle = std::max<Adesk::UInt64>(maxHandle, h);
     m_d.handseed = std::max<Adesk::UInt64>(m_handseed, maxHandle + 1);
+    // An R12 drawing has no dictionaries: it gets those of a new drawing.
+    if (m_d.namedObjects.isNull()) AddDefaultDictionaries(m_pDb);
+    composeNotice();
     return true;
   }
 
@@ -578,6 +627,9 @@ class Reader {
   std::string m_version;
   Adesk::UInt64 m_handseed = 1;
   std::string m_converted;
+  bool m_legacy = false;
+  DxfArrangement m_arrangement;
+  AcDbDxfFiler::RepairLog m_repairs;
 };
 
 }  // namespace

@@ -48,7 +48,8 @@ DxfFileVersion PeekDxfVersion(std::string_view text) {
   DxfFileVersion v;
   v.version = HeaderValue(header, "$ACADVER");
   v.codePage = HeaderValue(header, "$DWGCODEPAGE");
-  v.legacyCodePage = !v.version.empty() && v.version < "AC1021";
+  // A file without a version is taken for R12 (as other programs write it), so in a code page.
+  v.legacyCodePage = v.version < "AC1021";
   return v;
 }
 

@@ -44,9 +44,10 @@ ValueKind KindOfCode(int c) {
 }
 
 bool IsXrecordDataCode(int c) {
-  // The structural codes of an object (handle, subclass, reactor and dictionary
-  // groups) would be taken for the record's own on reading.
-  if (c <= 0 || c == 5 || c == 100 || c == 101 || c == 102 || c == 105 || c == 999 || c >= 1000) return false;
+  // The structural codes of an object (handle, subclass and embedded-object groups)
+  // would be taken for the record's own on reading; 102 groups after the subclass marker
+  // are data (drawings saved by the host itself carry them).
+  if (c <= 0 || c == 5 || c == 100 || c == 101 || c == 105 || c == 999 || c >= 1000) return false;
   return KindOfCode(c) != ValueKind::kInvalid;
 }
 

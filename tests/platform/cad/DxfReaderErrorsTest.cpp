@@ -1,6 +1,8 @@
 // Damaged and truncated files are refused with the line at fault, and the database that
 // was to receive them stays as it was.
+#include <gm/CadHost.h>
 #include <gm/Utf.h>
+#include <gmtest/DxfCheck.h>
 #include <gmtest/Fixture.h>
 #include <gtest/gtest.h>
 
@@ -200,6 +202,97 @@ INSTANTIATE_TEST_SUITE_P(
                },
                "not closed by ENDSEC"}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+// Layouts other programs write that the host repairs as it reads: the drawing opens,
+// says what was repaired in its reading notice, and saves clean.
+struct Repair {
+  const char* name;
+  std::function<void(Lines&)> apply;
+  const char* notice;  // a part of the notice, empty for a repair that goes unsaid
+};
+
+class RepairedFile : public ::testing::TestWithParam<Repair> {};
+
+TEST_P(RepairedFile, OpensSaysSoAndSavesClean) {
+  const std::string folder = gmtest::ScratchFolder();
+  Lines lines = SplitLines(GoodDrawing(folder));
+  GetParam().apply(lines);
+  const std::string path = folder + "/repaired.dxf";
+  gmtest::WriteFileBytes(path, Join(lines, lines.size()));
+  AcDbDatabase db(false, false);
+  ASSERT_EQ(db.readDwgFile(cadtest::U16(path).c_str()), Acad::eOk) << gm::ToUtf8(db.dxfErrorText());
+  const std::string notice = gm::ToUtf8(gm::cad::DrawingReadNotice(&db));
+  if (*GetParam().notice) {
+    EXPECT_NE(notice.find(GetParam().notice), std::string::npos) << notice;
+  } else {
+    EXPECT_EQ(notice, "");
+  }
+  const std::string saved = folder + "/saved.dxf";
+  ASSERT_EQ(db.saveAs(cadtest::U16(saved).c_str()), Acad::eOk);
+  EXPECT_EQ(gmtest::CheckDxf(saved), "");
+  AcDbDatabase reopened(false, false);
+  ASSERT_EQ(reopened.readDwgFile(cadtest::U16(saved).c_str()), Acad::eOk);
+  EXPECT_EQ(gm::ToUtf8(gm::cad::DrawingReadNotice(&reopened)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RepairedFile,
+    ::testing::Values(
+        // As LibreCAD writes its viewport record: owned by the layer table.
+        Repair{"RecordOwnedByAnotherTable",
+               [](Lines& l) {
+                 const size_t layerTable = FindGroup(l, "2", "LAYER", FindGroup(l, "0", "TABLE"));
+                 const size_t vport = FindGroup(l, "0", "VPORT");
+                 l[FindGroup(l, "330", "", vport) + 1] = l[FindGroup(l, "5", "", layerTable) + 1];
+               },
+               "1 records named an owner (group 330) other than the table, block or entity they stand in"},
+        Repair{"EntityWithoutOwner",
+               [](Lines& l) {
+                 const size_t owner = FindGroup(l, "330", "", FindGroup(l, "0", "LINE"));
+                 l.erase(l.begin() + static_cast<long>(owner), l.begin() + static_cast<long>(owner) + 2);
+               },
+               ""},
+        Repair{"RecordWithoutHandle",
+               [](Lines& l) {
+                 size_t record = FindGroup(l, "2", "APP", FindGroup(l, "0", "APPID"));
+                 while (l[record] != "  0") record -= 2;
+                 const size_t handle = FindGroup(l, "5", "", record);
+                 l.erase(l.begin() + static_cast<long>(handle), l.begin() + static_cast<long>(handle) + 2);
+               },
+               "1 records had no handle; they were given new ones."},
+        // As QCAD writes its objects: no owner where a dictionary lists them.
+        Repair{"DictionaryEntryWithoutOwner",
+               [](Lines& l) {
+                 const size_t owner = FindGroup(l, "100", "AcDbXrecord") - 2;
+                 l.erase(l.begin() + static_cast<long>(owner), l.begin() + static_cast<long>(owner) + 2);
+               },
+               ""},
+        // As an old QCAD wrote its header: an ENDSEC amid the variables.
+        Repair{"HeaderClosedTwice",
+               [](Lines& l) {
+                 const size_t at = FindGroup(l, "9", "$HANDSEED");
+                 l.insert(l.begin() + static_cast<long>(at), {"  0", "ENDSEC"});
+               },
+               "The HEADER section is closed twice"},
+        // As an old QCAD writes multiline texts: line spacing style 0.
+        Repair{"MTextLineSpacingStyleZero",
+               [](Lines& l) {
+                 const size_t line = FindGroup(l, "0", "LINE");
+                 const std::string space = l[FindGroup(l, "330", "", line) + 1];
+                 const size_t end = FindGroup(l, "0", "ENDSEC", line);
+                 l.insert(l.begin() + static_cast<long>(end),
+                          {"  0", "MTEXT", "  5", "FFF", "330", space, "100", "AcDbEntity", "  8", "0", "100", "AcDbMText",
+                           " 10", "0", " 20", "0", " 30", "0", " 40", "1", "  1", "text", " 73", "0"});
+               },
+               "MTEXT line spacing style 0 was read as 1 (at least) (line "},
+        // Drawings the host itself saves carry 102 groups as xrecord data.
+        Repair{"XrecordDataWithApplicationGroupCode",
+               [](Lines& l) {
+                 const size_t at = FindGroup(l, "310", "01020304");
+                 l.insert(l.begin() + static_cast<long>(at), {"102", "RTVSPropertyOp0", " 70", "1"});
+               },
+               ""}),
+    [](const ::testing::TestParamInfo<Repair>& info) { return std::string(info.param.name); });
 
 TEST(DamagedFile, BinaryAndEmptyFilesAreRefused) {
   const std::string folder = gmtest::ScratchFolder();

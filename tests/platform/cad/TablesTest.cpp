@@ -211,12 +211,17 @@ TEST(Xrecord, RefusesWhatAFileCouldNotHold) {
   pBig->resval.rbinary.clen = 127;
   EXPECT_EQ(record.setFromRbChain(*pBig), Acad::eOk);
   acutRelRb(pBig);
-  for (int code : {1000, 5, 100, 102}) {
+  for (int code : {1000, 5, 100}) {
     resbuf* pRb = acutBuildList(code, u"x", 0);
     ASSERT_NE(pRb, nullptr);
     EXPECT_EQ(record.setFromRbChain(*pRb), Acad::eInvalidDxfCode) << code;
     acutRelRb(pRb);
   }
+  // 102 after the subclass marker is data (the host's own drawings carry such records).
+  AcDbXrecord withGroup;
+  resbuf* pGroup = acutBuildList(102, u"RTVSPropertyOp0", 70, 1, 0);
+  EXPECT_EQ(withGroup.setFromRbChain(*pGroup), Acad::eOk);
+  acutRelRb(pGroup);
   resbuf* pKept = nullptr;
   record.rbChain(&pKept);
   ASSERT_NE(pKept, nullptr);
