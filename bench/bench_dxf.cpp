@@ -6,16 +6,64 @@
 //   BM_FlushDxf  writing the same number of bytes to a file and flushing it to the disk:
 //                the part of BM_WriteDxf's time that is the disk's, not the writer's.
 //   BM_ReadDxf   opening the file into a new database.
+//   BM_SaveMemory/N  the heap while saving N times the drawing: drawing_MB is what the
+//                drawing holds before the save, peak_MB the highest heap during the save
+//                (both above the heap before the drawing was made), extra_MB what the save
+//                added. Saving streams the file, so a larger drawing adds no more:
+//                peak(4) <= 1.1 x peak(1) + drawing(4) - drawing(1). The heap is counted
+//                by this program's operator new (every C++ allocation of the host).
 // bench/compare/dxf.py sets these beside ezdxf doing the same work.
 #include <arxHeaders.h>
 #include <benchmark/benchmark.h>
 #include <gm/SafeFileWrite.h>
 #include <gm/Utf.h>
+#include <malloc.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
+
+namespace {
+
+std::atomic<size_t> g_heapLive{0};
+std::atomic<size_t> g_heapPeak{0};
+
+void* CountedAlloc(size_t size, size_t alignment) {
+  void* p = alignment > alignof(std::max_align_t)
+                ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
+                : std::malloc(size ? size : 1);
+  if (!p) throw std::bad_alloc();
+  const size_t live = g_heapLive.fetch_add(malloc_usable_size(p)) + malloc_usable_size(p);
+  size_t peak = g_heapPeak.load();
+  while (live > peak && !g_heapPeak.compare_exchange_weak(peak, live)) {
+  }
+  return p;
+}
+
+void CountedFree(void* p) noexcept {
+  if (!p) return;
+  g_heapLive.fetch_sub(malloc_usable_size(p));
+  std::free(p);
+}
+
+}  // namespace
+
+void* operator new(size_t size) { return CountedAlloc(size, 0); }
+void* operator new[](size_t size) { return CountedAlloc(size, 0); }
+void* operator new(size_t size, std::align_val_t a) { return CountedAlloc(size, static_cast<size_t>(a)); }
+void* operator new[](size_t size, std::align_val_t a) { return CountedAlloc(size, static_cast<size_t>(a)); }
+void operator delete(void* p) noexcept { CountedFree(p); }
+void operator delete[](void* p) noexcept { CountedFree(p); }
+void operator delete(void* p, size_t) noexcept { CountedFree(p); }
+void operator delete[](void* p, size_t) noexcept { CountedFree(p); }
+void operator delete(void* p, std::align_val_t) noexcept { CountedFree(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { CountedFree(p); }
+void operator delete(void* p, size_t, std::align_val_t) noexcept { CountedFree(p); }
+void operator delete[](void* p, size_t, std::align_val_t) noexcept { CountedFree(p); }
 
 namespace {
 
@@ -33,17 +81,18 @@ std::u16string CellContents(int i) {
   return gm::FromUtf8(text);
 }
 
-std::unique_ptr<AcDbDatabase> BuildDrawing() {
+// scale times the lines and texts.
+std::unique_ptr<AcDbDatabase> BuildDrawing(int scale = 1) {
   auto pDb = std::make_unique<AcDbDatabase>();
   AcDbBlockTableRecord* pSpace = nullptr;
   if (acdbOpenObject(pSpace, pDb->modelSpaceId(), AcDb::kForWrite) != Acad::eOk) return nullptr;
-  for (int i = 0; i < kLines; ++i) {
+  for (int i = 0; i < kLines * scale; ++i) {
     auto* pLine = new AcDbLine(AcGePoint3d(i * 0.5, (i % 100) * 0.25, 0), AcGePoint3d(i * 0.5 + 0.5, (i % 100) * 0.25, 0));
     pLine->setColorIndex(static_cast<Adesk::UInt16>(1 + i % 255));
     pSpace->appendAcDbEntity(pLine);
     pLine->close();
   }
-  for (int i = 0; i < kTexts; ++i) {
+  for (int i = 0; i < kTexts * scale; ++i) {
     auto* pText = new AcDbMText();
     pText->setLocation(AcGePoint3d(i % 20 * 30.0, -(i / 20) * 8.0, 0));
     pText->setTextHeight(2.5);
@@ -101,6 +150,26 @@ void BM_ReadDxf(benchmark::State& state) {
   std::remove(gm::ToUtf8(path).c_str());
 }
 BENCHMARK(BM_ReadDxf)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+void BM_SaveMemory(benchmark::State& state) {
+  constexpr double kMB = 1024.0 * 1024.0;
+  const size_t empty = g_heapLive.load();
+  std::unique_ptr<AcDbDatabase> pDb = BuildDrawing(static_cast<int>(state.range(0)));
+  if (!pDb) return state.SkipWithError("the drawing could not be built");
+  const std::u16string path = gm::FromUtf8(TempPath("bench_dxf_memory.dxf"));
+  size_t before = 0, peak = 0;
+  for (auto _ : state) {
+    before = g_heapLive.load();
+    g_heapPeak.store(before);
+    if (pDb->dxfOut(path.c_str()) != Acad::eOk) state.SkipWithError("dxfOut failed");
+    peak = g_heapPeak.load();
+  }
+  state.counters["drawing_MB"] = benchmark::Counter(static_cast<double>(before - empty) / kMB);
+  state.counters["peak_MB"] = benchmark::Counter(static_cast<double>(peak - empty) / kMB);
+  state.counters["extra_MB"] = benchmark::Counter(static_cast<double>(peak - before) / kMB);
+  std::remove(gm::ToUtf8(path).c_str());
+}
+BENCHMARK(BM_SaveMemory)->Arg(1)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,7 +4,8 @@ the table renderer writes cell texts), side by side:
 
   Gridmere   bench_dxf: BM_WriteDxf (dxfOut: the file built, written, flushed to the disk
              and moved into place), BM_ReadDxf (the file opened into a new database), and
-             BM_FlushDxf (the same number of bytes only written and flushed: the disk's part);
+             BM_FlushDxf (the same number of bytes only written and flushed: the disk's part),
+             BM_SaveMemory (the heap of a save, and of a save of a drawing four times as large);
   ezdxf      the same entities in a new R2010 document: saveas (written, not flushed), and
              readfile of the file it wrote.
 
@@ -65,6 +66,7 @@ def main():
         write, flush, read = ours['BM_WriteDxf'], ours['BM_FlushDxf'], ours['BM_ReadDxf']
         ezdxf_write = timing.python(WRITE, [path], runs=3)
         ezdxf_read = timing.python(READ, [path], runs=3)
+        memory = timing.counters('bench_dxf', 'BM_SaveMemory')
         print('Drawing: 100,000 LINE + 20,000 MTEXT, ezdxf\'s file %d bytes; %s\n' % (os.path.getsize(path), timing.machine()))
         timing.table('Write (multiples of Gridmere\'s time)', [
             ('Gridmere: dxfOut, flushed to the disk', *write),
@@ -75,6 +77,12 @@ def main():
             ('Gridmere: readDwgFile', *read),
             ('ezdxf: readfile', *ezdxf_read),
         ], read)
+        small, large = memory['BM_SaveMemory/1/iterations:1'], memory['BM_SaveMemory/4/iterations:1']
+        bound = 1.1 * small['peak_MB'] + large['drawing_MB'] - small['drawing_MB']
+        print('\nSave memory (heap): the drawing %.1f MB, peak %.1f MB; four times as large %.1f MB, peak %.1f MB; '
+              'bound 1.1 x %.1f + %.1f = %.1f MB: %s' % (
+                  small['drawing_MB'], small['peak_MB'], large['drawing_MB'], large['peak_MB'], small['peak_MB'],
+                  large['drawing_MB'] - small['drawing_MB'], bound, 'kept' if large['peak_MB'] <= bound else 'EXCEEDED'))
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 

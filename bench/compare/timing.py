@@ -34,6 +34,16 @@ def benchmark(program, pattern, repetitions=5):
     return best
 
 
+def counters(program, pattern):
+    """The counters of the benchmarks matching `pattern`, from one run: {name: {counter: value}}."""
+    path = os.path.join(build_folder(), 'bin', program)
+    if not os.path.exists(path):
+        sys.exit('%s is not built: build the Release configuration first (bash .ci/test, or cmake --build build)' % path)
+    out = subprocess.run([path, '--benchmark_filter=' + pattern, '--benchmark_format=json'],
+                         check=True, capture_output=True, text=True).stdout
+    return {run['name']: run for run in json.loads(out)['benchmarks']}
+
+
 def command(args, runs=5, success=(0,)):
     """Wall and CPU milliseconds of a program run, the best of `runs` runs; `success` are the
     exit codes of a run that worked."""

@@ -29,9 +29,17 @@ using AcDbDxfKeptGroups = std::vector<AcDbDxfKeptGroup>;
 
 class AcDbDxfFiler {
  public:
-  // A writing filer; writtenIds tells which objects the file holds (references to other
-  // objects are written as 0 and reactors to them are left out).
-  AcDbDxfFiler(std::string& out, std::function<bool(AcDbObjectId)> isWritten);
+  // A writing filer; its text goes to sink in pieces of about kChunkBytes (sink returns 0
+  // or an errno value), so that the whole file is never held; isWritten tells which
+  // objects the file holds (references to other objects are written as 0 and reactors to
+  // them are left out).
+  using Sink = std::function<int(std::string_view)>;
+  static constexpr size_t kChunkBytes = 256 * 1024;
+  AcDbDxfFiler(Sink sink, std::function<bool(AcDbObjectId)> isWritten);
+  // Hands the rest of the text to the sink; the filer's status.
+  Acad::ErrorStatus finishWriting();
+  // The errno value of a sink that failed, else 0.
+  int sinkError() const { return m_sinkError; }
   // A reading filer over the groups of one object.
   AcDbDxfFiler(AcDbDatabase* pDb, const std::vector<AcDbDxfItem>& items, size_t begin, size_t end,
                std::function<AcDbStub*(AcDbHandle, int line)> resolve);
@@ -112,7 +120,15 @@ class AcDbDxfFiler {
   int currentLine() const;
 
  private:
+  void spillIfFull() {
+    if (m_buffer.size() >= kChunkBytes) spill();
+  }
+  void spill();
+
   std::string* m_pOut = nullptr;
+  std::string m_buffer;
+  Sink m_sink;
+  int m_sinkError = 0;
   std::function<bool(AcDbObjectId)> m_isWritten;
   AcDbDatabase* m_pDb = nullptr;
   const std::vector<AcDbDxfItem>* m_pItems = nullptr;

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "DatabaseAccess.h"
@@ -100,8 +101,23 @@ int HexValue(char c) {
 
 }  // namespace
 
-AcDbDxfFiler::AcDbDxfFiler(std::string& out, std::function<bool(AcDbObjectId)> isWritten)
-    : m_pOut(&out), m_isWritten(std::move(isWritten)) {}
+AcDbDxfFiler::AcDbDxfFiler(Sink sink, std::function<bool(AcDbObjectId)> isWritten)
+    : m_pOut(&m_buffer), m_sink(std::move(sink)), m_isWritten(std::move(isWritten)) {
+  m_buffer.reserve(kChunkBytes + 4096);
+}
+
+void AcDbDxfFiler::spill() {
+  if (m_sinkError == 0 && !m_buffer.empty()) {
+    m_sinkError = m_sink(m_buffer);
+    if (m_sinkError != 0) fail(0, std::strerror(m_sinkError));
+  }
+  m_buffer.clear();
+}
+
+Acad::ErrorStatus AcDbDxfFiler::finishWriting() {
+  spill();
+  return m_status;
+}
 
 AcDbDxfFiler::AcDbDxfFiler(AcDbDatabase* pDb, const std::vector<AcDbDxfItem>& items, size_t begin, size_t end,
                            std::function<AcDbStub*(AcDbHandle, int)> resolve)
@@ -139,12 +155,14 @@ void AcDbDxfFiler::writeString(int code, std::u16string_view text) {
   AppendCode(*m_pOut, code);
   AppendText(*m_pOut, text);
   *m_pOut += kEol;
+  spillIfFull();
 }
 
 void AcDbDxfFiler::writeAscii(int code, std::string_view text) {
   AppendCode(*m_pOut, code);
   m_pOut->append(text);
   *m_pOut += kEol;
+  spillIfFull();
 }
 
 void AcDbDxfFiler::writeInt(int code, long long value) {
@@ -212,6 +230,7 @@ void AcDbDxfFiler::writeBinary(int code, const void* bytes, size_t length) {
     *m_pOut += kHex[p[i] & 15];
   }
   *m_pOut += kEol;
+  spillIfFull();
 }
 
 void AcDbDxfFiler::writeChain(const resbuf* rb) {

@@ -105,6 +105,17 @@ void DatabaseAccess::SetBlockEnds(AcDbBlockTableRecord* pBlock, AcDbObjectId beg
 
 const AcDbObjectIdArray& DatabaseAccess::Entities(const AcDbBlockTableRecord* pBlock) { return pBlock->m_entities; }
 
+void DatabaseAccess::BlockEnds(const AcDbBlockTableRecord* pBlock, AcDbObjectId& beginId, AcDbObjectId& endId) {
+  beginId = pBlock->m_beginId;
+  endId = pBlock->m_endId;
+}
+
+void DatabaseAccess::OwnedIdsButEntities(const AcDbBlockTableRecord* pBlock, AcDbObjectIdArray& ids) {
+  pBlock->AcDbObject::getOwnedIds(ids);
+  if (!pBlock->m_beginId.isNull()) ids.append(pBlock->m_beginId);
+  if (!pBlock->m_endId.isNull()) ids.append(pBlock->m_endId);
+}
+
 const AcDbObjectIdArray& DatabaseAccess::Records(const AcDbSymbolTable* pTable) { return pTable->m_records; }
 
 bool SameName(std::u16string_view a, std::u16string_view b) {

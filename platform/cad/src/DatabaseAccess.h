@@ -21,6 +21,8 @@ class AcDbStub {
   bool m_writer = false;
   bool m_notify = false;
   bool m_erased = false;
+  // Set while a save collects what the file holds (no per-save set of objects).
+  bool m_inFile = false;
 };
 
 struct AcDbDatabase::Impl {
@@ -106,6 +108,11 @@ class DatabaseAccess {
   static void AppendEntity(AcDbBlockTableRecord* pBlock, AcDbObjectId id);
   static void SetBlockEnds(AcDbBlockTableRecord* pBlock, AcDbObjectId beginId, AcDbObjectId endId);
   static const AcDbObjectIdArray& Entities(const AcDbBlockTableRecord* pBlock);
+  // A block's BLOCK and ENDBLK markers.
+  static void BlockEnds(const AcDbBlockTableRecord* pBlock, AcDbObjectId& beginId, AcDbObjectId& endId);
+  // What a block owns besides its entities (its extension dictionary and markers), so
+  // that a walk over a large block need not copy its list of entities.
+  static void OwnedIdsButEntities(const AcDbBlockTableRecord* pBlock, AcDbObjectIdArray& ids);
   static const AcDbObjectIdArray& Records(const AcDbSymbolTable* pTable);
 };
 

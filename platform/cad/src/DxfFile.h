@@ -3,16 +3,18 @@
 #include <dbmain.h>
 
 #include <string>
+#include <string_view>
 
 namespace gm::cad {
 
 // The whole file as text.
 Acad::ErrorStatus WriteDxf(AcDbDatabase* pDb, std::string& out, std::string& error);
-// Writes a temporary file beside the target and renames it over the target.
+// Streams the file into a temporary file beside the target (never holding all of it)
+// and renames that over the target once complete.
 Acad::ErrorStatus WriteDxfFile(AcDbDatabase* pDb, const std::string& path, std::string& error);
 // Reads into an empty database (made with buildDefaultDrawing false); on failure the
-// message names the line.
-Acad::ErrorStatus ReadDxf(const std::string& text, AcDbDatabase* pDb, std::string& error);
+// message names the line. The file is read where it is mapped.
+Acad::ErrorStatus ReadDxf(std::string_view text, AcDbDatabase* pDb, std::string& error);
 Acad::ErrorStatus ReadDxfFile(const std::string& path, AcDbDatabase* pDb, std::string& error);
 
 }  // namespace gm::cad

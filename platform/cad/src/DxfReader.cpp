@@ -7,13 +7,17 @@
 #include <acutads.h>
 #include <charconv>
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 #include <cstdio>
 #include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "DatabaseAccess.h"
 #include "DxfArrange.h"
@@ -96,17 +100,16 @@ class Reader {
  public:
   Reader(AcDbDatabase* pDb, std::string& error) : m_pDb(pDb), m_d(DatabaseAccess::Impl(pDb)), m_error(error) {}
 
-  Acad::ErrorStatus run(const std::string& text) {
+  Acad::ErrorStatus run(std::string_view text) {
     // Files before the 2007 format hold their texts in the code page the header names.
-    const std::string* pText = &text;
     std::string why;
     const DxfFileVersion version = PeekDxfVersion(text);
     if (version.legacyCodePage && !ToUtf8FromCodePage(text, version.codePage, m_converted, why)) {
       fail(0, why);
       return Acad::eBadDxfSequence;
     }
-    if (!m_converted.empty()) pText = &m_converted;
-    if (!tokenize(*pText)) return Acad::eBadDxfSequence;
+    if (!m_converted.empty()) text = m_converted;
+    if (!tokenize(text)) return Acad::eBadDxfSequence;
     // Files before R13 (and files naming no version) are laid out as R12.
     m_legacy = version.version < "AC1012";
     ArrangeDxfGroups(m_items, m_legacy, m_arrangement);
@@ -131,7 +134,7 @@ class Reader {
   int lineAt(size_t i) const { return i < m_items.size() ? m_items[i].line : m_lastLine; }
 
   // Step 1: the file as a list of (group code, value) pairs.
-  bool tokenize(const std::string& text) {
+  bool tokenize(std::string_view text) {
     static const char kBinary[] = "AutoCAD Binary DXF";
     if (text.compare(0, sizeof kBinary - 1, kBinary) == 0) return fail(1, "binary DXF files are not supported");
     size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
@@ -634,24 +637,31 @@ class Reader {
 
 }  // namespace
 
-Acad::ErrorStatus ReadDxf(const std::string& text, AcDbDatabase* pDb, std::string& error) {
+Acad::ErrorStatus ReadDxf(std::string_view text, AcDbDatabase* pDb, std::string& error) {
   error.clear();
   return Reader(pDb, error).run(text);
 }
 
 Acad::ErrorStatus ReadDxfFile(const std::string& path, AcDbDatabase* pDb, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  // The file is parsed where the system maps it: no copy of its text is made.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool missing = fd < 0 && errno == ENOENT;
+    if (fd >= 0) ::close(fd);
     error = "cannot open " + path;
-    return Acad::eFileNotFound;
+    return missing || fd >= 0 ? Acad::eFileNotFound : Acad::eFileAccessErr;
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) {
-    error = "cannot read " + path;
+  const size_t size = static_cast<size_t>(st.st_size);
+  void* pMap = size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : nullptr;
+  ::close(fd);
+  if (pMap == MAP_FAILED) {
+    error = "cannot read " + path + ": " + std::strerror(errno);
     return Acad::eFileAccessErr;
   }
-  return ReadDxf(buffer.str(), pDb, error);
+  const Acad::ErrorStatus es = ReadDxf(std::string_view(static_cast<const char*>(pMap), pMap ? size : 0), pDb, error);
+  if (pMap) ::munmap(pMap, size);
+  return es;
 }
 
 }  // namespace gm::cad

@@ -6,6 +6,7 @@
 #include <gm/Utf.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <unordered_set>
 
@@ -39,11 +40,12 @@ const ClassInfo kClasses[] = {
 
 class Writer {
  public:
-  Writer(AcDbDatabase* pDb, std::string& out)
+  Writer(AcDbDatabase* pDb, AcDbDxfFiler::Sink sink)
       : m_pDb(pDb), m_d(DatabaseAccess::Impl(pDb)),
-        m_filer(out, [this](AcDbObjectId id) { return m_written.count(id.stub()) != 0; }) {}
+        m_filer(std::move(sink), [this](AcDbObjectId id) { return written(id); }) {}
 
   Acad::ErrorStatus run(std::string& error) {
+    for (AcDbStub& stub : m_d.stubs) stub.m_inFile = false;
     collect();
     header();
     classes();
@@ -53,7 +55,7 @@ class Writer {
     objects();
     writeGroups(m_d.keptSections);
     m_filer.writeAscii(0, "EOF");
-    if (m_filer.status() != Acad::eOk) {
+    if (m_filer.finishWriting() != Acad::eOk) {
       error = m_filer.errorText();
       return m_filer.status();
     }
@@ -71,14 +73,7 @@ class Writer {
     while (!stack.empty()) {
       const AcDbObjectId id = stack.back();
       stack.pop_back();
-      AcDbObject* pObj = DatabaseAccess::Object(id);
-      if (!pObj || pObj->isErased() || pObj->database() != m_pDb || !m_written.insert(id.stub()).second) continue;
-      AcDbObjectIdArray owned;
-      DatabaseAccess::OwnedIds(pObj, owned);
-      for (const AcDbObjectId& o : owned) stack.push_back(o);
-      if (const auto f = m_d.followers.find(id.stub()); f != m_d.followers.end())
-        for (const AcDbObjectId& o : f->second) stack.push_back(o);
-      keptOwned(id, stack);
+      visit(id, stack);
     }
     // Objects of types the host does not model whose owner does not list them (another
     // program's own bookkeeping) go with their owner.
@@ -89,10 +84,29 @@ class Writer {
         if (!OpaqueObject::cast(pObj) || pObj->isErased() || written(AcDbObjectId(&stub)) ||
             !written(pObj->ownerId()))
           continue;
-        m_written.insert(&stub);
+        stub.m_inFile = true;
         added = true;
       }
     }
+  }
+
+  // Marks an object as written and puts what it owns on the stack; a block's entities
+  // are visited where they stand, so the walk holds no copy of a large block's list.
+  void visit(AcDbObjectId id, std::vector<AcDbObjectId>& stack) {
+    AcDbObject* pObj = DatabaseAccess::Object(id);
+    if (!pObj || pObj->isErased() || pObj->database() != m_pDb || id.stub()->m_inFile) return;
+    id.stub()->m_inFile = true;
+    AcDbObjectIdArray owned;
+    if (const auto* pBlock = AcDbBlockTableRecord::cast(pObj)) {
+      DatabaseAccess::OwnedIdsButEntities(pBlock, owned);
+      for (const AcDbObjectId& entityId : DatabaseAccess::Entities(pBlock)) visit(entityId, stack);
+    } else {
+      DatabaseAccess::OwnedIds(pObj, owned);
+    }
+    for (const AcDbObjectId& o : owned) stack.push_back(o);
+    if (const auto f = m_d.followers.find(id.stub()); f != m_d.followers.end())
+      for (const AcDbObjectId& o : f->second) stack.push_back(o);
+    keptOwned(id, stack);
   }
 
   // Objects that a kept group owns (an owner reference, 350 or 360, to an object whose
@@ -118,7 +132,10 @@ class Writer {
   }
 
 
-  bool written(AcDbObjectId id) const { return m_written.count(id.stub()) != 0; }
+  bool written(AcDbObjectId id) const {
+    const AcDbStub* pStub = id.stub();
+    return pStub && pStub->m_pDb == m_pDb && pStub->m_inFile;
+  }
 
   void writeObject(AcDbObject* pObj) {
     m_filer.writeString(0, DxfRecordName(pObj));
@@ -176,12 +193,14 @@ class Writer {
   }
 
   void classes() {
-    std::map<std::u16string, int> counts;
-    for (AcDbStub* s : m_written) counts[s->m_pObject->isA()->dxfName()]++;
+    std::map<std::u16string_view, int> counts;
+    for (const AcDbStub& s : m_d.stubs)
+      if (s.m_inFile) counts[s.m_pObject->isA()->dxfName()]++;
     beginSection("CLASSES");
     std::unordered_set<std::string> declared;
     for (const ClassInfo& c : kClasses) {
-      const auto it = counts.find(gm::FromUtf8(c.dxfName));
+      const std::u16string name = gm::FromUtf8(c.dxfName);
+      const auto it = counts.find(name);
       if (it == counts.end()) continue;
       declared.insert(c.dxfName);
       m_filer.writeAscii(0, "CLASS");
@@ -234,14 +253,15 @@ class Writer {
   }
 
   void blockContents(AcDbBlockTableRecord* pBlock, bool withEntities) {
-    AcDbObjectIdArray owned;
-    DatabaseAccess::OwnedIds(pBlock, owned);
-    for (const AcDbObjectId& id : owned) {
-      AcDbObject* pObj = DatabaseAccess::Object(id);
-      if (!written(id) || !AcDbEntity::cast(pObj)) continue;
-      const bool marker = AcDbBlockBegin::cast(pObj) || AcDbBlockEnd::cast(pObj);
-      if (marker || withEntities) writeObject(pObj);
-    }
+    AcDbObjectId beginId, endId;
+    DatabaseAccess::BlockEnds(pBlock, beginId, endId);
+    auto write = [this](AcDbObjectId id) {
+      if (written(id) && AcDbEntity::cast(DatabaseAccess::Object(id))) writeObject(DatabaseAccess::Object(id));
+    };
+    write(beginId);
+    if (withEntities)
+      for (const AcDbObjectId& id : DatabaseAccess::Entities(pBlock)) write(id);
+    write(endId);
   }
 
   void blocks() {
@@ -269,10 +289,11 @@ class Writer {
   void objects() {
     beginSection("OBJECTS");
     std::vector<AcDbStub*> rest;
-    for (AcDbStub* s : m_written) {
-      AcDbObject* pObj = s->m_pObject;
-      if (AcDbEntity::cast(pObj) || AcDbSymbolTable::cast(pObj) || AcDbSymbolTableRecord::cast(pObj)) continue;
-      if (s != m_d.namedObjects.stub()) rest.push_back(s);
+    for (AcDbStub& s : m_d.stubs) {
+      AcDbObject* pObj = s.m_pObject;
+      if (!s.m_inFile || AcDbEntity::cast(pObj) || AcDbSymbolTable::cast(pObj) || AcDbSymbolTableRecord::cast(pObj))
+        continue;
+      if (&s != m_d.namedObjects.stub()) rest.push_back(&s);
     }
     std::sort(rest.begin(), rest.end(), [](AcDbStub* a, AcDbStub* b) { return a->m_handle < b->m_handle; });
     if (written(m_d.namedObjects)) writeObject(DatabaseAccess::Object(m_d.namedObjects));
@@ -282,7 +303,6 @@ class Writer {
 
   AcDbDatabase* m_pDb;
   AcDbDatabase::Impl& m_d;
-  std::unordered_set<AcDbStub*> m_written;
   AcDbDxfFiler m_filer;
 };
 
@@ -290,21 +310,34 @@ class Writer {
 
 Acad::ErrorStatus WriteDxf(AcDbDatabase* pDb, std::string& out, std::string& error) {
   out.clear();
-  return Writer(pDb, out).run(error);
+  return Writer(pDb, [&out](std::string_view piece) {
+           out.append(piece);
+           return 0;
+         }).run(error);
 }
 
 Acad::ErrorStatus WriteDxfFile(AcDbDatabase* pDb, const std::string& path, std::string& error) {
-  std::string text;
-  text.reserve(1 << 20);
-  Acad::ErrorStatus es = WriteDxf(pDb, text, error);
-  if (es != Acad::eOk) return es;
-  // A failed save never replaces a good file, and the file keeps its permissions.
-  std::string why;
-  if (!gm::WriteFileSafely(path, text, why)) {
-    error = "cannot write " + path + ": " + why;
-    return Acad::eFileAccessErr;
+  // Written as it is made, through a temporary file renamed over the target once
+  // complete: a failed save never replaces a good file, and the file keeps its permissions.
+  std::string dxfError, why;
+  int sinkError = 0;
+  const bool saved = gm::WriteFileSafely(
+      path,
+      [&](int fd) {
+        const Acad::ErrorStatus es = Writer(pDb, [&sinkError, fd](std::string_view piece) {
+                                       sinkError = gm::WriteAllBytes(fd, piece);
+                                       return sinkError;
+                                     }).run(dxfError);
+        return sinkError != 0 ? sinkError : es == Acad::eOk ? 0 : EIO;
+      },
+      why);
+  if (saved) return Acad::eOk;
+  if (sinkError == 0 && !dxfError.empty()) {
+    error = dxfError;
+    return Acad::eBadDxfSequence;
   }
-  return Acad::eOk;
+  error = "cannot write " + path + ": " + why;
+  return Acad::eFileAccessErr;
 }
 
 }  // namespace gm::cad

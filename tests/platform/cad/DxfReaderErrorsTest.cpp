@@ -6,7 +6,10 @@
 #include <gmtest/Fixture.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -334,6 +337,44 @@ TEST(Saving, AFailedSaveLeavesTheOldFileAsItWas) {
   int files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++files;
   EXPECT_EQ(files, 1);
+}
+
+// Saving streams the file: a failure after much of it was written (a value that cannot
+// be written, the disk refusing more) still leaves the old file and no temporary file.
+TEST(Saving, AStreamedSaveThatFailsLateLeavesTheOldFileAsItWas) {
+  const struct {
+    const char* name;
+    bool badValue;     // else the file size limit stops the writing
+    const char* words;
+  } cases[] = {{"BadValueAtTheEnd", true, "not a finite number"}, {"DiskRefusesMore", false, "File too large"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cadtest::WorkingDrawing drawing;
+    const std::string folder = gmtest::ScratchFolder();
+    const std::string path = folder + "/drawing.dxf";
+    ASSERT_EQ(drawing.db()->saveAs(cadtest::U16(path).c_str()), Acad::eOk);
+    const std::string good = gmtest::ReadFileBytes(path);
+    // Several chunks of the writer's buffer.
+    for (int i = 0; i < 20000; ++i)
+      cadtest::AddToModelSpace(drawing.db(), new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0)));
+    if (c.badValue) cadtest::AddToModelSpace(drawing.db(), new AcDbLine(AcGePoint3d(), AcGePoint3d(std::nan(""), 0, 0)));
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    if (!c.badValue) {
+      const rlimit limit{600 * 1024, old.rlim_max};
+      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    EXPECT_NE(drawing.db()->saveAs(cadtest::U16(path).c_str()), Acad::eOk);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_NE(gm::ToUtf8(drawing.db()->dxfErrorText()).find(c.words), std::string::npos)
+        << gm::ToUtf8(drawing.db()->dxfErrorText());
+    EXPECT_EQ(gmtest::ReadFileBytes(path), good);
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++files;
+    EXPECT_EQ(files, 1);
+  }
 }
 
 }  // namespace
