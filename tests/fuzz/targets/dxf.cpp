@@ -80,4 +80,28 @@ void gmfuzz::MakeSeeds(Seeds& seeds) {
   acutRelRb(xdata);
   space->close();
   seeds.Add("entities.dxf", Written(db.get()));
+
+  // R12 layouts, which are given handles, owners, subclasses and block records on reading:
+  // one with handles, space blocks named $MODEL_SPACE, an insert with its attribute and a
+  // polyline with its vertices; and a bare ENTITIES section without handles.
+  seeds.Add("r12.dxf",
+            "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  9\n$HANDSEED\n  5\n100\n  0\nENDSEC\n"
+            "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLTYPE\n 70\n1\n  0\nLTYPE\n  5\n14\n  2\nCONTINUOUS\n"
+            " 70\n0\n  3\nSolid line\n 72\n65\n 73\n0\n 40\n0.0\n  0\nENDTAB\n  0\nTABLE\n  2\nDIMSTYLE\n 70\n1\n"
+            "  0\nDIMSTYLE\n105\n13\n  2\nSTANDARD\n 70\n0\n  5\nARROW\n  6\n\n  7\nDOT\n  0\nENDTAB\n  0\nENDSEC\n"
+            "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  5\n20\n  8\n0\n  2\n$MODEL_SPACE\n 70\n0\n 10\n0\n 20\n0\n"
+            " 30\n0\n  3\n$MODEL_SPACE\n  1\n\n  0\nENDBLK\n  5\n21\n  8\n0\n  0\nBLOCK\n  5\n24\n  8\n0\n"
+            "  2\n_ARROW\n 70\n2\n 10\n0\n 20\n0\n 30\n0\n  3\n_ARROW\n  1\n\n  0\nPOLYLINE\n  5\n25\n  8\n0\n"
+            " 66\n1\n 10\n0\n 20\n0\n 30\n0\n 70\n1\n  0\nVERTEX\n  5\n26\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n"
+            "  0\nVERTEX\n  5\n27\n  8\n0\n 10\n1\n 20\n0.5\n 30\n0\n  0\nSEQEND\n  5\n29\n  8\n0\n"
+            "  0\nATTDEF\n  5\n2A\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 40\n1\n  1\n\n  3\nNumber?\n  2\nNO\n"
+            " 70\n0\n  0\nENDBLK\n  5\n2B\n  8\n0\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n"
+            "  0\nINSERT\n  5\n31\n  8\n0\n 66\n1\n  2\n_ARROW\n 10\n5\n 20\n5\n 30\n0\n 70\n2\n"
+            "  0\nATTRIB\n  5\n32\n  8\n0\n 10\n5\n 20\n5\n 30\n0\n 40\n1\n  1\n42\n  2\nNO\n 70\n0\n"
+            "  0\nSEQEND\n  5\n33\n  8\n0\n  0\nDIMENSION\n  5\n34\n  8\n0\n  2\n*D1\n 70\n1\n 10\n0\n 20\n0\n"
+            " 13\n1\n 23\n0\n 14\n2\n 24\n0\n  0\nTEXT\n  5\n35\n 67\n1\n  8\n0\n 10\n0\n 20\n2\n 30\n0\n"
+            " 40\n1\n  1\nText\n 73\n2\n1001\nACAD\n1000\nx\n  0\nENDSEC\n  0\nEOF\n");
+  seeds.Add("entities-only.dxf",
+            "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n"
+            "  0\nCIRCLE\n  8\nWALLS\n 10\n1\n 20\n1\n 40\n2\n  0\nENDSEC\n  0\nEOF\n");
 }
