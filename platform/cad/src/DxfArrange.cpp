@@ -1,4 +1,5 @@
 #include "DxfArrange.h"
+#include "GroupCodes.h"
 
 #include <algorithm>
 #include <charconv>
@@ -11,11 +12,7 @@ namespace gm::cad {
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
+std::string_view Trim(std::string_view s) { return TrimGroupText(s); }
 
 std::string Upper(std::string_view s) {
   std::string u(Trim(s));
@@ -388,20 +385,17 @@ class Arranger {
   void addMissingSections(std::string_view next, int line) {
     const bool afterTables = next == "BLOCKS" || next == "ENTITIES" || next == "OBJECTS" || next == "EOF";
     const bool afterBlocks = next == "ENTITIES" || next == "OBJECTS" || next == "EOF";
-    if (afterTables && !m_sectionsSeen.count("TABLES")) {
-      m_sectionsSeen.insert("TABLES");
-      add(0, "SECTION", line);
-      add(2, "TABLES", line);
-      addMissingTables(line);
-      add(0, "ENDSEC", line);
-    }
-    if (afterBlocks && !m_sectionsSeen.count("BLOCKS")) {
-      m_sectionsSeen.insert("BLOCKS");
-      add(0, "SECTION", line);
-      add(2, "BLOCKS", line);
-      addSpaceBlocks(line);
-      add(0, "ENDSEC", line);
-    }
+    if (afterTables) addSectionIfMissing("TABLES", line, [this, line] { addMissingTables(line); });
+    if (afterBlocks) addSectionIfMissing("BLOCKS", line, [this, line] { addSpaceBlocks(line); });
+  }
+
+  template <typename Fill>
+  void addSectionIfMissing(std::string_view name, int line, Fill fill) {
+    if (!m_sectionsSeen.insert(std::string(name)).second) return;
+    add(0, "SECTION", line);
+    add(2, name, line);
+    fill();
+    add(0, "ENDSEC", line);
   }
 
   void addTableHead(std::string_view name, std::string_view handle, int line) {

@@ -22,6 +22,7 @@
 #include "DatabaseAccess.h"
 #include "DxfArrange.h"
 #include "DxfFile.h"
+#include "GroupCodes.h"
 #include "DxfVersions.h"
 #include "OpaqueRecords.h"
 #include "SymbolTableAccess.h"
@@ -41,11 +42,7 @@ namespace gm::cad {
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
+std::string_view Trim(std::string_view s) { return TrimGroupText(s); }
 
 // Record names this host reads, by section.
 AcRxClass* EntityClass(std::string_view type) {

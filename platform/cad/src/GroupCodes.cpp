@@ -51,6 +51,12 @@ bool IsXrecordDataCode(int c) {
   return KindOfCode(c) != ValueKind::kInvalid;
 }
 
+std::string_view TrimGroupText(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
 bool IsXDataCode(int c) { return c >= 1000 && c <= 1071 && KindOfCode(c) != ValueKind::kInvalid; }
 
 }  // namespace gm::cad

@@ -1,5 +1,6 @@
 // What kind of value a drawing-format group code carries.
 #pragma once
+#include <string_view>
 
 namespace gm::cad {
 
@@ -22,5 +23,7 @@ ValueKind KindOfCode(int code);
 bool IsXrecordDataCode(int code);
 // Codes of extended data, 1000 to 1071.
 bool IsXDataCode(int code);
+// A group's text without the spaces and tabs around it (writers pad codes and values).
+std::string_view TrimGroupText(std::string_view text);
 
 }  // namespace gm::cad

@@ -71,6 +71,24 @@ INSTANTIATE_TEST_SUITE_P(Versions, OtherProgramsDrawings,
 // Drawings LibreCAD and QCAD wrote (LibreCAD's part library, Debian's librecad-data):
 // each writer and version in it (dxfrw is LibreCAD's, dxflib QCAD's), with their faults (owners of other tables, stale
 // references, z scales of 0, line spacing style 0, a header closed twice).
+// Saves a drawing read from input, checks the file (and with compare, that it holds
+// everything ezdxf sees in input), reopens it without a notice and runs check on it.
+void SaveCheckAndReopen(AcDbDatabase& db, const std::string& input, const std::string& folder, bool compare,
+                        const std::function<void(AcDbDatabase*)>& check) {
+  const std::string output = folder + "/saved.dxf";
+  ASSERT_EQ(db.saveAs(cadtest::U16(output).c_str()), Acad::eOk) << gm::ToUtf8(db.dxfErrorText());
+  EXPECT_EQ(gmtest::CheckDxf(output), "");
+  if (compare) {
+    int exitCode = -1;
+    const std::string differences = gmtest::RunTestScript("dxfcorpus.py", {"compare", input, output}, exitCode);
+    EXPECT_EQ(exitCode, 0) << differences;
+  }
+  AcDbDatabase reopened(false, false);
+  ASSERT_EQ(reopened.readDwgFile(cadtest::U16(output).c_str()), Acad::eOk) << gm::ToUtf8(reopened.dxfErrorText());
+  EXPECT_EQ(gm::ToUtf8(gm::cad::DrawingReadNotice(&reopened)), "");
+  check(&reopened);
+}
+
 struct LibraryDrawing {
   const char* name;
   const char* file;
@@ -85,17 +103,7 @@ TEST_P(LibreCadLibrary, OpensSavesAndReopens) {
   const std::string folder = gmtest::ScratchFolder();
   AcDbDatabase db(false, false);
   ASSERT_EQ(db.readDwgFile(cadtest::U16(input).c_str()), Acad::eOk) << gm::ToUtf8(db.dxfErrorText());
-  const std::string output = folder + "/saved.dxf";
-  ASSERT_EQ(db.saveAs(cadtest::U16(output).c_str()), Acad::eOk) << gm::ToUtf8(db.dxfErrorText());
-  EXPECT_EQ(gmtest::CheckDxf(output), "");
-  if (GetParam().ezdxfReadsIt) {
-    int exitCode = -1;
-    const std::string differences = gmtest::RunTestScript("dxfcorpus.py", {"compare", input, output}, exitCode);
-    EXPECT_EQ(exitCode, 0) << differences;
-  }
-  AcDbDatabase reopened(false, false);
-  ASSERT_EQ(reopened.readDwgFile(cadtest::U16(output).c_str()), Acad::eOk) << gm::ToUtf8(reopened.dxfErrorText());
-  EXPECT_EQ(gm::ToUtf8(gm::cad::DrawingReadNotice(&reopened)), "");
+  SaveCheckAndReopen(db, input, folder, GetParam().ezdxfReadsIt, [](AcDbDatabase*) {});
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, LibreCadLibrary,
@@ -212,16 +220,7 @@ TEST_P(LaidOutAsOtherProgramsDo, OpensSavesAndReopens) {
   for (const std::string& line : GetParam().notice) expected += (expected.empty() ? "" : "\n") + line;
   EXPECT_EQ(gm::ToUtf8(gm::cad::DrawingReadNotice(&db)), expected);
   GetParam().check(&db);
-  const std::string output = folder + "/saved.dxf";
-  ASSERT_EQ(db.saveAs(cadtest::U16(output).c_str()), Acad::eOk) << gm::ToUtf8(db.dxfErrorText());
-  EXPECT_EQ(gmtest::CheckDxf(output), "");
-  int exitCode = -1;
-  const std::string differences = gmtest::RunTestScript("dxfcorpus.py", {"compare", input, output}, exitCode);
-  EXPECT_EQ(exitCode, 0) << differences;
-  AcDbDatabase reopened(false, false);
-  ASSERT_EQ(reopened.readDwgFile(cadtest::U16(output).c_str()), Acad::eOk) << gm::ToUtf8(reopened.dxfErrorText());
-  EXPECT_EQ(gm::ToUtf8(gm::cad::DrawingReadNotice(&reopened)), "");
-  GetParam().check(&reopened);
+  SaveCheckAndReopen(db, input, folder, true, GetParam().check);
 }
 
 const char* const kR12Notice =
