@@ -1,6 +1,7 @@
 #include <gmtest/FakeOpener.h>
 #include <gmtest/Fixture.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -40,7 +41,10 @@ std::vector<std::string> FakeOpener::Targets(size_t count) const {
     size_t start = 0;
     for (size_t end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1)
       targets.push_back(bytes.substr(start, end - start));
-    if (targets.size() >= count || std::chrono::steady_clock::now() > deadline) return targets;
+    if (targets.size() >= count || std::chrono::steady_clock::now() > deadline) {
+      std::sort(targets.begin(), targets.end());
+      return targets;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }

@@ -7,6 +7,7 @@
 #include <gmtest/Fixture.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -25,7 +26,9 @@ TEST(ShellExecute, UrlsGoToTheOpenerAsTheyAre) {
   };
   gmtest::FakeOpener opener;
   for (const std::string& target : targets) EXPECT_GT(Open(gm::FromUtf8(target)), 32) << target;
-  EXPECT_EQ(std::vector<std::string>(std::begin(targets), std::end(targets)), opener.Targets(3));
+  std::vector<std::string> expected(std::begin(targets), std::end(targets));
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(expected, opener.Targets(3));
 }
 
 TEST(ShellExecute, FilesAreOpenedByTheirFullPath) {

@@ -8,6 +8,8 @@
 #include "GridmereKeys.h"
 #include "HelpCommands.h"
 
+#include <algorithm>
+
 namespace {
 
 // %XX escapes undone, for reading the mail's body.
@@ -33,14 +35,15 @@ TEST(HelpCommands, PagesOpenOnTheMakersHost) {
   CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_DEMO();
   CRegistry::SetString(kGridmereKey, _T("WebHost"), _T("mirror.example:8080"));
   CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_FAQ();
-  EXPECT_EQ((std::vector<std::string>{
-                "https://www.veltrop.example/",
-                "https://www.veltrop.example/redirect.php?page=faq&product=GM",
-                "https://www.veltrop.example/redirect.php?page=whatsnew&product=GM",
-                "https://www.veltrop.example/redirect.php?page=demo&product=GM",
-                "https://mirror.example:8080/redirect.php?page=faq&product=GM",
-            }),
-            opener.Targets(5));
+  std::vector<std::string> expected{
+      "https://www.veltrop.example/",
+      "https://www.veltrop.example/redirect.php?page=faq&product=GM",
+      "https://www.veltrop.example/redirect.php?page=whatsnew&product=GM",
+      "https://www.veltrop.example/redirect.php?page=demo&product=GM",
+      "https://mirror.example:8080/redirect.php?page=faq&product=GM",
+  };
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(expected, opener.Targets(5));
 }
 
 TEST(HelpCommands, TheSupportMailsBodyIsEscapedWithItsLinesInOrder) {

@@ -16,9 +16,9 @@ class FakeOpener {
   FakeOpener(const FakeOpener&) = delete;
   FakeOpener& operator=(const FakeOpener&) = delete;
 
-  // The targets opened so far, in order, once at least `count` have arrived (the
-  // opener runs detached, so they arrive a moment after the call); what there is
-  // after a few seconds otherwise.
+  // The targets opened so far, sorted, once at least `count` have arrived (the
+  // openers run detached, so they arrive a moment after the call and in no fixed
+  // order); what there is after a few seconds otherwise.
   std::vector<std::string> Targets(size_t count) const;
   // The folder put on PATH.
   const std::string& Folder() const { return m_folder; }
