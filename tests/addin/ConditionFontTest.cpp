@@ -37,6 +37,8 @@ class RuleFont : public Excel::Font {
   STDMETHOD(get_Subscript)(VARIANT* v) override { return Give("Subscript", v); }
   STDMETHOD(get_Superscript)(VARIANT* v) override { return Give("Superscript", v); }
   STDMETHOD(get_Underline)(VARIANT* v) override { return Give("Underline", v); }
+  STDMETHOD(put_Bold)(VARIANT) override { return E_NOTIMPL; }
+  STDMETHOD(put_Italic)(VARIANT) override { return E_NOTIMPL; }
 
  private:
   HRESULT Give(const std::string& name, VARIANT* v) {

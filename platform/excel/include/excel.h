@@ -95,6 +95,8 @@ struct Characters;
 struct Interior;
 struct Borders;
 struct Border;
+struct Comment;
+struct Hyperlinks;
 struct FormatConditions;
 struct FormatCondition;
 struct PageSetup;
@@ -128,6 +130,8 @@ DECLARE_UUIDOF(Excel::Characters, "00020878-0000-0000-C000-000000000046");
 DECLARE_UUIDOF(Excel::Interior, "00020870-0000-0000-C000-000000000046");
 DECLARE_UUIDOF(Excel::Borders, "00020855-0000-0000-C000-000000000046");
 DECLARE_UUIDOF(Excel::Border, "00020854-0000-0000-C000-000000000046");
+DECLARE_UUIDOF(Excel::Comment, "00024427-0000-0000-C000-000000000046");
+DECLARE_UUIDOF(Excel::Hyperlinks, "00024430-0000-0000-C000-000000000046");
 DECLARE_UUIDOF(Excel::FormatConditions, "00024424-0000-0000-C000-000000000046");
 DECLARE_UUIDOF(Excel::FormatCondition, "00024425-0000-0000-C000-000000000046");
 DECLARE_UUIDOF(Excel::PageSetup, "000208B4-0000-0000-C000-000000000046");
@@ -161,6 +165,8 @@ _COM_SMARTPTR_TYPEDEF(Characters, __uuidof(Characters));
 _COM_SMARTPTR_TYPEDEF(Interior, __uuidof(Interior));
 _COM_SMARTPTR_TYPEDEF(Borders, __uuidof(Borders));
 _COM_SMARTPTR_TYPEDEF(Border, __uuidof(Border));
+_COM_SMARTPTR_TYPEDEF(Comment, __uuidof(Comment));
+_COM_SMARTPTR_TYPEDEF(Hyperlinks, __uuidof(Hyperlinks));
 _COM_SMARTPTR_TYPEDEF(FormatConditions, __uuidof(FormatConditions));
 _COM_SMARTPTR_TYPEDEF(FormatCondition, __uuidof(FormatCondition));
 _COM_SMARTPTR_TYPEDEF(PageSetup, __uuidof(PageSetup));
@@ -194,6 +200,8 @@ struct _Application : IDispatch {
   Office::_CommandBarsPtr GetCommandBars();
   VARIANT_BOOL GetDisplayAlerts(long lcid = 0);
   void PutDisplayAlerts(long lcid, VARIANT_BOOL RHS);
+  VARIANT_BOOL GetEditDirectlyInCell(long lcid = 0);
+  void PutEditDirectlyInCell(long lcid, VARIANT_BOOL RHS);
   _variant_t Evaluate(const _variant_t& Name, long lcid = 0);
   long GetHwnd();
   _bstr_t GetName();
@@ -224,6 +232,8 @@ struct _Application : IDispatch {
   STDMETHOD(get_CommandBars)(Office::_CommandBars** RHS) PURE;
   STDMETHOD(get_DisplayAlerts)(long lcid, VARIANT_BOOL* RHS) PURE;
   STDMETHOD(put_DisplayAlerts)(long lcid, VARIANT_BOOL RHS) PURE;
+  STDMETHOD(get_EditDirectlyInCell)(long lcid, VARIANT_BOOL* RHS) PURE;
+  STDMETHOD(put_EditDirectlyInCell)(long lcid, VARIANT_BOOL RHS) PURE;
   STDMETHOD(raw_Evaluate)(VARIANT Name, long lcid, VARIANT* RHS) PURE;
   STDMETHOD(get_Hwnd)(long* RHS) PURE;
   STDMETHOD(get_Name)(BSTR* RHS) PURE;
@@ -315,6 +325,7 @@ struct Sheets : IDispatch {
   // Wrappers: throw _com_error on failure.
   Excel::_ApplicationPtr GetApplication();
   IDispatchPtr GetParent();
+  IDispatchPtr Add(const _variant_t& Before = vtMissing, const _variant_t& After = vtMissing, const _variant_t& Count = vtMissing, const _variant_t& Type = vtMissing, long lcid = 0);
   long GetCount();
   IDispatchPtr GetItem(const _variant_t& Index);
   IDispatchPtr Get_Default(const _variant_t& Index);
@@ -322,6 +333,7 @@ struct Sheets : IDispatch {
   // Raw methods.
   STDMETHOD(get_Application)(Excel::_Application** RHS) PURE;
   STDMETHOD(get_Parent)(IDispatch** RHS) PURE;
+  STDMETHOD(raw_Add)(VARIANT Before, VARIANT After, VARIANT Count, VARIANT Type, long lcid, IDispatch** RHS) PURE;
   STDMETHOD(get_Count)(long* RHS) PURE;
   STDMETHOD(get_Item)(VARIANT Index, IDispatch** RHS) PURE;
   STDMETHOD(get__Default)(VARIANT Index, IDispatch** RHS) PURE;
@@ -337,6 +349,7 @@ struct _Worksheet : IDispatch {
   _variant_t Evaluate(const _variant_t& Name, long lcid = 0);
   long GetIndex(long lcid = 0);
   _bstr_t GetName();
+  void PutName(_bstr_t RHS);
   NamesPtr GetNames();
   PageSetupPtr GetPageSetup();
   RangePtr GetRange(const _variant_t& Cell1, const _variant_t& Cell2 = vtMissing);
@@ -356,6 +369,7 @@ struct _Worksheet : IDispatch {
   STDMETHOD(raw_Evaluate)(VARIANT Name, long lcid, VARIANT* RHS) PURE;
   STDMETHOD(get_Index)(long lcid, long* RHS) PURE;
   STDMETHOD(get_Name)(BSTR* RHS) PURE;
+  STDMETHOD(put_Name)(BSTR RHS) PURE;
   STDMETHOD(get_Names)(Names** RHS) PURE;
   STDMETHOD(get_PageSetup)(PageSetup** RHS) PURE;
   STDMETHOD(get_Range)(VARIANT Cell1, VARIANT Cell2, Range** RHS) PURE;
@@ -390,18 +404,23 @@ struct Range : IDispatch {
   Excel::_ApplicationPtr GetApplication();
   IDispatchPtr GetParent();
   _variant_t Activate();
+  CommentPtr AddComment(const _variant_t& Text = vtMissing);
   _bstr_t GetAddress(const _variant_t& RowAbsolute = vtMissing, const _variant_t& ColumnAbsolute = vtMissing, enum XlReferenceStyle ReferenceStyle = xlA1, const _variant_t& External = vtMissing, const _variant_t& RelativeTo = vtMissing);
   AreasPtr GetAreas();
+  _variant_t AutoFit();
   BordersPtr GetBorders();
   RangePtr GetCells();
   CharactersPtr GetCharacters(const _variant_t& Start = vtMissing, const _variant_t& Length = vtMissing);
+  HRESULT ClearComments();
   _variant_t ClearContents();
   long GetColumn();
   RangePtr GetColumns();
   _variant_t GetColumnWidth();
+  CommentPtr GetComment();
   long GetCount();
   _variant_t Get_Default(const _variant_t& RowIndex = vtMissing, const _variant_t& ColumnIndex = vtMissing);
   void Put_Default(const _variant_t& RowIndex, const _variant_t& ColumnIndex, const _variant_t& RHS);
+  _variant_t Delete(const _variant_t& Shift = vtMissing);
   RangePtr GetEntireColumn();
   RangePtr GetEntireRow();
   RangePtr Find(const _variant_t& What, const _variant_t& After = vtMissing, const _variant_t& LookIn = vtMissing, const _variant_t& LookAt = vtMissing, const _variant_t& SearchOrder = vtMissing, enum XlSearchDirection SearchDirection = xlNext, const _variant_t& MatchCase = vtMissing, const _variant_t& MatchByte = vtMissing, const _variant_t& SearchFormat = vtMissing);
@@ -413,11 +432,15 @@ struct Range : IDispatch {
   _variant_t GetHeight();
   _variant_t GetHidden();
   _variant_t GetHorizontalAlignment();
+  void PutHorizontalAlignment(const _variant_t& RHS);
+  HyperlinksPtr GetHyperlinks();
   _variant_t GetIndentLevel();
+  _variant_t Insert(const _variant_t& Shift = vtMissing, const _variant_t& CopyOrigin = vtMissing);
   InteriorPtr GetInterior();
   _variant_t GetItem(const _variant_t& RowIndex, const _variant_t& ColumnIndex = vtMissing);
   void PutItem(const _variant_t& RowIndex, const _variant_t& ColumnIndex, const _variant_t& RHS);
   _variant_t GetLeft();
+  HRESULT Merge(const _variant_t& Across = vtMissing);
   RangePtr GetMergeArea();
   _variant_t GetMergeCells();
   _variant_t GetName();
@@ -435,26 +458,33 @@ struct Range : IDispatch {
   _variant_t GetValue2();
   void PutValue2(const _variant_t& RHS);
   _variant_t GetVerticalAlignment();
+  void PutVerticalAlignment(const _variant_t& RHS);
   _variant_t GetWidth();
   _WorksheetPtr GetWorksheet();
   _variant_t GetWrapText();
+  void PutWrapText(const _variant_t& RHS);
 
   // Raw methods.
   STDMETHOD(get_Application)(Excel::_Application** RHS) PURE;
   STDMETHOD(get_Parent)(IDispatch** RHS) PURE;
   STDMETHOD(raw_Activate)(VARIANT* RHS) PURE;
+  STDMETHOD(raw_AddComment)(VARIANT Text, Comment** RHS) PURE;
   STDMETHOD(get_Address)(VARIANT RowAbsolute, VARIANT ColumnAbsolute, enum XlReferenceStyle ReferenceStyle, VARIANT External, VARIANT RelativeTo, BSTR* RHS) PURE;
   STDMETHOD(get_Areas)(Areas** RHS) PURE;
+  STDMETHOD(raw_AutoFit)(VARIANT* RHS) PURE;
   STDMETHOD(get_Borders)(Borders** RHS) PURE;
   STDMETHOD(get_Cells)(Range** RHS) PURE;
   STDMETHOD(get_Characters)(VARIANT Start, VARIANT Length, Characters** RHS) PURE;
+  STDMETHOD(raw_ClearComments)() PURE;
   STDMETHOD(raw_ClearContents)(VARIANT* RHS) PURE;
   STDMETHOD(get_Column)(long* RHS) PURE;
   STDMETHOD(get_Columns)(Range** RHS) PURE;
   STDMETHOD(get_ColumnWidth)(VARIANT* RHS) PURE;
+  STDMETHOD(get_Comment)(Comment** RHS) PURE;
   STDMETHOD(get_Count)(long* RHS) PURE;
   STDMETHOD(get__Default)(VARIANT RowIndex, VARIANT ColumnIndex, VARIANT* RHS) PURE;
   STDMETHOD(put__Default)(VARIANT RowIndex, VARIANT ColumnIndex, VARIANT RHS) PURE;
+  STDMETHOD(raw_Delete)(VARIANT Shift, VARIANT* RHS) PURE;
   STDMETHOD(get_EntireColumn)(Range** RHS) PURE;
   STDMETHOD(get_EntireRow)(Range** RHS) PURE;
   STDMETHOD(raw_Find)(VARIANT What, VARIANT After, VARIANT LookIn, VARIANT LookAt, VARIANT SearchOrder, enum XlSearchDirection SearchDirection, VARIANT MatchCase, VARIANT MatchByte, VARIANT SearchFormat, Range** RHS) PURE;
@@ -466,11 +496,15 @@ struct Range : IDispatch {
   STDMETHOD(get_Height)(VARIANT* RHS) PURE;
   STDMETHOD(get_Hidden)(VARIANT* RHS) PURE;
   STDMETHOD(get_HorizontalAlignment)(VARIANT* RHS) PURE;
+  STDMETHOD(put_HorizontalAlignment)(VARIANT RHS) PURE;
+  STDMETHOD(get_Hyperlinks)(Hyperlinks** RHS) PURE;
   STDMETHOD(get_IndentLevel)(VARIANT* RHS) PURE;
+  STDMETHOD(raw_Insert)(VARIANT Shift, VARIANT CopyOrigin, VARIANT* RHS) PURE;
   STDMETHOD(get_Interior)(Interior** RHS) PURE;
   STDMETHOD(get_Item)(VARIANT RowIndex, VARIANT ColumnIndex, VARIANT* RHS) PURE;
   STDMETHOD(put_Item)(VARIANT RowIndex, VARIANT ColumnIndex, VARIANT RHS) PURE;
   STDMETHOD(get_Left)(VARIANT* RHS) PURE;
+  STDMETHOD(raw_Merge)(VARIANT Across) PURE;
   STDMETHOD(get_MergeArea)(Range** RHS) PURE;
   STDMETHOD(get_MergeCells)(VARIANT* RHS) PURE;
   STDMETHOD(get_Name)(VARIANT* RHS) PURE;
@@ -488,9 +522,11 @@ struct Range : IDispatch {
   STDMETHOD(get_Value2)(VARIANT* RHS) PURE;
   STDMETHOD(put_Value2)(VARIANT RHS) PURE;
   STDMETHOD(get_VerticalAlignment)(VARIANT* RHS) PURE;
+  STDMETHOD(put_VerticalAlignment)(VARIANT RHS) PURE;
   STDMETHOD(get_Width)(VARIANT* RHS) PURE;
   STDMETHOD(get_Worksheet)(_Worksheet** RHS) PURE;
   STDMETHOD(get_WrapText)(VARIANT* RHS) PURE;
+  STDMETHOD(put_WrapText)(VARIANT RHS) PURE;
 };
 
 struct Areas : IDispatch {
@@ -514,10 +550,12 @@ struct Font : IDispatch {
   Excel::_ApplicationPtr GetApplication();
   IDispatchPtr GetParent();
   _variant_t GetBold();
+  void PutBold(const _variant_t& RHS);
   _variant_t GetColor();
   _variant_t GetColorIndex();
   _variant_t GetFontStyle();
   _variant_t GetItalic();
+  void PutItalic(const _variant_t& RHS);
   _variant_t GetName();
   _variant_t GetSize();
   _variant_t GetStrikethrough();
@@ -529,10 +567,12 @@ struct Font : IDispatch {
   STDMETHOD(get_Application)(Excel::_Application** RHS) PURE;
   STDMETHOD(get_Parent)(IDispatch** RHS) PURE;
   STDMETHOD(get_Bold)(VARIANT* RHS) PURE;
+  STDMETHOD(put_Bold)(VARIANT RHS) PURE;
   STDMETHOD(get_Color)(VARIANT* RHS) PURE;
   STDMETHOD(get_ColorIndex)(VARIANT* RHS) PURE;
   STDMETHOD(get_FontStyle)(VARIANT* RHS) PURE;
   STDMETHOD(get_Italic)(VARIANT* RHS) PURE;
+  STDMETHOD(put_Italic)(VARIANT RHS) PURE;
   STDMETHOD(get_Name)(VARIANT* RHS) PURE;
   STDMETHOD(get_Size)(VARIANT* RHS) PURE;
   STDMETHOD(get_Strikethrough)(VARIANT* RHS) PURE;
@@ -565,6 +605,7 @@ struct Interior : IDispatch {
   IDispatchPtr GetParent();
   _variant_t GetColor();
   _variant_t GetColorIndex();
+  void PutColorIndex(const _variant_t& RHS);
   _variant_t GetPattern();
   _variant_t GetPatternColor();
   _variant_t GetPatternColorIndex();
@@ -574,6 +615,7 @@ struct Interior : IDispatch {
   STDMETHOD(get_Parent)(IDispatch** RHS) PURE;
   STDMETHOD(get_Color)(VARIANT* RHS) PURE;
   STDMETHOD(get_ColorIndex)(VARIANT* RHS) PURE;
+  STDMETHOD(put_ColorIndex)(VARIANT RHS) PURE;
   STDMETHOD(get_Pattern)(VARIANT* RHS) PURE;
   STDMETHOD(get_PatternColor)(VARIANT* RHS) PURE;
   STDMETHOD(get_PatternColorIndex)(VARIANT* RHS) PURE;
@@ -609,16 +651,50 @@ struct Border : IDispatch {
   IDispatchPtr GetParent();
   _variant_t GetColor();
   _variant_t GetColorIndex();
+  void PutColorIndex(const _variant_t& RHS);
   _variant_t GetLineStyle();
+  void PutLineStyle(const _variant_t& RHS);
   _variant_t GetWeight();
+  void PutWeight(const _variant_t& RHS);
 
   // Raw methods.
   STDMETHOD(get_Application)(Excel::_Application** RHS) PURE;
   STDMETHOD(get_Parent)(IDispatch** RHS) PURE;
   STDMETHOD(get_Color)(VARIANT* RHS) PURE;
   STDMETHOD(get_ColorIndex)(VARIANT* RHS) PURE;
+  STDMETHOD(put_ColorIndex)(VARIANT RHS) PURE;
   STDMETHOD(get_LineStyle)(VARIANT* RHS) PURE;
+  STDMETHOD(put_LineStyle)(VARIANT RHS) PURE;
   STDMETHOD(get_Weight)(VARIANT* RHS) PURE;
+  STDMETHOD(put_Weight)(VARIANT RHS) PURE;
+};
+
+struct Comment : IDispatch {
+  // Wrappers: throw _com_error on failure.
+  Excel::_ApplicationPtr GetApplication();
+  IDispatchPtr GetParent();
+  HRESULT Delete();
+  _bstr_t Text(const _variant_t& Text = vtMissing, const _variant_t& Start = vtMissing, const _variant_t& Overwrite = vtMissing);
+
+  // Raw methods.
+  STDMETHOD(get_Application)(Excel::_Application** RHS) PURE;
+  STDMETHOD(get_Parent)(IDispatch** RHS) PURE;
+  STDMETHOD(raw_Delete)() PURE;
+  STDMETHOD(raw_Text)(VARIANT Text, VARIANT Start, VARIANT Overwrite, BSTR* RHS) PURE;
+};
+
+struct Hyperlinks : IDispatch {
+  // Wrappers: throw _com_error on failure.
+  Excel::_ApplicationPtr GetApplication();
+  IDispatchPtr GetParent();
+  long GetCount();
+  HRESULT Delete();
+
+  // Raw methods.
+  STDMETHOD(get_Application)(Excel::_Application** RHS) PURE;
+  STDMETHOD(get_Parent)(IDispatch** RHS) PURE;
+  STDMETHOD(get_Count)(long* RHS) PURE;
+  STDMETHOD(raw_Delete)() PURE;
 };
 
 struct FormatConditions : IDispatch {
@@ -1062,6 +1138,18 @@ inline void _Application::PutDisplayAlerts(long lcid, VARIANT_BOOL RHS) {
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(_Application));
 }
 
+inline VARIANT_BOOL _Application::GetEditDirectlyInCell(long lcid) {
+  VARIANT_BOOL _result = 0;
+  HRESULT _hr = get_EditDirectlyInCell(lcid, &_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(_Application));
+  return _result;
+}
+
+inline void _Application::PutEditDirectlyInCell(long lcid, VARIANT_BOOL RHS) {
+  HRESULT _hr = put_EditDirectlyInCell(lcid, RHS);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(_Application));
+}
+
 inline _variant_t _Application::Evaluate(const _variant_t& Name, long lcid) {
   VARIANT _result;
   VariantInit(&_result);
@@ -1369,6 +1457,13 @@ inline IDispatchPtr Sheets::GetParent() {
   return IDispatchPtr(_result, false);
 }
 
+inline IDispatchPtr Sheets::Add(const _variant_t& Before, const _variant_t& After, const _variant_t& Count, const _variant_t& Type, long lcid) {
+  IDispatch* _result = nullptr;
+  HRESULT _hr = raw_Add(Before, After, Count, Type, lcid, &_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Sheets));
+  return IDispatchPtr(_result, false);
+}
+
 inline long Sheets::GetCount() {
   long _result = 0;
   HRESULT _hr = get_Count(&_result);
@@ -1444,6 +1539,11 @@ inline _bstr_t _Worksheet::GetName() {
   HRESULT _hr = get_Name(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(_Worksheet));
   return _bstr_t(_result, false);
+}
+
+inline void _Worksheet::PutName(_bstr_t RHS) {
+  HRESULT _hr = put_Name(static_cast<BSTR>(RHS));
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(_Worksheet));
 }
 
 inline NamesPtr _Worksheet::GetNames() {
@@ -1569,6 +1669,13 @@ inline _variant_t Range::Activate() {
   return _variant_t(_result, false);
 }
 
+inline CommentPtr Range::AddComment(const _variant_t& Text) {
+  Comment* _result = nullptr;
+  HRESULT _hr = raw_AddComment(Text, &_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
+  return CommentPtr(_result, false);
+}
+
 inline _bstr_t Range::GetAddress(const _variant_t& RowAbsolute, const _variant_t& ColumnAbsolute, enum XlReferenceStyle ReferenceStyle, const _variant_t& External, const _variant_t& RelativeTo) {
   BSTR _result = nullptr;
   HRESULT _hr = get_Address(RowAbsolute, ColumnAbsolute, ReferenceStyle, External, RelativeTo, &_result);
@@ -1581,6 +1688,14 @@ inline AreasPtr Range::GetAreas() {
   HRESULT _hr = get_Areas(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
   return AreasPtr(_result, false);
+}
+
+inline _variant_t Range::AutoFit() {
+  VARIANT _result;
+  VariantInit(&_result);
+  HRESULT _hr = raw_AutoFit(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
+  return _variant_t(_result, false);
 }
 
 inline BordersPtr Range::GetBorders() {
@@ -1602,6 +1717,12 @@ inline CharactersPtr Range::GetCharacters(const _variant_t& Start, const _varian
   HRESULT _hr = get_Characters(Start, Length, &_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
   return CharactersPtr(_result, false);
+}
+
+inline HRESULT Range::ClearComments() {
+  HRESULT _hr = raw_ClearComments();
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
+  return _hr;
 }
 
 inline _variant_t Range::ClearContents() {
@@ -1634,6 +1755,13 @@ inline _variant_t Range::GetColumnWidth() {
   return _variant_t(_result, false);
 }
 
+inline CommentPtr Range::GetComment() {
+  Comment* _result = nullptr;
+  HRESULT _hr = get_Comment(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
+  return CommentPtr(_result, false);
+}
+
 inline long Range::GetCount() {
   long _result = 0;
   HRESULT _hr = get_Count(&_result);
@@ -1652,6 +1780,14 @@ inline _variant_t Range::Get_Default(const _variant_t& RowIndex, const _variant_
 inline void Range::Put_Default(const _variant_t& RowIndex, const _variant_t& ColumnIndex, const _variant_t& RHS) {
   HRESULT _hr = put__Default(RowIndex, ColumnIndex, RHS);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
+}
+
+inline _variant_t Range::Delete(const _variant_t& Shift) {
+  VARIANT _result;
+  VariantInit(&_result);
+  HRESULT _hr = raw_Delete(Shift, &_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
+  return _variant_t(_result, false);
 }
 
 inline RangePtr Range::GetEntireColumn() {
@@ -1734,10 +1870,30 @@ inline _variant_t Range::GetHorizontalAlignment() {
   return _variant_t(_result, false);
 }
 
+inline void Range::PutHorizontalAlignment(const _variant_t& RHS) {
+  HRESULT _hr = put_HorizontalAlignment(RHS);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
+}
+
+inline HyperlinksPtr Range::GetHyperlinks() {
+  Hyperlinks* _result = nullptr;
+  HRESULT _hr = get_Hyperlinks(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
+  return HyperlinksPtr(_result, false);
+}
+
 inline _variant_t Range::GetIndentLevel() {
   VARIANT _result;
   VariantInit(&_result);
   HRESULT _hr = get_IndentLevel(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
+  return _variant_t(_result, false);
+}
+
+inline _variant_t Range::Insert(const _variant_t& Shift, const _variant_t& CopyOrigin) {
+  VARIANT _result;
+  VariantInit(&_result);
+  HRESULT _hr = raw_Insert(Shift, CopyOrigin, &_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
   return _variant_t(_result, false);
 }
@@ -1768,6 +1924,12 @@ inline _variant_t Range::GetLeft() {
   HRESULT _hr = get_Left(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
   return _variant_t(_result, false);
+}
+
+inline HRESULT Range::Merge(const _variant_t& Across) {
+  HRESULT _hr = raw_Merge(Across);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
+  return _hr;
 }
 
 inline RangePtr Range::GetMergeArea() {
@@ -1896,6 +2058,11 @@ inline _variant_t Range::GetVerticalAlignment() {
   return _variant_t(_result, false);
 }
 
+inline void Range::PutVerticalAlignment(const _variant_t& RHS) {
+  HRESULT _hr = put_VerticalAlignment(RHS);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
+}
+
 inline _variant_t Range::GetWidth() {
   VARIANT _result;
   VariantInit(&_result);
@@ -1917,6 +2084,11 @@ inline _variant_t Range::GetWrapText() {
   HRESULT _hr = get_WrapText(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
   return _variant_t(_result, false);
+}
+
+inline void Range::PutWrapText(const _variant_t& RHS) {
+  HRESULT _hr = put_WrapText(RHS);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
 }
 
 inline Excel::_ApplicationPtr Areas::GetApplication() {
@@ -1976,6 +2148,11 @@ inline _variant_t Font::GetBold() {
   return _variant_t(_result, false);
 }
 
+inline void Font::PutBold(const _variant_t& RHS) {
+  HRESULT _hr = put_Bold(RHS);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Font));
+}
+
 inline _variant_t Font::GetColor() {
   VARIANT _result;
   VariantInit(&_result);
@@ -2006,6 +2183,11 @@ inline _variant_t Font::GetItalic() {
   HRESULT _hr = get_Italic(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Font));
   return _variant_t(_result, false);
+}
+
+inline void Font::PutItalic(const _variant_t& RHS) {
+  HRESULT _hr = put_Italic(RHS);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Font));
 }
 
 inline _variant_t Font::GetName() {
@@ -2126,6 +2308,11 @@ inline _variant_t Interior::GetColorIndex() {
   HRESULT _hr = get_ColorIndex(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Interior));
   return _variant_t(_result, false);
+}
+
+inline void Interior::PutColorIndex(const _variant_t& RHS) {
+  HRESULT _hr = put_ColorIndex(RHS);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Interior));
 }
 
 inline _variant_t Interior::GetPattern() {
@@ -2249,6 +2436,11 @@ inline _variant_t Border::GetColorIndex() {
   return _variant_t(_result, false);
 }
 
+inline void Border::PutColorIndex(const _variant_t& RHS) {
+  HRESULT _hr = put_ColorIndex(RHS);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Border));
+}
+
 inline _variant_t Border::GetLineStyle() {
   VARIANT _result;
   VariantInit(&_result);
@@ -2257,12 +2449,76 @@ inline _variant_t Border::GetLineStyle() {
   return _variant_t(_result, false);
 }
 
+inline void Border::PutLineStyle(const _variant_t& RHS) {
+  HRESULT _hr = put_LineStyle(RHS);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Border));
+}
+
 inline _variant_t Border::GetWeight() {
   VARIANT _result;
   VariantInit(&_result);
   HRESULT _hr = get_Weight(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Border));
   return _variant_t(_result, false);
+}
+
+inline void Border::PutWeight(const _variant_t& RHS) {
+  HRESULT _hr = put_Weight(RHS);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Border));
+}
+
+inline Excel::_ApplicationPtr Comment::GetApplication() {
+  Excel::_Application* _result = nullptr;
+  HRESULT _hr = get_Application(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Comment));
+  return Excel::_ApplicationPtr(_result, false);
+}
+
+inline IDispatchPtr Comment::GetParent() {
+  IDispatch* _result = nullptr;
+  HRESULT _hr = get_Parent(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Comment));
+  return IDispatchPtr(_result, false);
+}
+
+inline HRESULT Comment::Delete() {
+  HRESULT _hr = raw_Delete();
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Comment));
+  return _hr;
+}
+
+inline _bstr_t Comment::Text(const _variant_t& Text, const _variant_t& Start, const _variant_t& Overwrite) {
+  BSTR _result = nullptr;
+  HRESULT _hr = raw_Text(Text, Start, Overwrite, &_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Comment));
+  return _bstr_t(_result, false);
+}
+
+inline Excel::_ApplicationPtr Hyperlinks::GetApplication() {
+  Excel::_Application* _result = nullptr;
+  HRESULT _hr = get_Application(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Hyperlinks));
+  return Excel::_ApplicationPtr(_result, false);
+}
+
+inline IDispatchPtr Hyperlinks::GetParent() {
+  IDispatch* _result = nullptr;
+  HRESULT _hr = get_Parent(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Hyperlinks));
+  return IDispatchPtr(_result, false);
+}
+
+inline long Hyperlinks::GetCount() {
+  long _result = 0;
+  HRESULT _hr = get_Count(&_result);
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Hyperlinks));
+  return _result;
+}
+
+inline HRESULT Hyperlinks::Delete() {
+  HRESULT _hr = raw_Delete();
+  if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Hyperlinks));
+  return _hr;
 }
 
 inline Excel::_ApplicationPtr FormatConditions::GetApplication() {

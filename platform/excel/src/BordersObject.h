@@ -42,6 +42,10 @@ class CBorderObject final : public CAutomationObject<Excel::Border> {
   STDMETHODIMP get_ColorIndex(VARIANT* RHS) override;
   STDMETHODIMP get_LineStyle(VARIANT* RHS) override;
   STDMETHODIMP get_Weight(VARIANT* RHS) override;
+  // Changes (FormatPuts.cpp).
+  STDMETHODIMP put_ColorIndex(VARIANT RHS) override;
+  STDMETHODIMP put_LineStyle(VARIANT RHS) override;
+  STDMETHODIMP put_Weight(VARIANT RHS) override;
 
  protected:
   const char* ObjectName() const override { return "Border"; }
@@ -49,6 +53,8 @@ class CBorderObject final : public CAutomationObject<Excel::Border> {
  private:
   ~CBorderObject() override = default;
   HRESULT Get(BorderField field, VARIANT* RHS) const;
+  // Changes the line on the border's sides of its cells.
+  HRESULT Put(const std::function<void(CBorderLine&)>& change, const char16_t* property);
 
   Ref<IDispatch> m_parent;
   Ref<CWorksheetObject> m_sheet;

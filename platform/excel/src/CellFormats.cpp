@@ -181,6 +181,28 @@ VARIANT BorderValue(const CBorderLine& line, BorderField field, const CColorReso
   return MakeEmpty();
 }
 
+bool BorderStrip(const RangeRef& area, long index, std::vector<RangeRef>& strip, BorderSide& side) {
+  strip.clear();
+  switch (index) {
+    case 5: strip = {area}; side = BorderSide::DiagonalDown; break;
+    case 6: strip = {area}; side = BorderSide::DiagonalUp; break;
+    case 7: strip = {{area.first, {area.last.row, area.first.col}}}; side = BorderSide::Left; break;
+    case 8: strip = {{area.first, {area.first.row, area.last.col}}}; side = BorderSide::Top; break;
+    case 9: strip = {{{area.last.row, area.first.col}, area.last}}; side = BorderSide::Bottom; break;
+    case 10: strip = {{{area.first.row, area.last.col}, area.last}}; side = BorderSide::Right; break;
+    case 11:  // inside vertical: the left sides of all but the first column
+      if (area.Columns() > 1) strip = {{{area.first.row, area.first.col + 1}, area.last}};
+      side = BorderSide::Left;
+      break;
+    case 12:
+      if (area.Rows() > 1) strip = {{{area.first.row + 1, area.first.col}, area.last}};
+      side = BorderSide::Top;
+      break;
+    default: return false;
+  }
+  return true;
+}
+
 bool GatherBorder(const CWorksheet& sheet, const std::vector<RangeRef>& areas, long index, BorderField field,
                   VARIANT& value) {
   const CColorResolver& colors = sheet.Workbook().Styles().Colors();
@@ -201,23 +223,7 @@ bool GatherBorder(const CWorksheet& sheet, const std::vector<RangeRef>& areas, l
   for (const RangeRef& area : areas) {
     std::vector<RangeRef> strip;
     BorderSide side;
-    switch (index) {
-      case 5: strip = {area}; side = BorderSide::DiagonalDown; break;
-      case 6: strip = {area}; side = BorderSide::DiagonalUp; break;
-      case 7: strip = {{area.first, {area.last.row, area.first.col}}}; side = BorderSide::Left; break;
-      case 8: strip = {{area.first, {area.first.row, area.last.col}}}; side = BorderSide::Top; break;
-      case 9: strip = {{{area.last.row, area.first.col}, area.last}}; side = BorderSide::Bottom; break;
-      case 10: strip = {{{area.first.row, area.last.col}, area.last}}; side = BorderSide::Right; break;
-      case 11:  // inside vertical: the left sides of all but the first column
-        if (area.Columns() > 1) strip = {{{area.first.row, area.first.col + 1}, area.last}};
-        side = BorderSide::Left;
-        break;
-      case 12:
-        if (area.Rows() > 1) strip = {{{area.first.row + 1, area.first.col}, area.last}};
-        side = BorderSide::Top;
-        break;
-      default: return false;
-    }
+    if (!BorderStrip(area, index, strip, side)) return false;
     if (!ForEachCell(sheet, strip, [&](CellRef cell) { return add(cell, side); })) break;
   }
   value = same.Take();

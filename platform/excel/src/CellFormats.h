@@ -40,6 +40,9 @@ enum class BorderSide { Left, Top, Right, Bottom, DiagonalDown, DiagonalUp };
 CBorderLine EffectiveBorder(const CWorksheet& sheet, CellRef cell, BorderSide side);
 enum class BorderField { Color, ColorIndex, LineStyle, Weight };
 VARIANT BorderValue(const CBorderLine& line, BorderField field, const CColorResolver& colors);
+// The cells and side an Excel border index stands for in an area (xlEdgeTop: the top
+// sides of the top row...); false for an index that is not a border.
+bool BorderStrip(const RangeRef& area, long index, std::vector<RangeRef>& strip, BorderSide& side);
 // The lines an Excel border index stands for over the areas (xlEdgeTop: the top sides
 // of the top row...), gathered for one field; false for an index that is not a border.
 bool GatherBorder(const CWorksheet& sheet, const std::vector<RangeRef>& areas, long index, BorderField field,

@@ -16,6 +16,8 @@ constexpr uint8_t kHiddenParam = ParamInfo::kHidden;
 // _Application
 const ParamInfo k_Application_DisplayAlerts_get[] = {{u"lcid", kLocaleParam, 0}};
 const ParamInfo k_Application_DisplayAlerts_put[] = {{u"lcid", kLocaleParam, 0}};
+const ParamInfo k_Application_EditDirectlyInCell_get[] = {{u"lcid", kLocaleParam, 0}};
+const ParamInfo k_Application_EditDirectlyInCell_put[] = {{u"lcid", kLocaleParam, 0}};
 const ParamInfo k_Application_Evaluate_call[] = {{u"Name", 0, 0}, {u"lcid", kLocaleParam, 0}};
 const ParamInfo k_Application_Range_get[] = {{u"Cell1", 0, 0}, {u"Cell2", kOptionalParam, 0}};
 const ParamInfo k_Application_ScreenUpdating_get[] = {{u"lcid", kLocaleParam, 0}};
@@ -41,6 +43,8 @@ const DispatchTable& DispatchTableOf<Excel::_Application>() {
     {0x59F, u"CommandBars", DISPATCH_PROPERTYGET, &Thunk<&Excel::_Application::get_CommandBars>, nullptr, 0},
     {0x157, u"DisplayAlerts", DISPATCH_PROPERTYGET, &Thunk<&Excel::_Application::get_DisplayAlerts>, k_Application_DisplayAlerts_get, 1},
     {0x157, u"DisplayAlerts", DISPATCH_PROPERTYPUT, &Thunk<&Excel::_Application::put_DisplayAlerts>, k_Application_DisplayAlerts_put, 1},
+    {0x3A1, u"EditDirectlyInCell", DISPATCH_PROPERTYGET, &Thunk<&Excel::_Application::get_EditDirectlyInCell>, k_Application_EditDirectlyInCell_get, 1},
+    {0x3A1, u"EditDirectlyInCell", DISPATCH_PROPERTYPUT, &Thunk<&Excel::_Application::put_EditDirectlyInCell>, k_Application_EditDirectlyInCell_put, 1},
     {0x1, u"Evaluate", DISPATCH_METHOD, &Thunk<&Excel::_Application::raw_Evaluate>, k_Application_Evaluate_call, 2},
     {0x79E, u"Hwnd", DISPATCH_PROPERTYGET, &Thunk<&Excel::_Application::get_Hwnd>, nullptr, 0},
     {0x6E, u"Name", DISPATCH_PROPERTYGET, &Thunk<&Excel::_Application::get_Name>, nullptr, 0},
@@ -129,6 +133,7 @@ const DispatchTable& DispatchTableOf<Excel::_Workbook>() {
 }
 
 // Sheets
+const ParamInfo kSheets_Add_call[] = {{u"Before", kOptionalParam, 0}, {u"After", kOptionalParam, 0}, {u"Count", kOptionalParam, 0}, {u"Type", kOptionalParam, 0}, {u"lcid", kLocaleParam, 0}};
 const ParamInfo kSheets_Item_get[] = {{u"Index", 0, 0}};
 const ParamInfo kSheets__Default_get[] = {{u"Index", 0, 0}};
 
@@ -137,6 +142,7 @@ const DispatchTable& DispatchTableOf<Excel::Sheets>() {
   static const DispatchTable table{{
     {0x94, u"Application", DISPATCH_PROPERTYGET, &Thunk<&Excel::Sheets::get_Application>, nullptr, 0},
     {0x96, u"Parent", DISPATCH_PROPERTYGET, &Thunk<&Excel::Sheets::get_Parent>, nullptr, 0},
+    {0xB5, u"Add", DISPATCH_METHOD, &Thunk<&Excel::Sheets::raw_Add>, kSheets_Add_call, 5},
     {0x76, u"Count", DISPATCH_PROPERTYGET, &Thunk<&Excel::Sheets::get_Count>, nullptr, 0},
     {0xAA, u"Item", DISPATCH_PROPERTYGET, &Thunk<&Excel::Sheets::get_Item>, kSheets_Item_get, 1},
     {0x0, u"_Default", DISPATCH_PROPERTYGET, &Thunk<&Excel::Sheets::get__Default>, kSheets__Default_get, 1},
@@ -165,6 +171,7 @@ const DispatchTable& DispatchTableOf<Excel::_Worksheet>() {
     {0x1, u"Evaluate", DISPATCH_METHOD, &Thunk<&Excel::_Worksheet::raw_Evaluate>, k_Worksheet_Evaluate_call, 2},
     {0x1E6, u"Index", DISPATCH_PROPERTYGET, &Thunk<&Excel::_Worksheet::get_Index>, k_Worksheet_Index_get, 1},
     {0x6E, u"Name", DISPATCH_PROPERTYGET, &Thunk<&Excel::_Worksheet::get_Name>, nullptr, 0},
+    {0x6E, u"Name", DISPATCH_PROPERTYPUT, &Thunk<&Excel::_Worksheet::put_Name>, nullptr, 0},
     {0x1BA, u"Names", DISPATCH_PROPERTYGET, &Thunk<&Excel::_Worksheet::get_Names>, nullptr, 0},
     {0x3E6, u"PageSetup", DISPATCH_PROPERTYGET, &Thunk<&Excel::_Worksheet::get_PageSetup>, nullptr, 0},
     {0xC5, u"Range", DISPATCH_PROPERTYGET, &Thunk<&Excel::_Worksheet::get_Range>, k_Worksheet_Range_get, 2},
@@ -197,13 +204,17 @@ const DispatchTable& DispatchTableOf<Excel::_Chart>() {
 }
 
 // Range
+const ParamInfo kRange_AddComment_call[] = {{u"Text", kOptionalParam, 0}};
 const ParamInfo kRange_Address_get[] = {{u"RowAbsolute", kOptionalParam, 0}, {u"ColumnAbsolute", kOptionalParam, 0}, {u"ReferenceStyle", kDefaultParam, Excel::xlA1}, {u"External", kOptionalParam, 0}, {u"RelativeTo", kOptionalParam, 0}};
 const ParamInfo kRange_Characters_get[] = {{u"Start", kOptionalParam, 0}, {u"Length", kOptionalParam, 0}};
 const ParamInfo kRange__Default_get[] = {{u"RowIndex", kOptionalParam, 0}, {u"ColumnIndex", kOptionalParam, 0}};
 const ParamInfo kRange__Default_put[] = {{u"RowIndex", kOptionalParam, 0}, {u"ColumnIndex", kOptionalParam, 0}};
+const ParamInfo kRange_Delete_call[] = {{u"Shift", kOptionalParam, 0}};
 const ParamInfo kRange_Find_call[] = {{u"What", 0, 0}, {u"After", kOptionalParam, 0}, {u"LookIn", kOptionalParam, 0}, {u"LookAt", kOptionalParam, 0}, {u"SearchOrder", kOptionalParam, 0}, {u"SearchDirection", kDefaultParam, Excel::xlNext}, {u"MatchCase", kOptionalParam, 0}, {u"MatchByte", kOptionalParam, 0}, {u"SearchFormat", kOptionalParam, 0}};
+const ParamInfo kRange_Insert_call[] = {{u"Shift", kOptionalParam, 0}, {u"CopyOrigin", kOptionalParam, 0}};
 const ParamInfo kRange_Item_get[] = {{u"RowIndex", 0, 0}, {u"ColumnIndex", kOptionalParam, 0}};
 const ParamInfo kRange_Item_put[] = {{u"RowIndex", 0, 0}, {u"ColumnIndex", kOptionalParam, 0}};
+const ParamInfo kRange_Merge_call[] = {{u"Across", kOptionalParam, 0}};
 const ParamInfo kRange_Resize_get[] = {{u"RowSize", kOptionalParam, 0}, {u"ColumnSize", kOptionalParam, 0}};
 const ParamInfo kRange_Value_get[] = {{u"RangeValueDataType", kOptionalParam, 0}};
 const ParamInfo kRange_Value_put[] = {{u"RangeValueDataType", kOptionalParam, 0}};
@@ -214,18 +225,23 @@ const DispatchTable& DispatchTableOf<Excel::Range>() {
     {0x94, u"Application", DISPATCH_PROPERTYGET, &Thunk<&Excel::Range::get_Application>, nullptr, 0},
     {0x96, u"Parent", DISPATCH_PROPERTYGET, &Thunk<&Excel::Range::get_Parent>, nullptr, 0},
     {0x130, u"Activate", DISPATCH_METHOD, &Thunk<&Excel::Range::raw_Activate>, nullptr, 0},
+    {0x56D, u"AddComment", DISPATCH_METHOD, &Thunk<&Excel::Range::raw_AddComment>, kRange_AddComment_call, 1},
     {0xEC, u"Address", DISPATCH_PROPERTYGET, &Thunk<&Excel::Range::get_Address>, kRange_Address_get, 5},
     {0x238, u"Areas", DISPATCH_PROPERTYGET, &Thunk<&Excel::Range::get_Areas>, nullptr, 0},
+    {0xED, u"AutoFit", DISPATCH_METHOD, &Thunk<&Excel::Range::raw_AutoFit>, nullptr, 0},
     {0x1B3, u"Borders", DISPATCH_PROPERTYGET, &Thunk<&Excel::Range::get_Borders>, nullptr, 0},
     {0xEE, u"Cells", DISPATCH_PROPERTYGET, &Thunk<&Excel::Range::get_Cells>, nullptr, 0},
     {0x25B, u"Characters", DISPATCH_PROPERTYGET, &Thunk<&Excel::Range::get_Characters>, kRange_Characters_get, 2},
+    {0x56E, u"ClearComments", DISPATCH_METHOD, &Thunk<&Excel::Range::raw_ClearComments>, nullptr, 0},
     {0x71, u"ClearContents", DISPATCH_METHOD, &Thunk<&Excel::Range::raw_ClearContents>, nullptr, 0},
     {0xF0, u"Column", DISPATCH_PROPERTYGET, &Thunk<&Excel::Range::get_Column>, nullptr, 0},
     {0xF1, u"Columns", DISPATCH_PROPERTYGET, &Thunk<&Excel::Range::get_Columns>, nullptr, 0},
     {0xF2, u"ColumnWidth", DISPATCH_PROPERTYGET, &Thunk<&Excel::Range::get_ColumnWidth>, nullptr, 0},
+    {0x38E, u"Comment", DISPATCH_PROPERTYGET, &Thunk<&Excel::Range::get_Comment>, nullptr, 0},
     {0x76, u"Count", DISPATCH_PROPERTYGET, &Thunk<&Excel::Range::get_Count>, nullptr, 0},
     {0x0, u"_Default", DISPATCH_PROPERTYGET, &Thunk<&Excel::Range::get__Default>, kRange__Default_get, 2},
     {0x0, u"_Default", DISPATCH_PROPERTYPUT, &Thunk<&Excel::Range::put__Default>, kRange__Default_put, 2},
+    {0x75, u"Delete", DISPATCH_METHOD, &Thunk<&Excel::Range::raw_Delete>, kRange_Delete_call, 1},
     {0xF6, u"EntireColumn", DISPATCH_PROPERTYGET, &Thunk<&Excel::Range::get_EntireColumn>, nullptr, 0},
     {0xF7, u"EntireRow", DISPATCH_PROPERTYGET, &Thunk<&Excel::Range::get_EntireRow>, nullptr, 0},
     {0x18E, u"Find", DISPATCH_METHOD, &Thunk<&Excel::Range::raw_Find>, kRange_Find_call, 9},
@@ -237,11 +253,15 @@ const DispatchTable& DispatchTableOf<Excel::Range>() {
     {0x7B, u"Height", DISPATCH_PROPERTYGET, &Thunk<&Excel::Range::get_Height>, nullptr, 0},
     {0x10C, u"Hidden", DISPATCH_PROPERTYGET, &Thunk<&Excel::Range::get_Hidden>, nullptr, 0},
     {0x88, u"HorizontalAlignment", DISPATCH_PROPERTYGET, &Thunk<&Excel::Range::get_HorizontalAlignment>, nullptr, 0},
+    {0x88, u"HorizontalAlignment", DISPATCH_PROPERTYPUT, &Thunk<&Excel::Range::put_HorizontalAlignment>, nullptr, 0},
+    {0x571, u"Hyperlinks", DISPATCH_PROPERTYGET, &Thunk<&Excel::Range::get_Hyperlinks>, nullptr, 0},
     {0xC9, u"IndentLevel", DISPATCH_PROPERTYGET, &Thunk<&Excel::Range::get_IndentLevel>, nullptr, 0},
+    {0xFC, u"Insert", DISPATCH_METHOD, &Thunk<&Excel::Range::raw_Insert>, kRange_Insert_call, 2},
     {0x81, u"Interior", DISPATCH_PROPERTYGET, &Thunk<&Excel::Range::get_Interior>, nullptr, 0},
     {0xAA, u"Item", DISPATCH_PROPERTYGET, &Thunk<&Excel::Range::get_Item>, kRange_Item_get, 2},
     {0xAA, u"Item", DISPATCH_PROPERTYPUT, &Thunk<&Excel::Range::put_Item>, kRange_Item_put, 2},
     {0x7F, u"Left", DISPATCH_PROPERTYGET, &Thunk<&Excel::Range::get_Left>, nullptr, 0},
+    {0x234, u"Merge", DISPATCH_METHOD, &Thunk<&Excel::Range::raw_Merge>, kRange_Merge_call, 1},
     {0x269, u"MergeArea", DISPATCH_PROPERTYGET, &Thunk<&Excel::Range::get_MergeArea>, nullptr, 0},
     {0xD0, u"MergeCells", DISPATCH_PROPERTYGET, &Thunk<&Excel::Range::get_MergeCells>, nullptr, 0},
     {0x6E, u"Name", DISPATCH_PROPERTYGET, &Thunk<&Excel::Range::get_Name>, nullptr, 0},
@@ -259,9 +279,11 @@ const DispatchTable& DispatchTableOf<Excel::Range>() {
     {0x56C, u"Value2", DISPATCH_PROPERTYGET, &Thunk<&Excel::Range::get_Value2>, nullptr, 0},
     {0x56C, u"Value2", DISPATCH_PROPERTYPUT, &Thunk<&Excel::Range::put_Value2>, nullptr, 0},
     {0x89, u"VerticalAlignment", DISPATCH_PROPERTYGET, &Thunk<&Excel::Range::get_VerticalAlignment>, nullptr, 0},
+    {0x89, u"VerticalAlignment", DISPATCH_PROPERTYPUT, &Thunk<&Excel::Range::put_VerticalAlignment>, nullptr, 0},
     {0x7A, u"Width", DISPATCH_PROPERTYGET, &Thunk<&Excel::Range::get_Width>, nullptr, 0},
     {0x15C, u"Worksheet", DISPATCH_PROPERTYGET, &Thunk<&Excel::Range::get_Worksheet>, nullptr, 0},
     {0x114, u"WrapText", DISPATCH_PROPERTYGET, &Thunk<&Excel::Range::get_WrapText>, nullptr, 0},
+    {0x114, u"WrapText", DISPATCH_PROPERTYPUT, &Thunk<&Excel::Range::put_WrapText>, nullptr, 0},
   }};
   return table;
 }
@@ -291,10 +313,12 @@ const DispatchTable& DispatchTableOf<Excel::Font>() {
     {0x94, u"Application", DISPATCH_PROPERTYGET, &Thunk<&Excel::Font::get_Application>, nullptr, 0},
     {0x96, u"Parent", DISPATCH_PROPERTYGET, &Thunk<&Excel::Font::get_Parent>, nullptr, 0},
     {0x60, u"Bold", DISPATCH_PROPERTYGET, &Thunk<&Excel::Font::get_Bold>, nullptr, 0},
+    {0x60, u"Bold", DISPATCH_PROPERTYPUT, &Thunk<&Excel::Font::put_Bold>, nullptr, 0},
     {0x63, u"Color", DISPATCH_PROPERTYGET, &Thunk<&Excel::Font::get_Color>, nullptr, 0},
     {0x61, u"ColorIndex", DISPATCH_PROPERTYGET, &Thunk<&Excel::Font::get_ColorIndex>, nullptr, 0},
     {0xB1, u"FontStyle", DISPATCH_PROPERTYGET, &Thunk<&Excel::Font::get_FontStyle>, nullptr, 0},
     {0x65, u"Italic", DISPATCH_PROPERTYGET, &Thunk<&Excel::Font::get_Italic>, nullptr, 0},
+    {0x65, u"Italic", DISPATCH_PROPERTYPUT, &Thunk<&Excel::Font::put_Italic>, nullptr, 0},
     {0x6E, u"Name", DISPATCH_PROPERTYGET, &Thunk<&Excel::Font::get_Name>, nullptr, 0},
     {0x68, u"Size", DISPATCH_PROPERTYGET, &Thunk<&Excel::Font::get_Size>, nullptr, 0},
     {0x69, u"Strikethrough", DISPATCH_PROPERTYGET, &Thunk<&Excel::Font::get_Strikethrough>, nullptr, 0},
@@ -331,6 +355,7 @@ const DispatchTable& DispatchTableOf<Excel::Interior>() {
     {0x96, u"Parent", DISPATCH_PROPERTYGET, &Thunk<&Excel::Interior::get_Parent>, nullptr, 0},
     {0x63, u"Color", DISPATCH_PROPERTYGET, &Thunk<&Excel::Interior::get_Color>, nullptr, 0},
     {0x61, u"ColorIndex", DISPATCH_PROPERTYGET, &Thunk<&Excel::Interior::get_ColorIndex>, nullptr, 0},
+    {0x61, u"ColorIndex", DISPATCH_PROPERTYPUT, &Thunk<&Excel::Interior::put_ColorIndex>, nullptr, 0},
     {0x5F, u"Pattern", DISPATCH_PROPERTYGET, &Thunk<&Excel::Interior::get_Pattern>, nullptr, 0},
     {0x64, u"PatternColor", DISPATCH_PROPERTYGET, &Thunk<&Excel::Interior::get_PatternColor>, nullptr, 0},
     {0x62, u"PatternColorIndex", DISPATCH_PROPERTYGET, &Thunk<&Excel::Interior::get_PatternColorIndex>, nullptr, 0},
@@ -368,8 +393,39 @@ const DispatchTable& DispatchTableOf<Excel::Border>() {
     {0x96, u"Parent", DISPATCH_PROPERTYGET, &Thunk<&Excel::Border::get_Parent>, nullptr, 0},
     {0x63, u"Color", DISPATCH_PROPERTYGET, &Thunk<&Excel::Border::get_Color>, nullptr, 0},
     {0x61, u"ColorIndex", DISPATCH_PROPERTYGET, &Thunk<&Excel::Border::get_ColorIndex>, nullptr, 0},
+    {0x61, u"ColorIndex", DISPATCH_PROPERTYPUT, &Thunk<&Excel::Border::put_ColorIndex>, nullptr, 0},
     {0x77, u"LineStyle", DISPATCH_PROPERTYGET, &Thunk<&Excel::Border::get_LineStyle>, nullptr, 0},
+    {0x77, u"LineStyle", DISPATCH_PROPERTYPUT, &Thunk<&Excel::Border::put_LineStyle>, nullptr, 0},
     {0x78, u"Weight", DISPATCH_PROPERTYGET, &Thunk<&Excel::Border::get_Weight>, nullptr, 0},
+    {0x78, u"Weight", DISPATCH_PROPERTYPUT, &Thunk<&Excel::Border::put_Weight>, nullptr, 0},
+  }};
+  return table;
+}
+
+// Comment
+const ParamInfo kComment_Text_call[] = {{u"Text", kOptionalParam, 0}, {u"Start", kOptionalParam, 0}, {u"Overwrite", kOptionalParam, 0}};
+
+template <>
+const DispatchTable& DispatchTableOf<Excel::Comment>() {
+  static const DispatchTable table{{
+    {0x94, u"Application", DISPATCH_PROPERTYGET, &Thunk<&Excel::Comment::get_Application>, nullptr, 0},
+    {0x96, u"Parent", DISPATCH_PROPERTYGET, &Thunk<&Excel::Comment::get_Parent>, nullptr, 0},
+    {0x75, u"Delete", DISPATCH_METHOD, &Thunk<&Excel::Comment::raw_Delete>, nullptr, 0},
+    {0x8A, u"Text", DISPATCH_METHOD, &Thunk<&Excel::Comment::raw_Text>, kComment_Text_call, 3},
+  }};
+  return table;
+}
+
+// Hyperlinks
+
+
+template <>
+const DispatchTable& DispatchTableOf<Excel::Hyperlinks>() {
+  static const DispatchTable table{{
+    {0x94, u"Application", DISPATCH_PROPERTYGET, &Thunk<&Excel::Hyperlinks::get_Application>, nullptr, 0},
+    {0x96, u"Parent", DISPATCH_PROPERTYGET, &Thunk<&Excel::Hyperlinks::get_Parent>, nullptr, 0},
+    {0x76, u"Count", DISPATCH_PROPERTYGET, &Thunk<&Excel::Hyperlinks::get_Count>, nullptr, 0},
+    {0x75, u"Delete", DISPATCH_METHOD, &Thunk<&Excel::Hyperlinks::raw_Delete>, nullptr, 0},
   }};
   return table;
 }

@@ -1,5 +1,7 @@
 #include "DxfStyleObjects.h"
 
+#include <cstdio>
+
 #include "ExcelApplication.h"
 #include "WorkbookObject.h"
 
@@ -8,6 +10,11 @@ namespace gm::xl {
 HRESULT CDxfSource::Application(Excel::_Application** RHS) const {
   if (!sheet->IsLive()) return FailDisconnected();
   return Give<Excel::_Application>(&sheet->Book().App(), RHS);
+}
+
+HRESULT CDxfSource::Unchangeable(const char16_t* property) {
+  std::fprintf(stderr, "gridmere excel: changing a conditional format's style is not implemented\n");
+  return Fail(E_NOTIMPL, std::u16string(u"Changing ") + property + u" of a conditional format is not available here.");
 }
 
 HRESULT CDxfSource::Report(bool set, const std::function<VARIANT(const CColorResolver&)>& value, VARIANT* RHS) const {

@@ -19,6 +19,8 @@ struct CDxfSource {
   HRESULT Application(Excel::_Application** RHS) const;
   // The value of a property the style sets, else Null.
   HRESULT Report(bool set, const std::function<VARIANT(const CColorResolver&)>& value, VARIANT* RHS) const;
+  // Changing a conditional format's style is not built: a loud failure.
+  static HRESULT Unchangeable(const char16_t* property);
 };
 
 class CDxfInteriorObject final : public CAutomationObject<Excel::Interior> {
@@ -31,6 +33,7 @@ class CDxfInteriorObject final : public CAutomationObject<Excel::Interior> {
   STDMETHODIMP get_Pattern(VARIANT* RHS) override { return Get(InteriorField::Pattern, RHS); }
   STDMETHODIMP get_PatternColor(VARIANT* RHS) override { return Get(InteriorField::PatternColor, RHS); }
   STDMETHODIMP get_PatternColorIndex(VARIANT* RHS) override { return Get(InteriorField::PatternColorIndex, RHS); }
+  STDMETHODIMP put_ColorIndex(VARIANT) override { return CDxfSource::Unchangeable(u"ColorIndex"); }
 
  protected:
   const char* ObjectName() const override { return "Interior"; }
@@ -57,6 +60,8 @@ class CDxfFontObject final : public CAutomationObject<Excel::Font> {
   STDMETHODIMP get_Subscript(VARIANT* RHS) override;
   STDMETHODIMP get_Superscript(VARIANT* RHS) override;
   STDMETHODIMP get_Underline(VARIANT* RHS) override;
+  STDMETHODIMP put_Bold(VARIANT) override { return CDxfSource::Unchangeable(u"Bold"); }
+  STDMETHODIMP put_Italic(VARIANT) override { return CDxfSource::Unchangeable(u"Italic"); }
 
  protected:
   const char* ObjectName() const override { return "Font"; }
@@ -94,6 +99,9 @@ class CDxfBorderObject final : public CAutomationObject<Excel::Border> {
   STDMETHODIMP get_Application(Excel::_Application** RHS) override { return m_source.Application(RHS); }
   STDMETHODIMP get_Parent(IDispatch** RHS) override { return m_source.parent.CopyTo(RHS); }
   STDMETHODIMP get_Color(VARIANT* RHS) override { return Get(BorderField::Color, RHS); }
+  STDMETHODIMP put_ColorIndex(VARIANT) override { return CDxfSource::Unchangeable(u"ColorIndex"); }
+  STDMETHODIMP put_LineStyle(VARIANT) override { return CDxfSource::Unchangeable(u"LineStyle"); }
+  STDMETHODIMP put_Weight(VARIANT) override { return CDxfSource::Unchangeable(u"Weight"); }
   STDMETHODIMP get_ColorIndex(VARIANT* RHS) override { return Get(BorderField::ColorIndex, RHS); }
   STDMETHODIMP get_LineStyle(VARIANT* RHS) override { return Get(BorderField::LineStyle, RHS); }
   STDMETHODIMP get_Weight(VARIANT* RHS) override { return Get(BorderField::Weight, RHS); }

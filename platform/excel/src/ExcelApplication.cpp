@@ -240,6 +240,19 @@ STDMETHODIMP CExcelApplication::put_DisplayAlerts(long, VARIANT_BOOL RHS) {
   return S_OK;
 }
 
+STDMETHODIMP CExcelApplication::get_EditDirectlyInCell(long, VARIANT_BOOL* RHS) {
+  if (!RHS) return E_POINTER;
+  if (m_quit) return FailDisconnected();
+  *RHS = m_editDirectlyInCell ? VARIANT_TRUE : VARIANT_FALSE;
+  return S_OK;
+}
+
+STDMETHODIMP CExcelApplication::put_EditDirectlyInCell(long, VARIANT_BOOL RHS) {
+  if (m_quit) return FailDisconnected();
+  m_editDirectlyInCell = RHS != VARIANT_FALSE;
+  return S_OK;
+}
+
 STDMETHODIMP CExcelApplication::get_Hwnd(long* RHS) {
   if (!RHS) return E_POINTER;
   if (m_quit) return FailDisconnected();

@@ -56,6 +56,8 @@ class CExcelApplication final : public CAutomationObject<Excel::_Application> {
   STDMETHODIMP get_DisplayAlerts(long lcid, VARIANT_BOOL* RHS) override;
   STDMETHODIMP put_DisplayAlerts(long lcid, VARIANT_BOOL RHS) override;
   STDMETHODIMP raw_Evaluate(VARIANT Name, long lcid, VARIANT* RHS) override;
+  STDMETHODIMP get_EditDirectlyInCell(long lcid, VARIANT_BOOL* RHS) override;
+  STDMETHODIMP put_EditDirectlyInCell(long lcid, VARIANT_BOOL RHS) override;
   STDMETHODIMP get_Hwnd(long* RHS) override;
   STDMETHODIMP get_Name(BSTR* RHS) override;
   STDMETHODIMP raw_Quit() override;
@@ -87,6 +89,7 @@ class CExcelApplication final : public CAutomationObject<Excel::_Application> {
   bool m_userControl = false;
   bool m_displayAlerts = true;
   bool m_screenUpdating = true;
+  bool m_editDirectlyInCell = true;
   std::u16string m_caption;
   HWND m_window = nullptr;
   DWORD m_runningCookie = 0;

@@ -26,6 +26,9 @@ class CFontObject final : public CAutomationObject<Excel::Font> {
   STDMETHODIMP get_Subscript(VARIANT* RHS) override;
   STDMETHODIMP get_Superscript(VARIANT* RHS) override;
   STDMETHODIMP get_Underline(VARIANT* RHS) override;
+  // Changes (FormatPuts.cpp).
+  STDMETHODIMP put_Bold(VARIANT RHS) override;
+  STDMETHODIMP put_Italic(VARIANT RHS) override;
 
  protected:
   const char* ObjectName() const override { return "Font"; }
@@ -33,6 +36,7 @@ class CFontObject final : public CAutomationObject<Excel::Font> {
  private:
   ~CFontObject() override = default;
   HRESULT Get(FontField field, VARIANT* RHS) const;
+  HRESULT PutStyle(VARIANT value, bool CFont::*field, const char16_t* property);
 
   Ref<IDispatch> m_parent;
   Ref<CWorksheetObject> m_sheet;

@@ -16,6 +16,7 @@ class CInteriorObject final : public CAutomationObject<Excel::Interior> {
   STDMETHODIMP get_Pattern(VARIANT* RHS) override;
   STDMETHODIMP get_PatternColor(VARIANT* RHS) override;
   STDMETHODIMP get_PatternColorIndex(VARIANT* RHS) override;
+  STDMETHODIMP put_ColorIndex(VARIANT RHS) override;  // FormatPuts.cpp
 
  protected:
   const char* ObjectName() const override { return "Interior"; }

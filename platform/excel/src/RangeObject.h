@@ -64,6 +64,18 @@ class CRangeObject final : public CAutomationObject<Excel::Range> {
   STDMETHODIMP get_Width(VARIANT* RHS) override;
   STDMETHODIMP get_Worksheet(Excel::_Worksheet** RHS) override;
   STDMETHODIMP get_WrapText(VARIANT* RHS) override;
+  // Changes (RangeEditing.cpp).
+  STDMETHODIMP raw_AddComment(VARIANT Text, Excel::Comment** RHS) override;
+  STDMETHODIMP raw_AutoFit(VARIANT* RHS) override;
+  STDMETHODIMP raw_ClearComments() override;
+  STDMETHODIMP get_Comment(Excel::Comment** RHS) override;
+  STDMETHODIMP raw_Delete(VARIANT Shift, VARIANT* RHS) override;
+  STDMETHODIMP get_Hyperlinks(Excel::Hyperlinks** RHS) override;
+  STDMETHODIMP raw_Insert(VARIANT Shift, VARIANT CopyOrigin, VARIANT* RHS) override;
+  STDMETHODIMP raw_Merge(VARIANT Across) override;
+  STDMETHODIMP put_HorizontalAlignment(VARIANT RHS) override;
+  STDMETHODIMP put_VerticalAlignment(VARIANT RHS) override;
+  STDMETHODIMP put_WrapText(VARIANT RHS) override;
 
  protected:
   const char* ObjectName() const override { return "Range"; }
@@ -78,6 +90,8 @@ class CRangeObject final : public CAutomationObject<Excel::Range> {
   HRESULT ReadValues(const std::function<VARIANT(CellRef)>& value, VARIANT* result) const;
   HRESULT WriteValues(const VARIANT& value, bool formula);
   CWorksheet& Model() const { return m_sheet->Model(); }
+  // Insert and Delete: whether cells move down or up (else right or left) for a Shift argument.
+  HRESULT ShiftOf(const VARIANT& shift, bool& vertical, const char16_t* method) const;
 
   Ref<CWorksheetObject> m_sheet;
   std::vector<RangeRef> m_areas;

@@ -321,6 +321,11 @@ STDMETHODIMP CShapeCharactersObject::get_Text(BSTR* RHS) {
   return PutText(Span(), RHS);
 }
 
+HRESULT CShapeFontObject::Unchangeable(const char16_t* property) {
+  std::fprintf(stderr, "gridmere excel: changing the font of a shape's text is not implemented\n");
+  return Fail(E_NOTIMPL, std::u16string(u"Changing ") + property + u" of a shape's text is not available here.");
+}
+
 HRESULT CShapeFontObject::Value(VARIANT value, VARIANT* RHS) const {
   if (HRESULT hr = m_shape.Live(); FAILED(hr)) {
     VariantClear(&value);

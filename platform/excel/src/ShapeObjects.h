@@ -221,12 +221,16 @@ class CShapeFontObject final : public CAutomationObject<Excel::Font> {
   STDMETHODIMP get_Subscript(VARIANT* RHS) override;
   STDMETHODIMP get_Superscript(VARIANT* RHS) override;
   STDMETHODIMP get_Underline(VARIANT* RHS) override;
+  // Changing the font of a shape's text is not built: a loud failure.
+  STDMETHODIMP put_Bold(VARIANT) override { return Unchangeable(u"Bold"); }
+  STDMETHODIMP put_Italic(VARIANT) override { return Unchangeable(u"Italic"); }
 
  protected:
   const char* ObjectName() const override { return "Font"; }
 
  private:
   ~CShapeFontObject() override = default;
+  static HRESULT Unchangeable(const char16_t* property);
   HRESULT Value(VARIANT value, VARIANT* RHS) const;
   Ref<IDispatch> m_parent;
   CShapeRef m_shape;

@@ -10,12 +10,14 @@ class CSheetsObject final : public CAutomationObject<Excel::Sheets> {
 
   STDMETHODIMP get_Application(Excel::_Application** RHS) override;
   STDMETHODIMP get_Parent(IDispatch** RHS) override;
+  STDMETHODIMP raw_Add(VARIANT Before, VARIANT After, VARIANT Count, VARIANT Type, long lcid, IDispatch** RHS) override;
   STDMETHODIMP get_Count(long* RHS) override;
   STDMETHODIMP get_Item(VARIANT Index, IDispatch** RHS) override;
   STDMETHODIMP get__Default(VARIANT Index, IDispatch** RHS) override;
 
  protected:
   const char* ObjectName() const override { return m_worksheetsOnly ? "Worksheets" : "Sheets"; }
+  const char16_t* ObjectName16() const { return m_worksheetsOnly ? u"Worksheets" : u"Sheets"; }
 
  private:
   ~CSheetsObject() override = default;

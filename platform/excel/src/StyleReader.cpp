@@ -179,7 +179,29 @@ std::vector<CCellFormat> ReadFormats(const CXmlPart& part, pugi::xml_node list, 
   return formats;
 }
 
+template <size_t N>
+const char* NameOf(const NameValue (&table)[N], int32_t value) {
+  for (const auto& entry : table)
+    if (entry.value == value) return entry.name;
+  return nullptr;
+}
+
 }  // namespace
+
+const char* CStyleReader::PatternName(int32_t pattern) { return NameOf(kPatterns, pattern); }
+const char* CStyleReader::HorizontalName(int32_t alignment) { return NameOf(kHorizontal, alignment); }
+const char* CStyleReader::VerticalName(int32_t alignment) { return NameOf(kVertical, alignment); }
+const char* CStyleReader::UnderlineName(int32_t underline) { return NameOf(kUnderline, underline); }
+
+const char* CStyleReader::BorderStyleName(int32_t lineStyle, int32_t weight) {
+  if (lineStyle == xlLineStyleNone) return nullptr;
+  for (const auto& entry : kBorderStyles)
+    if (entry.lineStyle == lineStyle && entry.weight == weight) return entry.name;
+  // A weight the style has no name for: the style's first name (double lines have one weight).
+  for (const auto& entry : kBorderStyles)
+    if (entry.lineStyle == lineStyle) return entry.name;
+  return "thin";
+}
 
 CColor CStyleReader::ReadColor(pugi::xml_node color, const CColorResolver& colors, bool background) {
   CColorResolver::Spec spec;

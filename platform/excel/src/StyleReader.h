@@ -19,6 +19,13 @@ class CStyleReader {
   static CBorderLine ReadBorderLine(const CXmlPart& part, pugi::xml_node line, const CColorResolver& colors);
   // The Excel pattern of a patternType name; throws CXlError for an unknown name.
   static int32_t ReadPattern(const CXmlPart& part, pugi::xml_node pattern);
+
+  // The file's names of Excel's constants, for writing (null for a value without one).
+  static const char* PatternName(int32_t pattern);
+  static const char* BorderStyleName(int32_t lineStyle, int32_t weight);
+  static const char* HorizontalName(int32_t alignment);
+  static const char* VerticalName(int32_t alignment);
+  static const char* UnderlineName(int32_t underline);
 };
 
 }  // namespace gm::xl

@@ -138,7 +138,7 @@ void CWorkbook::SaveAs(const std::u16string& path) {
   // What was saved is what the next save starts from.
   m_package = std::move(saved);
   m_path = path;
-  for (auto& sheet : m_sheets) sheet->m_changed.clear();
+  for (auto& sheet : m_sheets) sheet->MarkSaved();
   m_changed = false;
 }
 

@@ -72,6 +72,31 @@ IDispatch* CWorkbookObject::SheetObject(size_t index) {
 
 void CWorkbookObject::Forget(CWorksheetObject* sheet) { m_worksheets.erase(sheet->Index()); }
 
+namespace {
+
+// The sheet objects from the position on stand one place further.
+template <class T>
+void Renumber(std::map<size_t, T*>& objects, size_t position) {
+  std::map<size_t, T*> renumbered;
+  for (auto [index, object] : objects) {
+    size_t moved = index >= position ? index + 1 : index;
+    object->Renumber(moved);
+    renumbered[moved] = object;
+  }
+  objects = std::move(renumbered);
+}
+
+}  // namespace
+
+Ref<CWorksheetObject> CWorkbookObject::AddWorksheet(size_t position, std::u16string name) {
+  m_model->AddSheet(position, std::move(name));
+  Renumber(m_worksheets, position);
+  Renumber(m_charts, position);
+  Changed();
+  Activate(position);
+  return Worksheet(position);
+}
+
 void CWorkbookObject::Forget(CChartObject* chart) {
   for (auto it = m_charts.begin(); it != m_charts.end(); ++it)
     if (it->second == chart) {

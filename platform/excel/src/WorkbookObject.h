@@ -34,6 +34,9 @@ class CWorkbookObject final : public CAutomationObject<Excel::_Workbook> {
   IDispatch* SheetObject(size_t index);
   void Forget(CWorksheetObject* sheet);
   void Forget(CChartObject* chart);
+  // Adds a new worksheet at the position and activates it; the objects of the sheets
+  // after it keep their sheets.
+  Ref<CWorksheetObject> AddWorksheet(size_t position, std::u16string name);
   // The sheet's position among all sheets, or among the worksheets only.
   std::optional<size_t> FindSheet(const VARIANT& index, bool worksheetsOnly) const;
 

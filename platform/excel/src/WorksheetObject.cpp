@@ -22,6 +22,11 @@ bool BareNameMatches(const CDefinedName& name, std::u16string_view text) {
 
 }  // namespace
 
+bool ValidSheetName(const std::u16string& name) {
+  if (name.empty() || name.size() > 31 || name.front() == u'\'' || name.back() == u'\'' || name == u"History") return false;
+  return name.find_first_of(u":\\/?*[]") == std::u16string::npos;
+}
+
 CWorksheetObject::CWorksheetObject(CWorkbookObject* book, size_t index) : m_book(book), m_index(index) {}
 
 CWorksheetObject::~CWorksheetObject() { m_book->Forget(this); }
@@ -106,6 +111,20 @@ STDMETHODIMP CWorksheetObject::get_Index(long, long* RHS) {
 STDMETHODIMP CWorksheetObject::get_Name(BSTR* RHS) {
   if (!IsLive()) return FailDisconnected();
   return PutText(Model().Name(), RHS);
+}
+
+STDMETHODIMP CWorksheetObject::put_Name(BSTR RHS) {
+  if (!IsLive()) return FailDisconnected();
+  std::u16string name = RHS ? std::u16string(RHS) : std::u16string();
+  if (!ValidSheetName(name))
+    return Fail(kExcelError, u"You typed an invalid name for a sheet or chart: it must have 1 to 31 characters, none of "
+                             u": \\ / ? * [ ], and must not begin or end with an apostrophe.");
+  CWorksheet* other = m_book->Model().FindSheet(name);
+  if (other && other != &Model()) return Fail(kExcelError, u"That name is already taken. Try a different one.");
+  if (Model().Name() == name) return S_OK;
+  Model().SetName(std::move(name));
+  m_book->Changed();
+  return S_OK;
 }
 
 STDMETHODIMP CWorksheetObject::get_Names(Excel::Names** RHS) {

@@ -6,6 +6,9 @@ namespace gm::xl {
 
 enum class RangeMode { Cells, Rows, Columns };
 
+// Whether Excel takes the text as a sheet's name.
+bool ValidSheetName(const std::u16string& name);
+
 class CWorksheetObject final : public CAutomationObject<Excel::_Worksheet> {
  public:
   CWorksheetObject(CWorkbookObject* book, size_t index);
@@ -15,6 +18,7 @@ class CWorksheetObject final : public CAutomationObject<Excel::_Worksheet> {
   CWorkbookObject& Book() const { return *m_book; }
   CWorksheet& Model() const;
   size_t Index() const { return m_index; }
+  void Renumber(size_t index) { m_index = index; }
   bool IsActive() const;
 
   Ref<CRangeObject> MakeRange(std::vector<RangeRef> areas, RangeMode mode = RangeMode::Cells);
@@ -38,6 +42,7 @@ class CWorksheetObject final : public CAutomationObject<Excel::_Worksheet> {
   STDMETHODIMP raw_Evaluate(VARIANT Name, long lcid, VARIANT* RHS) override;
   STDMETHODIMP get_Index(long lcid, long* RHS) override;
   STDMETHODIMP get_Name(BSTR* RHS) override;
+  STDMETHODIMP put_Name(BSTR RHS) override;
   STDMETHODIMP get_Names(Excel::Names** RHS) override;
   STDMETHODIMP get_PageSetup(Excel::PageSetup** RHS) override;
   STDMETHODIMP get_Range(VARIANT Cell1, VARIANT Cell2, Excel::Range** RHS) override;
@@ -62,6 +67,8 @@ class CWorksheetObject final : public CAutomationObject<Excel::_Worksheet> {
 class CChartObject final : public CAutomationObject<Excel::_Chart> {
  public:
   CChartObject(CWorkbookObject* book, size_t index);
+
+  void Renumber(size_t index) { m_index = index; }
 
   STDMETHODIMP get_Application(Excel::_Application** RHS) override;
   STDMETHODIMP get_Parent(IDispatch** RHS) override;

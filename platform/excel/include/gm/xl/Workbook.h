@@ -53,6 +53,10 @@ class CWorkbook {
   void SetActiveSheet(size_t index) { m_activeSheet = index; }
 
   const CStyleTable& Styles() const { return m_styles; }
+  // For formats set through automation (new entries are written on saving).
+  CStyleTable& EditStyles() { return m_styles; }
+  // A new empty worksheet at the position (WorksheetEdit.cpp).
+  CWorksheet& AddSheet(size_t position, std::u16string name);
   const CRichString& String(int32_t index) const { return m_strings.at(static_cast<size_t>(index)); }
   int32_t AddString(std::u16string text);
   const CRunFont& RunFont(int32_t index) const { return m_runFonts.at(static_cast<size_t>(index)); }
@@ -74,6 +78,7 @@ class CWorkbook {
   friend class CWorkbookReader;
   friend class CWorkbookSaver;
   friend class CSheetReader;
+  friend class CWorksheet;
   CWorkbook() = default;
   void WriteFile(const std::u16string& path, const CPackage& package) const;
 

@@ -5,6 +5,7 @@
 #include <gm/xl/CellRef.h>
 #include <gm/xl/CellRows.h>
 #include <gm/xl/Constants.h>
+#include <gm/xl/SheetEdits.h>
 #include <gm/xl/StyleTable.h>
 
 #include <map>
@@ -91,6 +92,26 @@ class CWorksheet {
   void ClearContents(CellRef cell);
   const std::set<uint64_t>& ChangedCells() const { return m_changed; }
 
+  // Formats, layout, comments and moves made through automation (WorksheetEdit.cpp),
+  // written back on saving. Moves and merges that Excel refuses give false and why.
+  void SetFormatIndex(CellRef cell, uint32_t style);
+  void SetName(std::u16string name);
+  void SetColumnWidth(int32_t col, double width);  // characters, as stored in the file
+  void SetRowHeight(int32_t row, double points);   // below 0: the standard height
+  void Merge(const RangeRef& area);                // unmerges the merged areas it overlaps
+  // The cells of the area and those beyond it in its rows (right) or columns (down)
+  // move by the area's size; formulas, merged areas, comments and row heights follow.
+  bool InsertCells(const RangeRef& area, bool down, std::u16string& why);
+  // The area's cells go; those beyond move up or left into their place.
+  bool DeleteCells(const RangeRef& area, bool up, std::u16string& why);
+  // Comments by cell key; an empty text is a comment without text.
+  const std::map<uint64_t, std::u16string>& Comments() const;
+  void SetComment(CellRef cell, const std::optional<std::u16string>& text);
+  void RemoveHyperlinks(const RangeRef& area);
+  const CSheetEdits& Edits() const { return m_edits; }
+  // After saving: nothing is left to write.
+  void MarkSaved();
+
   // Geometry in points, as Range.Width, Height, Left and Top report it; hidden columns
   // and rows are 0 wide or high.
   double ColumnWidth(int32_t col) const;
@@ -120,6 +141,7 @@ class CWorksheet {
   friend class CSheetReader;
   friend class CWorkbookReader;
   friend class CWorkbook;
+  friend class CWorkbookSaver;
 
   const CColumnInfo* Column(int32_t col) const;
   double ColumnPixels(int32_t col) const;
@@ -128,6 +150,8 @@ class CWorksheet {
   CCell& Touch(CellRef cell);
   const CBorderLine& ResolveEdge(CellRef cell, CellEdge edge) const;
   void ResolveEdges() const;
+  // Moves cells, merged areas, comments, row heights and the references to them.
+  bool ApplyMove(const CCellMove& move, std::u16string& why);
 
   CWorkbook& m_workbook;
   std::u16string m_name;
@@ -157,6 +181,7 @@ class CWorksheet {
     std::vector<uint32_t> codes;
   };
   mutable CEdgeTable m_edges;
+  mutable CSheetEdits m_edits;
 };
 
 }  // namespace gm::xl
