@@ -1,82 +1,14 @@
 // ExcelUtils: the late-bound connection to Excel through three dispatch drivers.
 #include "ExcelUtils.h"
 
+#include "ExcelUtilsDispatch.h"
+
 #include <afxwin.h>
 #include <comdef.h>
 #include <winbase.h>
 #include <winuser.h>
 
-namespace {
-
-// Excel's dispatch ids of the members used here.
-constexpr DISPID kWorkbooks = 0x23C;
-constexpr DISPID kActiveWorkbook = 0x134;
-constexpr DISPID kVisible = 0x22E;
-constexpr DISPID kVersion = 0x188;
-constexpr DISPID kHwnd = 0x79E;
-constexpr DISPID kQuit = 0x12E;
-constexpr DISPID kCount = 0x76;
-constexpr DISPID kItem = 0xAA;
-constexpr DISPID kAdd = 0xB5;
-constexpr DISPID kOpen = 0x2AA;
-constexpr DISPID kFullName = 0x121;
-constexpr DISPID kName = 0x6E;
-constexpr DISPID kPath = 0x123;
-constexpr DISPID kActiveSheet = 0x133;
-constexpr DISPID kWorksheets = 0x1EE;
-constexpr DISPID kBuiltinDocumentProperties = 0x498;
-constexpr DISPID kActivate = 0x130;
-constexpr DISPID kRange = 0xC5;
-constexpr DISPID kSelect = 0xEB;
-constexpr DISPID kDefault = 0;
-
-const COleVariant& Missing() {
-  static const COleVariant missing(static_cast<LONG>(DISP_E_PARAMNOTFOUND), VT_ERROR);
-  return missing;
-}
-
-// Runs Excel calls under the class's exception rule: a class-library exception is
-// reported with its status, a COM-support error is swallowed; either gives `failure`.
-template <class Result, class Body>
-Result Guarded(Result failure, Body body) {
-  try {
-    return body();
-  } catch (CException* e) {
-    ExcelUtils::ReportOleException(COleException::Process(e));
-    e->Delete();
-  } catch (const _com_error&) {
-  }
-  return failure;
-}
-
-// A dispatch property of a driver's object, in a new driver.
-void GetObject(COleDispatchDriver& from, DISPID id, COleDispatchDriver& to) {
-  LPDISPATCH object = nullptr;
-  from.InvokeHelper(id, DISPATCH_PROPERTYGET, VT_DISPATCH, &object, nullptr);
-  to.AttachDispatch(object);
-}
-
-CString GetText(COleDispatchDriver& from, DISPID id) {
-  CString text;
-  from.InvokeHelper(id, DISPATCH_PROPERTYGET, VT_BSTR, &text, nullptr);
-  return text;
-}
-
-long GetCount(COleDispatchDriver& collection) {
-  long count = 0;
-  collection.InvokeHelper(kCount, DISPATCH_PROPERTYGET, VT_I4, &count, nullptr);
-  return count;
-}
-
-void GetItem(COleDispatchDriver& collection, long index, COleDispatchDriver& item) {
-  static const BYTE params[] = VTS_VARIANT;
-  COleVariant key(index);
-  LPDISPATCH object = nullptr;
-  collection.InvokeHelper(kItem, DISPATCH_PROPERTYGET, VT_DISPATCH, &object, params, &key);
-  item.AttachDispatch(object);
-}
-
-}  // namespace
+using namespace excelutils;
 
 COleDispatchDriver ExcelUtils::m_excelApp;
 COleDispatchDriver ExcelUtils::m_workbook;
@@ -242,20 +174,18 @@ bool ExcelUtils::ActivateWorksheet(LPCTSTR pszName) {
   return Guarded(false, [&] {
     // The current workbook's sheets: Excel's active workbook may be another one.
     if (!m_workbook.m_lpDispatch) GetObject(m_excelApp, kActiveWorkbook, m_workbook);
-    COleDispatchDriver worksheets;
+    COleDispatchDriver worksheets, worksheet;
     GetObject(m_workbook, kWorksheets, worksheets);
-    const long count = GetCount(worksheets);
-    for (long index = 1; index <= count; ++index) {
-      COleDispatchDriver worksheet;
-      GetItem(worksheets, index, worksheet);
-      if (GetText(worksheet, kName).CompareNoCase(pszName) != 0) continue;
-      m_worksheet = worksheet;
-      m_worksheet.SetProperty(kVisible, VT_I4, 1L);
-      m_worksheet.InvokeHelper(kActivate, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
-      return true;
-    }
-    return false;
+    if (!FindByName(worksheets, pszName, worksheet)) return false;
+    ShowAndActivate(worksheet);
+    return true;
   });
+}
+
+void ExcelUtils::ShowAndActivate(COleDispatchDriver& worksheet) {
+  m_worksheet = worksheet;
+  m_worksheet.SetProperty(kVisible, VT_I4, 1L);
+  m_worksheet.InvokeHelper(kActivate, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
 }
 
 bool ExcelUtils::OpenAndSelect(LPCTSTR pszPath, LPCTSTR pszSheet, LPCTSTR pszRange, long nUpdateLinks, long nReadOnly) {
@@ -264,11 +194,8 @@ bool ExcelUtils::OpenAndSelect(LPCTSTR pszPath, LPCTSTR pszSheet, LPCTSTR pszRan
   if (!ActivateWorksheet(pszSheet)) return false;
   if (!pszRange || !*pszRange) return true;
   return Guarded(false, [&] {
-    static const BYTE params[] = VTS_VARIANT VTS_VARIANT;
-    COleVariant cell(pszRange);
-    LPDISPATCH object = nullptr;
-    m_worksheet.InvokeHelper(kRange, DISPATCH_PROPERTYGET, VT_DISPATCH, &object, params, &cell, &Missing());
-    COleDispatchDriver range(object);
+    COleDispatchDriver range;
+    GetRange(m_worksheet, pszRange, range);
     range.InvokeHelper(kSelect, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
     return true;
   });
