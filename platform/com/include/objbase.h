@@ -29,6 +29,11 @@ STDAPI StringFromCLSID(REFCLSID rclsid, LPOLESTR* lplpsz);
 STDAPI CLSIDFromString(LPCOLESTR lpsz, LPCLSID pclsid);
 STDAPI IIDFromString(LPCOLESTR lpsz, LPIID lpiid);
 
+// ---- The running object table ----
+STDAPI CreateBindCtx(DWORD reserved, LPBC* ppbc);
+STDAPI GetRunningObjectTable(DWORD reserved, LPRUNNINGOBJECTTABLE* pprot);
+STDAPI CreateFileMoniker(LPCOLESTR lpszPathName, LPMONIKER* ppmk);
+
 // ---- Classes: ProgIDs, class objects and instances ----
 // Where a class may run. The platform's own classes (the stand-in Excel) count as
 // local servers, as the real applications are; registered modules are in-process servers.

@@ -1,4 +1,5 @@
-// IMalloc: the task allocator's interface.
+// IMalloc: the task allocator's interface; the running object table with its monikers
+// and bind contexts.
 #pragma once
 #include <unknwn.h>
 
@@ -55,3 +56,48 @@ struct IStream : public ISequentialStream {
   STDMETHOD(Clone)(IStream** ppstm) PURE;
 };
 typedef IStream* LPSTREAM;
+
+struct IRunningObjectTable;
+
+extern "C" const IID IID_IBindCtx;
+extern "C" const IID IID_IMoniker;
+extern "C" const IID IID_IEnumMoniker;
+extern "C" const IID IID_IRunningObjectTable;
+
+// A bind context: here only the way to the running object table.
+struct IBindCtx : public IUnknown {
+  STDMETHOD(GetRunningObjectTable)(IRunningObjectTable** pprot) PURE;
+};
+typedef IBindCtx* LPBC;
+typedef IBindCtx* LPBINDCTX;
+
+// A name of an object: a file moniker's path, or "!" and the class id of an application
+// that registered itself as active.
+struct IMoniker : public IUnknown {
+  // The text in a new task-allocator string (CoTaskMemFree).
+  STDMETHOD(GetDisplayName)(IBindCtx* pbc, IMoniker* pmkToLeft, LPOLESTR* ppszDisplayName) PURE;
+  // S_OK when the other moniker names the same object, else S_FALSE.
+  STDMETHOD(IsEqual)(IMoniker* pmkOtherMoniker) PURE;
+};
+typedef IMoniker* LPMONIKER;
+
+struct IEnumMoniker : public IUnknown {
+  STDMETHOD(Next)(ULONG celt, IMoniker** rgelt, ULONG* pceltFetched) PURE;
+  STDMETHOD(Skip)(ULONG celt) PURE;
+  STDMETHOD(Reset)() PURE;
+  STDMETHOD(Clone)(IEnumMoniker** ppenum) PURE;
+};
+typedef IEnumMoniker* LPENUMMONIKER;
+
+#define ROTFLAGS_REGISTRATIONKEEPSALIVE 0x1
+
+// The objects that run, by moniker; active objects (RegisterActiveObject) are in it too.
+struct IRunningObjectTable : public IUnknown {
+  STDMETHOD(Register)(DWORD grfFlags, IUnknown* punkObject, IMoniker* pmkObjectName, DWORD* pdwRegister) PURE;
+  STDMETHOD(Revoke)(DWORD dwRegister) PURE;
+  STDMETHOD(IsRunning)(IMoniker* pmkObjectName) PURE;
+  STDMETHOD(GetObject)(IMoniker* pmkObjectName, IUnknown** ppunkObject) PURE;
+  // The monikers of what runs now, in registration order.
+  STDMETHOD(EnumRunning)(IEnumMoniker** ppenumMoniker) PURE;
+};
+typedef IRunningObjectTable* LPRUNNINGOBJECTTABLE;

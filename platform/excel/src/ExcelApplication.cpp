@@ -24,18 +24,12 @@ namespace gm::xl {
 namespace {
 
 constexpr const char16_t* kMainWindowClass = u"XLMAIN";
+constexpr const char16_t* kDeskWindowClass = u"XLDESK";
 
 // The Excel instances that run, oldest first.
 std::vector<CExcelApplication*>& Instances() {
   static auto* instances = new std::vector<CExcelApplication*>;
   return *instances;
-}
-
-bool RegisterWindowClass() {
-  WNDCLASSW cls{};
-  cls.lpfnWndProc = DefWindowProcW;
-  cls.lpszClassName = kMainWindowClass;
-  return RegisterClassW(&cls) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 std::u16string AbsolutePath(const std::u16string& path) {
@@ -45,6 +39,13 @@ std::u16string AbsolutePath(const std::u16string& path) {
 }
 
 }  // namespace
+
+bool RegisterExcelWindowClass(const char16_t* name, WNDPROC procedure) {
+  WNDCLASSW cls{};
+  cls.lpfnWndProc = procedure;
+  cls.lpszClassName = name;
+  return RegisterClassW(&cls) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
 
 CExcelApplication::CExcelApplication() = default;
 
@@ -70,9 +71,12 @@ void CExcelApplication::Run() {
   m_versionText = ExcelVersionSetting();
   m_version = std::max(1, _wtoi(m_versionText.c_str()));
   m_caption = DefaultCaption();
-  if (RegisterWindowClass())
+  if (RegisterExcelWindowClass(kMainWindowClass, DefWindowProcW))
     m_window = CreateWindowExW(0, kMainWindowClass, m_caption.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+  // The workbooks' windows live in the desk area of the main window, as in Excel.
+  if (m_window && RegisterExcelWindowClass(kDeskWindowClass, DefWindowProcW))
+    m_desk = CreateWindowExW(0, kDeskWindowClass, u"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, m_window, nullptr, nullptr, nullptr);
   Instances().push_back(this);
   m_commandBars = MakeRef<CCommandBarsObject>(this);
   m_addIns = std::make_unique<CAddInHost>(this);
@@ -135,6 +139,7 @@ HRESULT CExcelApplication::OpenWorkbook(const std::u16string& path, bool readOnl
     return Fail(kExcelError, fault.Message());
   }
   workbook = MakeRef<CWorkbookObject>(this, std::move(model), name, fullName, readOnly);
+  workbook->Announce();
   m_workbooks.push_back(workbook);
   workbook->Activate(workbook->Model().ActiveSheet());
   return S_OK;

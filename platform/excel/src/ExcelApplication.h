@@ -3,9 +3,14 @@
 #pragma once
 #include "ExcelObjects.h"
 
+#include <windows.h>
+
 #include <memory>
 
 namespace gm::xl {
+
+// Registers one of Excel's window classes (once per process).
+bool RegisterExcelWindowClass(const char16_t* name, WNDPROC procedure);
 
 class CExcelApplication final : public CAutomationObject<Excel::_Application> {
  public:
@@ -35,6 +40,9 @@ class CExcelApplication final : public CAutomationObject<Excel::_Application> {
   int Ask(const std::u16string& text, UINT type);
   // The file a person picks in the Save As dialog; empty when cancelled.
   std::u16string AskSaveAsFile(const std::u16string& suggestion);
+
+  // The parent of the workbooks' windows; null when the main window could not be made.
+  HWND DeskWindow() const { return m_desk; }
 
   CAddInHost& AddIns() { return *m_addIns; }
   CCommandBarsObject* CommandBars();
@@ -92,6 +100,7 @@ class CExcelApplication final : public CAutomationObject<Excel::_Application> {
   bool m_editDirectlyInCell = true;
   std::u16string m_caption;
   HWND m_window = nullptr;
+  HWND m_desk = nullptr;
   DWORD m_runningCookie = 0;
   int m_nextBook = 1;
   std::vector<Ref<CWorkbookObject>> m_workbooks;

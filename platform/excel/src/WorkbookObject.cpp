@@ -3,6 +3,7 @@
 #include <gm/NativePath.h>
 #include <gm/Utf.h>
 #include <gm/xl/XlError.h>
+#include <oleacc.h>
 #include <tchar.h>
 #include <winbase.h>
 #include <winuser.h>
@@ -36,13 +37,56 @@ DATE Now() {
   return date;
 }
 
+constexpr const char16_t* kWorkbookWindowClass = u"EXCEL7";
+
+// A workbook window answers accessibility's request for its native object with its
+// Window object.
+LRESULT CALLBACK WorkbookWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_NATIVEOM) {
+    auto* book = reinterpret_cast<CWorkbookObject*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!book || !book->IsOpen()) return 0;
+    Ref<CWindowObject> window = MakeRef<CWindowObject>(book);
+    return LresultFromObject(IID_IDispatch, wParam, static_cast<Excel::Window*>(window.Get()));
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void RevokeRunningFile(DWORD cookie) {
+  IRunningObjectTable* table = nullptr;
+  if (FAILED(GetRunningObjectTable(0, &table))) return;
+  table->Revoke(cookie);
+  table->Release();
+}
+
 }  // namespace
 
 CWorkbookObject::CWorkbookObject(CExcelApplication* app, std::unique_ptr<CWorkbook> model, std::u16string name,
                                  std::u16string fullName, bool readOnly)
-    : m_app(app), m_model(std::move(model)), m_name(std::move(name)), m_fullName(std::move(fullName)), m_readOnly(readOnly) {}
+    : m_app(app), m_model(std::move(model)), m_name(std::move(name)), m_fullName(std::move(fullName)), m_readOnly(readOnly) {
+  if (app->DeskWindow() && RegisterExcelWindowClass(kWorkbookWindowClass, WorkbookWindowProc)) {
+    m_window = CreateWindowExW(0, kWorkbookWindowClass, m_name.c_str(), WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, app->DeskWindow(),
+                               nullptr, nullptr, nullptr);
+    if (m_window) SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  }
+}
 
-CWorkbookObject::~CWorkbookObject() = default;
+CWorkbookObject::~CWorkbookObject() {
+  if (m_runningCookie) RevokeRunningFile(m_runningCookie);
+  if (m_window && IsWindow(m_window)) DestroyWindow(m_window);
+}
+
+void CWorkbookObject::Announce() {
+  if (m_runningCookie) RevokeRunningFile(m_runningCookie);
+  m_runningCookie = 0;
+  IRunningObjectTable* table = nullptr;
+  IMoniker* moniker = nullptr;
+  if (IsOpen() && !m_fullName.empty() && SUCCEEDED(GetRunningObjectTable(0, &table)) &&
+      SUCCEEDED(CreateFileMoniker(m_fullName.c_str(), &moniker)) &&
+      FAILED(table->Register(0, static_cast<Excel::_Workbook*>(this), moniker, &m_runningCookie)))
+    m_runningCookie = 0;
+  if (moniker) moniker->Release();
+  if (table) table->Release();
+}
 
 void CWorkbookObject::Changed() {
   m_saved = false;
@@ -133,6 +177,10 @@ void CWorkbookObject::Discard() {
   if (!IsOpen()) return;
   Ref<CWorkbookObject> self(this);  // the Excel's list may hold the last reference
   CExcelApplication* app = m_app;
+  if (m_runningCookie) RevokeRunningFile(m_runningCookie);
+  m_runningCookie = 0;
+  if (m_window && IsWindow(m_window)) DestroyWindow(m_window);
+  m_window = nullptr;
   m_model.reset();
   app->WorkbookClosed(this);
 }
@@ -164,6 +212,7 @@ HRESULT CWorkbookObject::SaveTo(const std::u16string& path, bool copy) {
   m_readOnly = false;
   m_saved = true;
   m_savedAt = Now();
+  Announce();
   m_app->StateChanged();
   return S_OK;
 }

@@ -48,6 +48,9 @@ class CWorkbookObject final : public CAutomationObject<Excel::_Workbook> {
   void Activate(size_t sheet);
   // Closes without asking (changes are lost).
   void Discard();
+  // Registers the workbook's file in the running object table, as Excel does for the
+  // documents it has open (a workbook never saved has no file to name it).
+  void Announce();
   // Closes, asking about unsaved changes when saveChanges is not given and alerts are
   // shown; false when the user cancelled.
   HRESULT CloseAsking(std::optional<bool> saveChanges, const std::u16string& fileName, bool& closed);
@@ -98,6 +101,9 @@ class CWorkbookObject final : public CAutomationObject<Excel::_Workbook> {
   bool m_readOnly;
   bool m_saved = true;
   std::optional<DATE> m_savedAt;
+  DWORD m_runningCookie = 0;
+  // The workbook's window ("EXCEL7"), which hands out its Window object to accessibility.
+  HWND m_window = nullptr;
   std::map<size_t, CWorksheetObject*> m_worksheets;
   std::map<size_t, CChartObject*> m_charts;
   std::map<size_t, std::shared_ptr<const CConditionalFormats>> m_conditionalFormats;

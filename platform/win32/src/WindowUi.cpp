@@ -128,6 +128,27 @@ HWND GetWindow(HWND hWnd, UINT uCmd) {
   }
 }
 
+namespace {
+
+bool EnumDescendants(HWND parent, WNDENUMPROC callback, LPARAM lParam) {
+  for (HWND child : ChildWindows(parent)) {
+    if (!callback(child, lParam)) return false;
+    if (!EnumDescendants(child, callback, lParam)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+BOOL EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam) {
+  if (!lpEnumFunc || !IsWindow(hWndParent)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  EnumDescendants(hWndParent, lpEnumFunc, lParam);
+  return TRUE;
+}
+
 HWND GetParent(HWND hWnd) {
   auto window = gm::win::LookUpWindow(hWnd);
   if (!window || window->parent == HWND_MESSAGE) return nullptr;

@@ -357,3 +357,34 @@ TEST(WindowsAcrossModules, AModulesWindowIsFoundByClassAndCaptionAndTakesRecords
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<HWND> g_enumerated;
+
+BOOL CALLBACK CollectUntilStop(HWND hwnd, LPARAM stopAt) {
+  g_enumerated.push_back(hwnd);
+  return reinterpret_cast<HWND>(stopAt) != hwnd;
+}
+
+TEST_F(WindowMessages, ChildWindowsAreEnumeratedDepthFirstUntilTheCallbackStops) {
+  HWND top = Create(_T("Top"));
+  HWND first = Create(_T("First"), WS_CHILD, top);
+  HWND inner = Create(_T("Inner"), WS_CHILD, first);
+  HWND second = Create(_T("Second"), WS_CHILD, top);
+  HWND other = Create(_T("Other"));
+  g_enumerated.clear();
+  EXPECT_TRUE(EnumChildWindows(top, CollectUntilStop, 0));
+  EXPECT_EQ(g_enumerated, (std::vector<HWND>{first, inner, second})) << "each child before its own children";
+  g_enumerated.clear();
+  EnumChildWindows(top, CollectUntilStop, reinterpret_cast<LPARAM>(inner));
+  EXPECT_EQ(g_enumerated, (std::vector<HWND>{first, inner})) << "FALSE stops the enumeration";
+  g_enumerated.clear();
+  EXPECT_TRUE(EnumChildWindows(other, CollectUntilStop, 0));
+  EXPECT_TRUE(g_enumerated.empty());
+  EXPECT_FALSE(EnumChildWindows(other, nullptr, 0));
+  DestroyWindow(other);
+  EXPECT_FALSE(EnumChildWindows(other, CollectUntilStop, 0)) << "a window that is gone";
+}
+
+}  // namespace

@@ -174,6 +174,10 @@ HWND GetTopWindow(HWND hWnd);
 int GetDlgCtrlID(HWND hWnd);
 // The class name the window was created with; the count copied.
 int GetClassNameW(HWND hWnd, LPWSTR lpClassName, int nMaxCount);
+typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
+// Every descendant of the window, each before its own children, until the callback
+// returns FALSE.
+BOOL EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam);
 
 // A window's rectangle in screen coordinates, its client area from 0,0; a child's
 // position is relative to its parent's client area. Windows have no frames here:
