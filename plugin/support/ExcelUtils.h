@@ -129,6 +129,15 @@ class ExcelUtils {
   static bool ActivateWorksheetByIndex(long nIndex);
   static bool SetApplicationFlag(DISPID dispid, bool bValue);
   static bool QueryParentRange(COleDispatchDriver& object, COleDispatchDriver& range);
+  // The display names of the running object table's monikers (ExcelUtilsWindows.cpp).
+  static bool ListRunningObjects(CStringArray& names);
+  // Excel's main window, found by a caption set for the search.
+  static HWND FindExcelMainWindow();
+  // For EnumChildWindows: a workbook window ("EXCEL7") gives the connection through
+  // its window object; the enumeration then stops.
+  static BOOL CALLBACK AttachThroughWindow(HWND hWnd, LPARAM lParam);
+  // Set when AttachThroughWindow found the connection.
+  static bool m_bAttachedThroughWindow;
 
   static COleDispatchDriver m_excelApp;
   static COleDispatchDriver m_workbook;

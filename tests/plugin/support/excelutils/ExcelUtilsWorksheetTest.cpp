@@ -275,6 +275,35 @@ TEST_F(WorksheetData, ChangesAreSavedAndReadBackByAnotherReader) {
             "=Data!B2*2 total\n");
 }
 
+TEST_F(WorksheetData, RunningObjectsAndExcelsWindows) {
+  CStringArray names;
+  ASSERT_TRUE(ExcelUtils::ListRunningObjects(names));
+  std::vector<std::string> listed;
+  for (INT_PTR i = 0; i < names.GetSize(); ++i) listed.push_back(gm::ToUtf8(static_cast<LPCTSTR>(names[i])));
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0], "!{00024500-0000-0000-C000-000000000046}") << "the running Excel";
+  EXPECT_NE(listed[1].find("/worksheet_data.xlsx"), std::string::npos) << "its open workbook, by its file";
+
+  long hwnd = 0;
+  ExcelUtils::m_excelApp.GetProperty(0x79E, VT_I4, &hwnd);
+  HWND main = ExcelUtils::FindExcelMainWindow();
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(main), static_cast<uintptr_t>(hwnd));
+  CString caption;
+  ExcelUtils::m_excelApp.GetProperty(0x8B, VT_BSTR, &caption);
+  EXPECT_EQ(gm::ToUtf8(static_cast<LPCTSTR>(caption)), "Excel") << "Excel's own caption is back";
+
+  // A connection found again from the window alone, as for an Excel started elsewhere.
+  ExcelUtils::ReleaseExcel();
+  ExcelUtils::m_bAttachedThroughWindow = false;
+  EnumChildWindows(main, ExcelUtils::AttachThroughWindow, 0);
+  EXPECT_TRUE(ExcelUtils::m_bAttachedThroughWindow);
+  ASSERT_NE(ExcelUtils::m_workbook.m_lpDispatch, nullptr);
+  CString book;
+  ExcelUtils::m_workbook.GetProperty(0x6E, VT_BSTR, &book);
+  EXPECT_EQ(gm::ToUtf8(static_cast<LPCTSTR>(book)), "worksheet_data.xlsx");
+  EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+}
+
 TEST(FormatQueues, AppliesTwentyAddressesAtATime) {
   struct Case {
     int addresses;
