@@ -1,6 +1,8 @@
 #include "XlsxWorkbook.h"
 
 #include "../../../platform/excel/src/ConditionalFormats.h"
+#include "../../../platform/excel/src/HyperlinksObject.h"
+#include "../../../platform/excel/src/WorkbookSaver.h"
 
 #include <gm/xl/Drawing.h>
 #include <gm/xl/Workbook.h>
@@ -26,6 +28,11 @@ void ReadWorkbook(gm::xl::CPackage package) {
         ReadSheetDrawings(*book, sheet);
       } catch (const CXlError&) {
       }
+      try {
+        sheet.Comments();
+        SheetHyperlinks(sheet);
+      } catch (const CXlError&) {
+      }
       for (const auto& [key, cell] : sheet.Cells()) {
         if (++asked > 2000) return;
         CellRef at = CellRef::FromKey(key);
@@ -39,6 +46,12 @@ void ReadWorkbook(gm::xl::CPackage package) {
         sheet.RowHeight(at.row);
       }
     }
+    // Saving a change reads the stylesheet, the comments and the legacy drawing again.
+    if (book->SheetCount() && book->Sheet(0).IsWorksheet()) {
+      book->Sheet(0).SetComment({1, 1}, u"fuzz");
+      book->Sheet(0).SetRowHeight(2, 30);
+      CWorkbookSaver::Build(*book);
+    }
   } catch (const CXlError&) {
   }
 }
@@ -47,7 +60,7 @@ std::vector<std::pair<std::string, std::string>> FixtureWorkbooks(Seeds& seeds) 
   const std::string folder = seeds.ScratchFolder();
   const char* names[] = {"automation", "styles", "rich_text", "formulas", "merged", "print_area", "with_drawing", "drawings",
                          "theme_colors", "indexed_colors", "openpyxl_quirks", "shared_formulas", "date_cells", "conditional_formats",
-                         "conditional_formats_openpyxl"};
+                         "conditional_formats_openpyxl", "worksheet_data"};
   std::string command = "/usr/bin/python3 '" + std::string(GRIDMERE_SOURCE_DIR) + "/tests/fixtures/xlsx/make_fixtures.py' '" + folder + "'";
   for (const char* name : names) command += std::string(" ") + name + ".xlsx";
   if (std::system(command.c_str()) != 0) {
