@@ -1,5 +1,6 @@
 #include "ConditionalFormats.h"
 
+#include "NameTable.h"
 #include "StyleReader.h"
 #include "XmlPart.h"
 
@@ -15,11 +16,6 @@
 namespace gm::xl {
 namespace {
 
-struct NameValue {
-  const char* name;
-  int32_t value;
-};
-
 constexpr NameValue kTypes[] = {
     {"cellIs", xlCellValue},          {"expression", xlExpression},
     {"colorScale", xlColorScale},     {"dataBar", xlDatabar},
@@ -34,16 +30,6 @@ constexpr NameValue kTypes[] = {
 constexpr NameValue kOperators[] = {{"between", 1},     {"notBetween", 2},  {"equal", 3},
                                     {"notEqual", 4},    {"greaterThan", 5}, {"lessThan", 6},
                                     {"greaterThanOrEqual", 7}, {"lessThanOrEqual", 8}};
-
-template <size_t N>
-bool Lookup(const NameValue (&table)[N], const std::string& name, int32_t& value) {
-  for (const auto& entry : table)
-    if (name == entry.name) {
-      value = entry.value;
-      return true;
-    }
-  return false;
-}
 
 bool EndsWith(const std::string& text, const char* suffix) {
   size_t n = std::strlen(suffix);

@@ -1,15 +1,11 @@
 #include "StyleReader.h"
 
+#include "NameTable.h"
+
 #include <charconv>
-#include <cstring>
 
 namespace gm::xl {
 namespace {
-
-struct NameValue {
-  const char* name;
-  int32_t value;
-};
 
 constexpr NameValue kPatterns[] = {
     {"none", xlPatternNone},           {"solid", xlPatternSolid},
@@ -50,16 +46,6 @@ constexpr NameValue kUnderline[] = {{"single", xlUnderlineStyleSingle},
                                     {"singleAccounting", xlUnderlineStyleSingleAccounting},
                                     {"doubleAccounting", xlUnderlineStyleDoubleAccounting},
                                     {"none", xlUnderlineStyleNone}};
-
-template <size_t N>
-bool Lookup(const NameValue (&table)[N], const char* name, int32_t& value) {
-  for (const auto& entry : table)
-    if (std::strcmp(entry.name, name) == 0) {
-      value = entry.value;
-      return true;
-    }
-  return false;
-}
 
 // An on/off element: present means on unless its val says otherwise.
 bool Flag(pugi::xml_node node) {
@@ -177,13 +163,6 @@ std::vector<CCellFormat> ReadFormats(const CXmlPart& part, pugi::xml_node list, 
     formats.push_back(format);
   }
   return formats;
-}
-
-template <size_t N>
-const char* NameOf(const NameValue (&table)[N], int32_t value) {
-  for (const auto& entry : table)
-    if (entry.value == value) return entry.name;
-  return nullptr;
 }
 
 }  // namespace
