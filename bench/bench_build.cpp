@@ -7,29 +7,19 @@
 #include <GMUtiAcadBuild.h>
 #include <GMUtiAcadLink.h>
 #include <GridmereState.h>
-#include <UtiFunc.h>
 #include <dbapserv.h>
 #include <gm/Utf.h>
 
+#include "GridCells.h"
+#include "ScratchPlatform.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 namespace {
-
-std::string ScratchFolder() {
-  static const std::string folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "gridmere-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a scratch folder");
-    setenv("GRIDMERE_PLATFORM_HOME", pattern.c_str(), 1);
-    return pattern;
-  }();
-  return folder;
-}
 
 void FillTable(CGridmere& table, int nRows, int nCols) {
   table.GetSetup().UseFontOpt = 0;
@@ -37,27 +27,10 @@ void FillTable(CGridmere& table, int nRows, int nCols) {
   for (int j = 0; j < nRows; ++j) {
     CGridmereRow row;
     for (int k = 0; k < nCols; ++k) {
-      CGridCell cell;
-      const CString strAddress = CUtiFunc::FormatCellAddress(j + 1, k + 1, true);
-      cell.SetAddress(strAddress);
-      cell.SetMergeArea(strAddress);
-      cell.SetLeft(k * 20.0);
-      cell.SetTop(j * 10.0);
-      cell.SetWidth(20);
-      cell.SetHeight(10);
-      cell.SetMergeWidth(20);
-      cell.SetMergeHeight(10);
-      for (int nIndex : {CGridBorders::kTop, CGridBorders::kBottom, CGridBorders::kLeft, CGridBorders::kRight}) {
-        CGridBorder& border = cell.GetBorders()[nIndex];
-        border.SetLineStyle(xlContinuous);
-        border.SetWeight(xlThin);
-        border.SetColor(0);
-        border.UpdateWidthAndLinetype();
-      }
-      if (j % 2 == 1) {
-        cell.GetInterior().SetColor(0xCCFFFF);
-        cell.GetInterior().SetColorIndex(36);
-      }
+      CGridCell cell = benchsupport::MakeGridCell(j, k, 20, 10);
+      for (int nIndex : {CGridBorders::kTop, CGridBorders::kBottom, CGridBorders::kLeft, CGridBorders::kRight})
+        benchsupport::SetContinuousBorder(cell, nIndex, xlThin);
+      benchsupport::ShadeEveryOtherRow(cell, j);
       CString strText;
       strText.Format(_T("R%dC%d"), j + 1, k + 1);
       cell.SetText(strText);
@@ -72,7 +45,7 @@ void FillTable(CGridmere& table, int nRows, int nCols) {
 void BuildAndSave(benchmark::State& state) {
   const int nRows = static_cast<int>(state.range(0));
   const int nCols = static_cast<int>(state.range(1));
-  const CString strPath(gm::FromUtf8(ScratchFolder() + "/table.dxf").c_str());
+  const CString strPath(gm::FromUtf8(benchsupport::ScratchPlatformFolder() + "/table.dxf").c_str());
   CGridmereState::FuncState = CGridmereState::kUpdate;  // no reference, no prompt
   int64_t nBytes = 0;
   for (auto _ : state) {

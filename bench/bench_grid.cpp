@@ -8,9 +8,11 @@
 #include <dbapserv.h>
 #include <gm/Utf.h>
 
+#include "GridCells.h"
+#include "ScratchPlatform.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -18,51 +20,17 @@
 
 namespace {
 
-std::string ScratchFolder() {
-  static const std::string folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "gridmere-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a scratch folder");
-    setenv("GRIDMERE_PLATFORM_HOME", pattern.c_str(), 1);
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(std::getenv("GRIDMERE_PLATFORM_HOME"), ec);
-    });
-    return pattern;
-  }();
-  return folder;
-}
-
-void SetBorder(CGridCell& cell, int nIndex, int nWeight) {
-  CGridBorder& border = cell.GetBorders()[nIndex];
-  border.SetLineStyle(xlContinuous);
-  border.SetWeight(nWeight);
-  border.SetColor(0);
-  border.UpdateWidthAndLinetype();
-}
-
 void FillTable(CGridmere& table, int nRows, int nCols, int nBorderObjOpt) {
   table.GetSetup().BorderObjOpt = nBorderObjOpt;
   for (int j = 0; j < nRows; ++j) {
     CGridmereRow row;
     for (int k = 0; k < nCols; ++k) {
-      CGridCell cell;
-      const CString strAddress = CUtiFunc::FormatCellAddress(j + 1, k + 1, true);
-      cell.SetAddress(strAddress);
-      cell.SetMergeArea(strAddress);
-      cell.SetLeft(k * 20.0);
-      cell.SetTop(j * 10.0);
-      cell.SetWidth(20);
-      cell.SetHeight(10);
-      cell.SetMergeWidth(20);
-      cell.SetMergeHeight(10);
-      SetBorder(cell, CGridBorders::kTop, j == 0 ? xlMedium : xlThin);
-      SetBorder(cell, CGridBorders::kBottom, j == nRows - 1 ? xlMedium : xlThin);
-      SetBorder(cell, CGridBorders::kLeft, k == 0 ? xlMedium : xlThin);
-      SetBorder(cell, CGridBorders::kRight, k == nCols - 1 ? xlMedium : xlThin);
-      if (j % 2 == 1) {
-        cell.GetInterior().SetColor(0xCCFFFF);
-        cell.GetInterior().SetColorIndex(36);
-      }
+      CGridCell cell = benchsupport::MakeGridCell(j, k, 20, 10);
+      benchsupport::SetContinuousBorder(cell, CGridBorders::kTop, j == 0 ? xlMedium : xlThin);
+      benchsupport::SetContinuousBorder(cell, CGridBorders::kBottom, j == nRows - 1 ? xlMedium : xlThin);
+      benchsupport::SetContinuousBorder(cell, CGridBorders::kLeft, k == 0 ? xlMedium : xlThin);
+      benchsupport::SetContinuousBorder(cell, CGridBorders::kRight, k == nCols - 1 ? xlMedium : xlThin);
+      benchsupport::ShadeEveryOtherRow(cell, j);
       row.Add(cell);
     }
     table.GetRows().Add(row);
@@ -93,7 +61,7 @@ void DrawAndSaveGrid(benchmark::State& state) {
   const int nRows = static_cast<int>(state.range(0));
   const int nCols = static_cast<int>(state.range(1));
   const int nBorderObjOpt = static_cast<int>(state.range(2));
-  const CString strPath(gm::FromUtf8(ScratchFolder() + "/grid.dxf").c_str());
+  const CString strPath(gm::FromUtf8(benchsupport::ScratchPlatformFolder() + "/grid.dxf").c_str());
   int64_t nBytes = 0;
   for (auto _ : state) {
     state.PauseTiming();

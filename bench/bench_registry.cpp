@@ -4,25 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <stdexcept>
-#include <string>
+#include "ScratchPlatform.h"
 
 namespace {
 
-// One scratch platform folder for the run, removed at exit.
+// The option store of a scratch platform folder.
 void UseScratchPlatform() {
-  static const std::string folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "gridmere-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a scratch folder");
-    setenv("GRIDMERE_PLATFORM_HOME", pattern.c_str(), 1);
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(std::getenv("GRIDMERE_PLATFORM_HOME"), ec);
-    });
-    return pattern;
-  }();
+  benchsupport::ScratchPlatformFolder();
   CRegistry::SetRoot(HKEY_CURRENT_USER, _T("Veltrop"));
 }
 

@@ -12,32 +12,18 @@
 #include <dbents.h>
 #include <dbmtext.h>
 
+#include "GridCells.h"
+#include "ScratchPlatform.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kRows = 1000, kCols = 20;
-
-void UsePrivatePlatformFolder() {
-  static const bool once = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "gridmere-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a scratch folder");
-    setenv("GRIDMERE_PLATFORM_HOME", pattern.c_str(), 1);
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(std::getenv("GRIDMERE_PLATFORM_HOME"), ec);
-    });
-    return true;
-  }();
-  (void)once;
-}
 
 const LPCTSTR kFonts[] = {_T("Arial"), _T("Times New Roman"), _T("Calibri"), _T("Courier New"), _T("MS Gothic")};
 const LPCTSTR kTexts[] = {_T("Total"), _T("Net amount 1,234.50"), _T("Remarks on the delivery of 12 parts"),
@@ -50,16 +36,7 @@ void FillTable(CGridmere& table, int nUseFontOpt) {
     CGridmereRow row;
     for (int k = 0; k < kCols; ++k) {
       const int n = j * kCols + k;
-      CGridCell cell;
-      const CString strAddress = CUtiFunc::FormatCellAddress(j + 1, k + 1, true);
-      cell.SetAddress(strAddress);
-      cell.SetMergeArea(strAddress);
-      cell.SetLeft(k * 40.0);
-      cell.SetTop(j * 12.0);
-      cell.SetWidth(40);
-      cell.SetHeight(12);
-      cell.SetMergeWidth(40);
-      cell.SetMergeHeight(12);
+      CGridCell cell = benchsupport::MakeGridCell(j, k, 40, 12);
       const CString strText = kTexts[n % 6];
       cell.SetText(strText);
       CGridFont& font = cell.GetFont();
@@ -83,7 +60,7 @@ void FillTable(CGridmere& table, int nUseFontOpt) {
 }
 
 void DrawCellTexts(benchmark::State& state) {
-  UsePrivatePlatformFolder();
+  benchsupport::ScratchPlatformFolder();
   const int nUseFontOpt = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
@@ -111,7 +88,7 @@ void DrawCellTexts(benchmark::State& state) {
 BENCHMARK(DrawCellTexts)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void LayOutAndExplode(benchmark::State& state) {
-  UsePrivatePlatformFolder();
+  benchsupport::ScratchPlatformFolder();
   auto pDb = std::make_unique<AcDbDatabase>();
   acdbHostApplicationServices()->setWorkingDatabase(pDb.get());
   // The contents the text pass writes, taken from a drawn table.
