@@ -50,7 +50,7 @@ HWND ExcelUtils::FindExcelMainWindow() {
     struct Restore {
       ~Restore() {
         Guarded(false, [] {
-          m_excelApp.SetProperty(kCaption, VT_BSTR, static_cast<LPCTSTR>(_T("")));  // an empty caption is Excel's own again
+          m_excelApp.SetProperty(kCaption, VT_BSTR, _T(""));  // an empty caption is Excel's own again
           return true;
         });
       }

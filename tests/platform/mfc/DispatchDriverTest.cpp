@@ -92,6 +92,44 @@ TEST(DispatchDriver, ArgumentsTravelAsTheirTypeCodesSay) {
   EXPECT_TRUE(recorder.named.empty());
 }
 
+// Every form of text the class library takes for VTS_BSTR (LPCTSTR, so also a literal or
+// a character buffer) travels as a BSTR of that text; a null pointer as a null BSTR.
+TEST(DispatchDriver, TextsOfEveryFormPassAsBstr) {
+  CRecorder recorder;
+  COleDispatchDriver driver(&recorder, FALSE);
+  static const BYTE oneText[] = VTS_BSTR;
+  WCHAR buffer[16] = u"buffer";
+  const LPCTSTR pointer = _T("pointer");
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+    const char16_t* expected;  // null: a null BSTR
+  } cases[] = {
+      {"a literal", [&] { driver.InvokeHelper(1, DISPATCH_METHOD, VT_EMPTY, nullptr, oneText, _T("literal")); }, u"literal"},
+      {"an empty literal", [&] { driver.InvokeHelper(1, DISPATCH_METHOD, VT_EMPTY, nullptr, oneText, _T("")); }, u""},
+      {"a character buffer", [&] { driver.InvokeHelper(1, DISPATCH_METHOD, VT_EMPTY, nullptr, oneText, buffer); }, u"buffer"},
+      {"an LPCTSTR", [&] { driver.InvokeHelper(1, DISPATCH_METHOD, VT_EMPTY, nullptr, oneText, pointer); }, u"pointer"},
+      {"a CString", [&] { driver.InvokeHelper(1, DISPATCH_METHOD, VT_EMPTY, nullptr, oneText, CString(_T("cstring"))); }, u"cstring"},
+      {"a null pointer", [&] { driver.InvokeHelper(1, DISPATCH_METHOD, VT_EMPTY, nullptr, oneText, nullptr); }, nullptr},
+      {"a literal put as a property", [&] { driver.SetProperty(2, VT_BSTR, _T("caption")); }, u"caption"},
+  };
+  for (const Case& c : cases) {
+    recorder.Forget();
+    try {
+      c.call();
+    } catch (COleException* e) {
+      ADD_FAILURE() << c.name << ": refused with 0x" << std::hex << e->m_sc;
+      e->Delete();
+      continue;
+    }
+    ASSERT_EQ(recorder.args.size(), 1u) << c.name;
+    EXPECT_EQ(recorder.args[0].vt, VT_BSTR) << c.name;
+    if (!c.expected) EXPECT_EQ(recorder.args[0].bstrVal, nullptr) << c.name;
+    else if (!recorder.args[0].bstrVal) ADD_FAILURE() << c.name << ": a null BSTR";
+    else EXPECT_EQ(std::u16string(recorder.args[0].bstrVal), c.expected) << c.name;
+  }
+}
+
 TEST(DispatchDriver, PropertiesGetAndPut) {
   CRecorder recorder;
   COleDispatchDriver driver(&recorder, FALSE);

@@ -67,9 +67,11 @@ constexpr bool kIsText = std::is_same_v<T, const WCHAR*> || std::is_same_v<T, WC
                          std::is_same_v<T, std::u16string>;
 
 // Fills v from an argument passed for code; false when the argument cannot stand for it.
+// Arrays stand for their first element's address, so a text literal or a character
+// buffer passes as LPCTSTR.
 template <class T>
 bool PackArgument(BYTE code, const T& arg, VARIANT& v, BSTR& owned) {
-  using U = std::remove_cv_t<T>;
+  using U = std::decay_t<const T>;  // const T: an array decays to a pointer to const
   if (code & kByRefCode) {
     VARTYPE vt = static_cast<VARTYPE>(code & ~kByRefCode);
     v.vt = static_cast<VARTYPE>(vt | VT_BYREF);
