@@ -154,6 +154,25 @@ TEST_F(Import, EscapeAtEveryPromptLeavesTheDrawingAsItWas) {
   }
 }
 
+// Each import starts its own Excel, which loads the add-in again in the same host.
+TEST_F(Import, TwoImportsInOneSessionEachGetTheAddin) {
+  const std::string workbook = folder + "/styled_xlsxwriter.xlsx";
+  const std::string drawing = folder + "/two.dxf";
+  const ShellRun run = RunCadShell({"--load", ModulePath()},
+                                   {"VTP_GRIDMERE_CREATETABLE", "'XL OPEN " + workbook, "'XL SELECT Table!A1:E7",
+                                    "'XL CLICK Gridmere_RangeImport", "0,0", "VTP_GRIDMERE_CREATETABLE",
+                                    "'XL OPEN " + workbook, "'XL SELECT Table!A2:B3", "'XL CLICK Gridmere_RangeImport",
+                                    "200,0", "SAVEAS", "\"" + drawing + "\"", "QUIT"});
+  ASSERT_TRUE(fs::exists(drawing)) << run.output << run.errors;
+  EXPECT_EQ("", gmtest::CheckDxf(drawing));
+  const std::string dxf = gmtest::ReadFileBytes(drawing);
+  EXPECT_EQ(2u, CountInserts(dxf)) << run.output << run.errors;
+  EXPECT_EQ(1u, CountGroups(dxf, 1000, "$A$2:$B$3")) << "the second import's table";
+  EXPECT_EQ(std::string::npos, (run.output + run.errors).find("Not loaded")) << run.output << run.errors;
+  EXPECT_EQ(0, AddinLoadBehavior());
+  EXPECT_TRUE(TempFiles().empty()) << ::testing::PrintToString(TempFiles());
+}
+
 TEST_F(Import, EditAndReimportReplacesTheBlock) {
   const std::string workbook = folder + "/styled_xlsxwriter.xlsx";
   const std::string created = folder + "/created.dxf";

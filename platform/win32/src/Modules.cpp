@@ -92,7 +92,10 @@ int MatchModule(struct dl_phdr_info* info, size_t, void* data) {
   return 0;
 }
 
-// References taken by LoadLibrary on modules whose entry point it called.
+// References taken by LoadLibrary on modules whose entry point it called. A count of 0:
+// the module was detached by its last FreeLibrary but the dynamic loader kept it in
+// memory (as it keeps any module with C++ unique symbols), so the next LoadLibrary
+// attaches it again, as Windows would after loading it afresh.
 std::mutex g_loadMutex;
 std::map<HMODULE, int> g_loadCounts;
 
@@ -104,6 +107,18 @@ EntryPoint EntryPointOf(void* handle, HMODULE base) {
   return symbol && BaseOf(symbol) == base ? reinterpret_cast<EntryPoint>(symbol) : nullptr;
 }
 
+// After the last reference of a module LoadLibrary detached (or whose attach failed) is
+// closed: forgets the module if the dynamic loader let it go; if it kept it, the count
+// of 0 stays, so that the next LoadLibrary attaches it again.
+void ForgetIfUnloaded(HMODULE module, const std::string& path) {
+  if (void* kept = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+    dlclose(kept);
+    return;
+  }
+  std::lock_guard lock(g_loadMutex);
+  if (auto it = g_loadCounts.find(module); it != g_loadCounts.end() && it->second == 0) g_loadCounts.erase(it);
+}
+
 HMODULE Load(LPCWSTR name) {
   if (!name || !*name) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -111,7 +126,7 @@ HMODULE Load(LPCWSTR name) {
   }
   if (IsSystemModule(name)) return ThisLibrary();
   std::string path = gm::NativePath(name);
-  // A module already in the process gets no second attach.
+  // A module already in the process is attached again only when LoadLibrary detached it.
   void* present = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
   if (present) dlclose(present);
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -130,29 +145,42 @@ HMODULE Load(LPCWSTR name) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
   }
-  std::lock_guard lock(g_loadMutex);
-  if (present) {
-    if (auto it = g_loadCounts.find(base); it != g_loadCounts.end()) ++it->second;
-    return base;
-  }
-  if (EntryPoint entry = EntryPointOf(handle, base)) {
-    if (!entry(base, DLL_PROCESS_ATTACH, nullptr)) {
-      dlclose(handle);
-      SetLastError(ERROR_DLL_INIT_FAILED);
-      return nullptr;
+  {
+    std::lock_guard lock(g_loadMutex);
+    auto it = g_loadCounts.find(base);
+    // A module the program brought in by itself gets no attach; one still attached, one more reference.
+    if (present && (it == g_loadCounts.end() || it->second > 0)) {
+      if (it != g_loadCounts.end()) ++it->second;
+      return base;
     }
-    g_loadCounts[base] = 1;
+    EntryPoint entry = EntryPointOf(handle, base);
+    if (!entry) return base;
+    if (entry(base, DLL_PROCESS_ATTACH, nullptr)) {
+      g_loadCounts[base] = 1;
+      return base;  // the loader's reference stays until FreeLibrary
+    }
+    g_loadCounts[base] = 0;
   }
-  return base;  // the loader's reference stays until FreeLibrary
+  dlclose(handle);
+  ForgetIfUnloaded(base, path);
+  SetLastError(ERROR_DLL_INIT_FAILED);
+  return nullptr;
 }
 
-// Detaches the module when this is the last reference LoadLibrary took.
+// Drops one of LoadLibrary's references: detaches the module with the last one.
 void ReleaseReference(HMODULE module, void* handle) {
-  std::lock_guard lock(g_loadMutex);
-  auto it = g_loadCounts.find(module);
-  if (it == g_loadCounts.end() || --it->second > 0) return;
-  g_loadCounts.erase(it);
-  if (EntryPoint entry = EntryPointOf(handle, module)) entry(module, DLL_PROCESS_DETACH, nullptr);
+  const std::string path = ModulePath(module);
+  bool detached = false;
+  {
+    std::lock_guard lock(g_loadMutex);
+    auto it = g_loadCounts.find(module);
+    detached = it != g_loadCounts.end() && it->second > 0 && --it->second == 0;
+    if (detached)
+      if (EntryPoint entry = EntryPointOf(handle, module)) entry(module, DLL_PROCESS_DETACH, nullptr);
+  }
+  dlclose(handle);  // the reference LoaderHandle took
+  dlclose(handle);  // the one LoadLibrary took
+  if (detached) ForgetIfUnloaded(module, path);
 }
 
 }  // namespace
@@ -206,8 +234,6 @@ BOOL FreeLibrary(HMODULE hLibModule) {
     return FALSE;
   }
   ReleaseReference(hLibModule, handle);
-  dlclose(handle);  // the reference LoaderHandle took
-  dlclose(handle);  // the one LoadLibrary took
   return TRUE;
 }
 

@@ -1,5 +1,7 @@
 // The loader calls a module's entry point: once when it brings the module in,
-// once before the last reference goes, and a refused attach fails the load.
+// once before the last reference goes, and a refused attach fails the load. Each case
+// runs on a module the dynamic loader lets go after its last close and on one it keeps
+// in memory: loaded again, both are attached again.
 #include <windows.h>
 
 #include <gm/Utf.h>
@@ -15,17 +17,17 @@ std::string Events() {
   return events ? events : "";
 }
 
-class ModuleEntry : public ::testing::Test {
+class ModuleEntry : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     unsetenv("GM_ENTRY_EVENTS");
     unsetenv("GM_ENTRY_REFUSE");
   }
   void TearDown() override { unsetenv("GM_ENTRY_REFUSE"); }
-  const std::u16string m_path = gm::FromUtf8(GM_ENTRY_MODULE);
+  const std::u16string m_path = gm::FromUtf8(GetParam());
 };
 
-TEST_F(ModuleEntry, AttachOnFirstLoadDetachOnLastFree) {
+TEST_P(ModuleEntry, AttachOnFirstLoadDetachOnLastFree) {
   HMODULE first = LoadLibraryW(m_path.c_str());
   ASSERT_NE(nullptr, first);
   HMODULE second = LoadLibraryW(m_path.c_str());
@@ -35,9 +37,14 @@ TEST_F(ModuleEntry, AttachOnFirstLoadDetachOnLastFree) {
   EXPECT_EQ("A", Events());
   EXPECT_TRUE(FreeLibrary(first));
   EXPECT_EQ("AD", Events());
+  HMODULE again = LoadLibraryW(m_path.c_str());
+  ASSERT_NE(nullptr, again);
+  EXPECT_EQ("ADA", Events()) << "loaded again after its last free";
+  EXPECT_TRUE(FreeLibrary(again));
+  EXPECT_EQ("ADAD", Events());
 }
 
-TEST_F(ModuleEntry, RefusedAttachFailsTheLoad) {
+TEST_P(ModuleEntry, RefusedAttachFailsTheLoad) {
   setenv("GM_ENTRY_REFUSE", "1", 1);
   EXPECT_EQ(nullptr, LoadLibraryW(m_path.c_str()));
   EXPECT_EQ(DWORD{ERROR_DLL_INIT_FAILED}, GetLastError());
@@ -47,6 +54,12 @@ TEST_F(ModuleEntry, RefusedAttachFailsTheLoad) {
   ASSERT_NE(nullptr, module);
   EXPECT_EQ("AA", Events());
   EXPECT_TRUE(FreeLibrary(module));
+  EXPECT_EQ("AAD", Events());
 }
+
+INSTANTIATE_TEST_SUITE_P(Modules, ModuleEntry, ::testing::Values(GM_ENTRY_MODULE, GM_RESIDENT_ENTRY_MODULE),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.index == 0 ? "LetGo" : "KeptInMemory");
+                         });
 
 }  // namespace
