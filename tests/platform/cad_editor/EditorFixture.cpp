@@ -12,13 +12,6 @@ void Capture(const std::u16string& text) { g_output += text; }
 
 }  // namespace
 
-bool ScriptedInput::ReadLine(std::u16string& line) {
-  if (lines.empty()) return false;
-  line = lines.front();
-  lines.pop_front();
-  return true;
-}
-
 void EditorTest::SetUp() {
   g_output.clear();
   gm::cad::SetCommandLineHandler(Capture);
@@ -28,19 +21,13 @@ void EditorTest::SetUp() {
 }
 
 void EditorTest::TearDown() {
-  // Whatever a test left typed or queued is consumed, so the next test starts clean.
-  m_input.lines.clear();
-  gm::cad::SetInputSource(nullptr);
-  ACHAR rest[16];
-  while (!gm::cad::InputEnded()) acedGetString(1, u"", rest);
+  gmtest::EndScriptedInput(m_input);
   gm::cad::CloseDocument(m_pDoc);
   m_pDb.reset();
   gm::cad::SetCommandLineHandler(nullptr);
 }
 
-void EditorTest::Answer(std::initializer_list<const char16_t*> lines) {
-  for (const char16_t* line : lines) m_input.lines.emplace_back(line);
-}
+void EditorTest::Answer(std::initializer_list<const char16_t*> lines) { m_input.Answer(lines); }
 
 std::u16string EditorTest::TakeOutput() {
   std::u16string out;

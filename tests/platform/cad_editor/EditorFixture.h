@@ -3,20 +3,13 @@
 #pragma once
 #include <arxHeaders.h>
 #include <gm/CadHost.h>
+#include <gmtest/ScriptedInput.h>
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
 #include <string>
 
 namespace edtest {
-
-class ScriptedInput : public gm::cad::InputSource {
- public:
-  std::deque<std::u16string> lines;
-  bool ReadLine(std::u16string& line) override;
-  bool ShowsInput() const override { return false; }
-};
 
 class EditorTest : public ::testing::Test {
  protected:
@@ -31,7 +24,7 @@ class EditorTest : public ::testing::Test {
   AcDbObjectId AddEntity(AcDbEntity* pEntity);
   std::u16string HandleOf(AcDbObjectId id);
 
-  ScriptedInput m_input;
+  gmtest::ScriptedInput m_input;
 
  private:
   std::unique_ptr<AcDbDatabase> m_pDb;

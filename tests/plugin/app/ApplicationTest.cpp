@@ -5,6 +5,7 @@
 #include <gm/HostFace.h>
 #include <gm/Utf.h>
 #include <gmtest/Fixture.h>
+#include <gmtest/ScriptedInput.h>
 #include <gtest/gtest.h>
 
 #include "CGridmereArxApp.h"
@@ -17,12 +18,6 @@ namespace {
 
 std::u16string g_output;
 void Capture(const std::u16string& text) { g_output += text; }
-
-class NoInput : public gm::cad::InputSource {
- public:
-  bool ReadLine(std::u16string&) override { return false; }
-  bool ShowsInput() const override { return false; }
-};
 
 class Application : public ::testing::Test {
  protected:
@@ -48,7 +43,7 @@ class Application : public ::testing::Test {
     gmtest::WriteFileBytes(path, "menugroup Gridmere\npopup pop1 \"&Gridmere\"\nitem \"&Test\" \"GRIDMERE_TEST\"\nend\n");
     ASSERT_TRUE(gm::cad::LoadMenuGroup(gm::FromUtf8(path)));
   }
-  NoInput m_input;
+  gmtest::ScriptedInput m_input;  // no answers
 };
 
 TEST_F(Application, CommandsComeAndGoWithTheModule) {

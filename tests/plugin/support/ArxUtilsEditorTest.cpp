@@ -5,11 +5,11 @@
 #include <afxwin.h>
 #include <dbents.h>
 #include <gm/CadHost.h>
+#include <gmtest/ScriptedInput.h>
 #include <gmtest/ScriptedUi.h>
 #include <tchar.h>
 #include <winbase.h>
 
-#include <deque>
 #include <filesystem>
 #include <fstream>
 
@@ -20,18 +20,6 @@ namespace {
 
 using supporttest::DrawingTest;
 
-class Answers : public gm::cad::InputSource {
- public:
-  std::deque<std::u16string> lines;
-  bool ReadLine(std::u16string& line) override {
-    if (lines.empty()) return false;
-    line = lines.front();
-    lines.pop_front();
-    return true;
-  }
-  bool ShowsInput() const override { return false; }
-};
-
 // The drawing is the current document, and the prompts take the test's answers.
 class ArxUtilsEditor : public DrawingTest {
  protected:
@@ -41,16 +29,11 @@ class ArxUtilsEditor : public DrawingTest {
     gm::cad::SetInputSource(&m_answers);
   }
   void TearDown() override {
-    m_answers.lines.clear();
-    gm::cad::SetInputSource(nullptr);
-    ACHAR rest[16];
-    while (!gm::cad::InputEnded()) acedGetString(1, u"", rest);
+    gmtest::EndScriptedInput(m_answers);
     gm::cad::CloseDocument(m_pDoc);
     DrawingTest::TearDown();
   }
-  void Answer(std::initializer_list<const char16_t*> lines) {
-    for (const char16_t* line : lines) m_answers.lines.emplace_back(line);
-  }
+  void Answer(std::initializer_list<const char16_t*> lines) { m_answers.Answer(lines); }
   AcDbObjectId AddLine(const AcGePoint3d& from, const AcGePoint3d& to) {
     return CUtiFunc::AppendEntity(new AcDbLine(from, to));
   }
@@ -74,7 +57,7 @@ class ArxUtilsEditor : public DrawingTest {
   }
 
  private:
-  Answers m_answers;
+  gmtest::ScriptedInput m_answers;
   AcApDocument* m_pDoc = nullptr;
 };
 

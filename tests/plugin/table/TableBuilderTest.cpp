@@ -9,8 +9,8 @@
 #include <acedads.h>
 #include <adscodes.h>
 #include <gm/CadHost.h>
+#include <gmtest/ScriptedInput.h>
 
-#include <deque>
 
 namespace {
 
@@ -18,19 +18,6 @@ using gridtest::AddRow;
 using gridtest::CellAt;
 using gridtest::GridTest;
 using tabletest::U8;
-
-// Answers the prompts from a list of lines.
-class LinesInput : public gm::cad::InputSource {
- public:
-  std::deque<std::u16string> lines;
-  bool ReadLine(std::u16string& line) override {
-    if (lines.empty()) return false;
-    line = lines.front();
-    lines.pop_front();
-    return true;
-  }
-  bool ShowsInput() const override { return false; }
-};
 
 // A drawing object that draws one line into the block.
 class MarkShape : public CGridShape {
@@ -109,7 +96,7 @@ class TableBuilderTest : public GridTest {
     return blocks;
   }
 
-  LinesInput m_input;
+  gmtest::ScriptedInput m_input;
   AcApDocument* m_pDoc = nullptr;
 };
 

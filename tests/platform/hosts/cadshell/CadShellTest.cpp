@@ -7,6 +7,7 @@
 #include <gm/HostFace.h>
 #include <gm/Utf.h>
 #include <gmtest/Fixture.h>
+#include <gmtest/ScriptedInput.h>
 #include <gtest/gtest.h>
 #include <shlwapi.h>
 #include <windows.h>
@@ -56,24 +57,12 @@ TEST(CadShellArguments, Table) {
 std::u16string g_output;
 void Capture(const std::u16string& text) { g_output += text; }
 
-class Lines : public gm::cad::InputSource {
- public:
-  std::deque<std::u16string> lines;
-  bool ReadLine(std::u16string& line) override {
-    if (lines.empty()) return false;
-    line = lines.front();
-    lines.pop_front();
-    return true;
-  }
-  bool ShowsInput() const override { return false; }
-};
-
 TEST(CadShellRun, ScriptedSession) {
   const std::string folder = gmtest::ScratchFolder();
   const std::u16string drawing = gm::FromUtf8(folder + "/session.dxf");
   g_output.clear();
   gm::cad::SetCommandLineHandler(Capture);
-  Lines input;
+  gmtest::ScriptedInput input;
   input.lines = {u"SAVE", drawing, u"^C", u"MENUBAR", u"SAVE", u"OPEN ", u"", u"QUIT", u"NEVER"};
   gm::cadshell::CadShell shell;
   EXPECT_EQ(0, shell.Run({}, input));
@@ -118,7 +107,7 @@ Session RunSession(std::vector<std::u16string> lines, const std::string& drawing
     pSpace->close();
     gm::cad::WriteCommandLine(u"\n<" + gm::FromUtf8(std::to_string(count)) + u" entities>");
   });
-  Lines input;
+  gmtest::ScriptedInput input;
   input.lines.assign(lines.begin(), lines.end());
   gm::cadshell::Options options;
   options.drawing = drawing;
