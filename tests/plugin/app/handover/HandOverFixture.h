@@ -1,5 +1,6 @@
-// A drawing opened as the current document, the option store at the product's key,
-// the command state as at load, and the command line and message boxes captured.
+// A drawing opened as the current document (the support tests' drawing fixture, with the
+// command line and message boxes captured), the option store at the product's key and
+// the command state as at load.
 // The sender helpers talk to the receiver as the add-in does: by its caption, with
 // sent messages.
 #pragma once
@@ -15,11 +16,12 @@
 #include <gm/CadHost.h>
 #include <gm/HostFace.h>
 #include <gm/MessagePump.h>
-#include <gm/MessageBoxHook.h>
 #include <gm/Utf.h>
+#include <gmtest/ScriptedInput.h>
 #include <gtest/gtest.h>
 
 #include "AcadFunc.h"
+#include "DrawingFixture.h"
 
 #include <algorithm>
 #include <cstring>
@@ -31,28 +33,12 @@ namespace handovertest {
 
 inline std::string U8(const CString& text) { return gm::ToUtf8(text.GetString()); }
 
-struct ShownBox {
-  std::string text;
-  std::string caption;
-  UINT type;
-};
-
-class NoInput : public gm::cad::InputSource {
- public:
-  bool ReadLine(std::u16string&) override { return false; }
-  bool ShowsInput() const override { return false; }
-};
-
-class HandOverTest : public ::testing::Test {
+class HandOverTest : public supporttest::DrawingTest {
  protected:
   void SetUp() override {
-    CommandLine().clear();
-    Boxes().clear();
-    m_previousLine = gm::cad::SetCommandLineHandler(&CaptureLine);
-    m_previousBox = gm::SetMessageBoxHandler(&CaptureBox);
+    DrawingTest::SetUp();
     gm::cad::SetInputSource(&m_input);
-    m_db = std::make_unique<AcDbDatabase>();
-    m_pDoc = gm::cad::OpenDocument(m_db.get());
+    m_pDoc = gm::cad::OpenDocument(Db());
     CRegistry::SetRoot(HKEY_CURRENT_USER, kGridmereCompany);
     CGridmereState::Reset();
     CurrentSetup = nullptr;
@@ -63,20 +49,10 @@ class HandOverTest : public ::testing::Test {
     CurrentSetup = nullptr;
     CGridmereState::Reset();
     gm::cad::CloseDocument(m_pDoc);
-    m_db.reset();
     gm::cad::SetInputSource(nullptr);
-    gm::cad::SetCommandLineHandler(m_previousLine);
-    gm::SetMessageBoxHandler(m_previousBox);
+    DrawingTest::TearDown();
   }
 
-  static std::string& CommandLine() {
-    static std::string text;
-    return text;
-  }
-  static std::vector<ShownBox>& Boxes() {
-    static std::vector<ShownBox> boxes;
-    return boxes;
-  }
   // The add-in key's LoadBehavior; -1 when it is missing.
   static int LoadBehavior() {
     HKEY hKey = nullptr;
@@ -96,20 +72,11 @@ class HandOverTest : public ::testing::Test {
     return acedGetString(0, _T("\nWaiting for editing gridmere and press Enter or Esc to end: "), answer, 64);
   }
 
-  std::unique_ptr<AcDbDatabase> m_db;
   AcApDocument* m_pDoc = nullptr;
   HANDLE m_hMapping = nullptr;
 
  private:
-  static void CaptureLine(const std::u16string& text) { CommandLine() += gm::ToUtf8(text); }
-  static int CaptureBox(HWND, LPCWSTR text, LPCWSTR caption, UINT type) {
-    Boxes().push_back({gm::ToUtf8(text), gm::ToUtf8(caption), type});
-    return IDOK;
-  }
-
-  NoInput m_input;
-  gm::cad::CommandLineHandler m_previousLine = nullptr;
-  gm::MessageBoxHandler m_previousBox = nullptr;
+  gmtest::ScriptedInput m_input;  // no answers
 };
 
 // A cell record as the add-in writes it: zero-filled, then the fields set. Cells are

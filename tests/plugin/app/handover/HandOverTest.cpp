@@ -64,7 +64,7 @@ TEST_F(HandOverTest, SetUpWritesTheRegistryRegistersTheAddinAndCreatesTheReceive
     CRegistry::SetRoot(HKEY_CURRENT_USER, kGridmereCompany);
   }
   AcDbLinetypeTable* pLinetypes = nullptr;
-  ASSERT_EQ(Acad::eOk, m_db->getLinetypeTable(pLinetypes, AcDb::kForRead));
+  ASSERT_EQ(Acad::eOk, Db()->getLinetypeTable(pLinetypes, AcDb::kForRead));
   EXPECT_TRUE(pLinetypes->has(_T("DASHED")) && pLinetypes->has(_T("DOT"))) << "the border linetypes are loaded";
   pLinetypes->close();
 
@@ -78,7 +78,7 @@ TEST_F(HandOverTest, SetUpWritesTheRegistryRegistersTheAddinAndCreatesTheReceive
 
 TEST_F(HandOverTest, TheDrawingsFolderAndCellWidthFactorReachTheAddinAndTheReceiver) {
   const std::string folder = gmtest::ScratchFolder();
-  ASSERT_EQ(Acad::eOk, m_db->saveAs(gm::FromUtf8(folder + "/plan.dxf").c_str()));
+  ASSERT_EQ(Acad::eOk, Db()->saveAs(gm::FromUtf8(folder + "/plan.dxf").c_str()));
   ASSERT_TRUE(CUtiFunc::SaveCellWidthFactor(1.25));
   CGridmere table;
   ASSERT_TRUE(InitExcelEnvironment(m_hMapping, &table));
@@ -100,9 +100,9 @@ TEST_F(HandOverTest, TheLayerListOfASingleLayerDrawing) {
 }
 
 TEST_F(HandOverTest, TheLayerListLeavesOutExternalReferenceLayers) {
-  AddLayer(m_db.get(), _T("Walls"));
-  AddLayer(m_db.get(), _T("Plan|Doors"));
-  AddLayer(m_db.get(), _T("*Odd"), true);
+  AddLayer(Db(), _T("Walls"));
+  AddLayer(Db(), _T("Plan|Doors"));
+  AddLayer(Db(), _T("*Odd"), true);
   ASSERT_TRUE(InitExcelEnvironment(m_hMapping, nullptr));
   EXPECT_EQ(kTag + u"|0|Walls|**Odd|\n", ReadLayerMapping());
 }
@@ -114,7 +114,7 @@ TEST_F(HandOverTest, AnExistingSmallerMappingOfTheNameIsNotOverrun) {
   for (int i = 0; i < 80; ++i) {
     CString strName;
     strName.Format(_T("A layer with a rather long name, number %d"), i);
-    AddLayer(m_db.get(), strName);
+    AddLayer(Db(), strName);
   }
   CGridmere table;
   ASSERT_TRUE(InitExcelEnvironment(m_hMapping, &table)) << "the hand-over goes on without a layer list";

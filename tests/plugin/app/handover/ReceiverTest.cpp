@@ -139,7 +139,7 @@ TEST_F(ReceiverTest, TheResumeGoesToTheDocumentThatWaits) {
   m_sender.End();
   EXPECT_EQ(RTCAN, WaitAtPrompt()) << "the other drawing's prompt is not answered";
   gm::cad::CloseDocument(pOther);
-  acdbHostApplicationServices()->setWorkingDatabase(m_db.get());
+  acdbHostApplicationServices()->setWorkingDatabase(Db());
 }
 
 TEST_F(ReceiverTest, RecordsOutsideATransferAreDropped) {
