@@ -1,65 +1,30 @@
 // The add-in object in a stand-in Excel: connection by the ribbon or the command bar,
 // the ribbon's XML, the hidden window and disconnection.
 #include <gm/Utf.h>
-#include <gm/xl/ExcelServer.h>
-#include <gm/xl/ExcelUser.h>
 #include <gtest/gtest.h>
 
+#include "AddinFixture.h"
 #include "AddinKeys.h"
 #include "CRegistry.h"
-#include "CXGMAddin.h"
 #include "ReceiverWindow.h"
 
 namespace {
 
-class AddinObjectTest : public ::testing::Test {
+class AddinObjectTest : public addintest::ConnectedAddinTest {
  protected:
-  void SetUp() override {
-    CoInitialize(nullptr);
-    gm::xl::CExcelUser::ClearAnswers();
-  }
-  void TearDown() override {
-    if (m_addin) {
-      m_addin->Release();
-      m_addin = nullptr;
-    }
-    if (m_excel) {
-      m_excel->PutDisplayAlerts(0, VARIANT_FALSE);
-      m_excel->Quit();
-      m_excel = nullptr;
-    }
-    CoUninitialize();
-  }
-
   // Excel of the version, and the add-in object connected to it.
   HRESULT Connect(const char16_t* version, int supportRibbon = -1) {
     HRESULT hr = StartExcel(version, supportRibbon);
     return FAILED(hr) ? hr : ConnectAddin();
   }
 
+  // The add-in's SupportRibbon setting first, when one is given (0 or 1).
   HRESULT StartExcel(const char16_t* version, int supportRibbon) {
-    HKEY key = nullptr;
-    RegCreateKeyExW(HKEY_CURRENT_USER, gm::xl::kExcelSettingsKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
-    RegSetValueExW(key, u"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
-                   static_cast<DWORD>((std::u16string(version).size() + 1) * 2));
-    RegCloseKey(key);
     if (supportRibbon >= 0) {
       SetAddinRegistryRoot();
       CRegistry::SetDword(kAddinMainKey, _T("SupportRibbon"), supportRibbon);
     }
-    IDispatch* app = nullptr;
-    HRESULT hr = CoCreateInstance(gm::xl::kExcelApplicationClsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
-                                  reinterpret_cast<void**>(&app));
-    if (FAILED(hr)) return hr;
-    m_excel = Excel::_ApplicationPtr(app);
-    app->Release();
-    return S_OK;
-  }
-
-  HRESULT ConnectAddin() {
-    EXPECT_EQ(CComObject<CXGMAddin>::CreateInstance(&m_addin), S_OK);
-    m_addin->AddRef();
-    return m_addin->OnConnection(m_excel, AddInDesignerObjects::ext_cm_Startup, nullptr, nullptr);
+    return ConnectedAddinTest::StartExcel(version);
   }
 
   Office::CommandBarPtr FindBar(const char16_t* name) {
@@ -70,9 +35,6 @@ class AddinObjectTest : public ::testing::Test {
     }
     return nullptr;
   }
-
-  Excel::_ApplicationPtr m_excel;
-  CComObject<CXGMAddin>* m_addin = nullptr;
 };
 
 std::u16string Text(BSTR text) { return std::u16string(text ? text : u"", SysStringLen(text)); }

@@ -1,53 +1,19 @@
 // The A1-address helpers of the add-in's condition pass.
 #include <gm/Utf.h>
-#include <gm/xl/ExcelServer.h>
-#include <gm/xl/ExcelUser.h>
 #include <gmtest/ScriptedUi.h>
 #include <gtest/gtest.h>
 
-#include "CXGMAddin.h"
+#include "AddinFixture.h"
 
 namespace {
 
-class ConditionAddressTest : public ::testing::Test {
+class ConditionAddressTest : public addintest::ConnectedAddinTest {
  protected:
-  void SetUp() override {
-    CoInitialize(nullptr);
-    gm::xl::CExcelUser::ClearAnswers();
-  }
-  void TearDown() override {
-    if (m_addin) {
-      // As Excel does before it lets an add-in go: the add-in removes its bars and sinks.
-      m_addin->OnDisconnection(AddInDesignerObjects::ext_dm_HostShutdown, nullptr);
-      m_addin->Release();
-    }
-    if (m_excel) {
-      m_excel->Quit();
-      m_excel = nullptr;
-    }
-    CoUninitialize();
-  }
-
   // An Excel of the version with the add-in connected.
   void Connect(const char16_t* version) {
-    HKEY key = nullptr;
-    RegCreateKeyExW(HKEY_CURRENT_USER, gm::xl::kExcelSettingsKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
-    RegSetValueExW(key, u"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
-                   static_cast<DWORD>((std::u16string(version).size() + 1) * 2));
-    RegCloseKey(key);
-    IDispatch* app = nullptr;
-    ASSERT_EQ(CoCreateInstance(gm::xl::kExcelApplicationClsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
-                               reinterpret_cast<void**>(&app)),
-              S_OK);
-    m_excel = Excel::_ApplicationPtr(app);
-    app->Release();
-    ASSERT_EQ(CComObject<CXGMAddin>::CreateInstance(&m_addin), S_OK);
-    m_addin->AddRef();
-    ASSERT_EQ(m_addin->OnConnection(m_excel, AddInDesignerObjects::ext_cm_Startup, nullptr, nullptr), S_OK);
+    ASSERT_EQ(StartExcel(version), S_OK);
+    ASSERT_EQ(ConnectAddin(), S_OK);
   }
-
-  Excel::_ApplicationPtr m_excel;
-  CComObject<CXGMAddin>* m_addin = nullptr;
 };
 
 TEST_F(ConditionAddressTest, ReferencesMoveFromTheTopLeftCellOfTheRanges) {

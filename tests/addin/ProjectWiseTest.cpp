@@ -2,8 +2,6 @@
 // COM add-in and that answers as it is told.
 #include <gm/ComClasses.h>
 #include <gm/Utf.h>
-#include <gm/xl/ExcelServer.h>
-#include <gm/xl/ExcelUser.h>
 #include <gmtest/ScriptedUi.h>
 #include <gtest/gtest.h>
 
@@ -11,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "CXGMAddin.h"
+#include "AddinFixture.h"
 #include "ProjectWiseConnector.h"
 
 namespace {
@@ -122,25 +120,18 @@ void SetKey(HKEY root, const std::u16string& path, const char16_t* name, DWORD v
   RegCloseKey(key);
 }
 
-class ProjectWiseTest : public ::testing::Test {
+class ProjectWiseTest : public addintest::ConnectedAddinTest {
  protected:
   void SetUp() override {
-    CoInitialize(nullptr);
-    gm::xl::CExcelUser::ClearAnswers();
+    ConnectedAddinTest::SetUp();
     g_script = ConnectorScript();
     auto* factory = new CConnectorFactory;
     ASSERT_EQ(gm::RegisterBuiltinClass(kConnectorClsid, kProjectWiseProgId, CLSCTX_INPROC_SERVER, factory), S_OK);
     factory->Release();
   }
   void TearDown() override {
-    if (m_addin) m_addin->Release();
-    if (m_excel) {
-      m_excel->PutDisplayAlerts(0, VARIANT_FALSE);
-      m_excel->Quit();
-      m_excel = nullptr;
-    }
+    ConnectedAddinTest::TearDown();
     gm::RevokeBuiltinClass(kConnectorClsid);
-    CoUninitialize();
   }
 
   // Excel with a new workbook and, when installed, the connector loaded; the add-in connected.
@@ -149,20 +140,10 @@ class ProjectWiseTest : public ::testing::Test {
       SetKey(HKEY_CLASSES_ROOT, kProjectWiseClassKey, nullptr, 0);
       SetKey(HKEY_CURRENT_USER, u"Software\\Microsoft\\Office\\Excel\\Addins\\GridmerePW.Connect", u"LoadBehavior", 3);
     }
-    IDispatch* app = nullptr;
-    ASSERT_EQ(CoCreateInstance(gm::xl::kExcelApplicationClsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
-                               reinterpret_cast<void**>(&app)),
-              S_OK);
-    m_excel = Excel::_ApplicationPtr(app);
-    app->Release();
+    ASSERT_EQ(StartExcel(), S_OK);
     m_excel->GetWorkbooks()->Add();
-    ASSERT_EQ(CComObject<CXGMAddin>::CreateInstance(&m_addin), S_OK);
-    m_addin->AddRef();
-    ASSERT_EQ(m_addin->OnConnection(m_excel, AddInDesignerObjects::ext_cm_Startup, nullptr, nullptr), S_OK);
+    ASSERT_EQ(ConnectAddin(), S_OK);
   }
-
-  Excel::_ApplicationPtr m_excel;
-  CComObject<CXGMAddin>* m_addin = nullptr;
 };
 
 }  // namespace
