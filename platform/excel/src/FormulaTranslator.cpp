@@ -283,6 +283,10 @@ class Parser {
     }
     if (m_at >= m_text.size() || m_text[m_at] != u'!') Fail("a sheet name is not followed by '!'");
     ++m_at;
+    // No sheet's name holds a bracket: it names another workbook ('[Book.xlsx]Sheet'!A1),
+    // which is not read here. The engine also misreads a bracket in a quoted name: it
+    // takes the rest of the formula into the name and reads past the formula's end.
+    if (name.find_first_of(u"[]") != std::u16string::npos) Fail("a reference to another workbook");
     return name;
   }
 

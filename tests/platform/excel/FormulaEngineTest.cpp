@@ -1,6 +1,7 @@
 // Formula evaluation over a workbook: Excel's result types and error codes, the forms
 // the engine cannot read itself, and formulas without a cached result.
 #include "../../../platform/excel/src/FormulaEngine.h"
+#include "../../../platform/excel/src/FormulaTranslator.h"
 
 #include <gm/xl/Constants.h>
 #include <gm/xl/Workbook.h>
@@ -119,6 +120,17 @@ TEST_F(FormulaEngineTest, DeepNestingIsRefusedAsAnUnreadableFormula) {
       {u"=" + std::u16string(5000, u'-') + u"1", Error(xlErrName)},
   };
   for (const auto& c : cases) EXPECT_EQ(CFormulaEngine::Evaluate(Sheet(), c.formula, {1, 1}).value, c.expected) << c.formula.size();
+}
+
+// The engine took the rest of a formula into a quoted sheet name holding a bracket and
+// read past the formula's end; no sheet's name holds one (it names another workbook).
+TEST_F(FormulaEngineTest, ABracketInASheetNameNeverReachesTheEngine) {
+  for (const char16_t* formula : {u"='['!A1&'abc'!A4&\"xyzwvu\"", u"='[Book2.xlsx]Sheet1'!A1+1", u"=SUM('Sheet]1'!A1:B2)"}) {
+    CFormulaTranslator::Translation translation = CFormulaTranslator::Translate(formula, {1, 1}, nullptr);
+    EXPECT_TRUE(translation.text.empty()) << translation.text;
+    EXPECT_EQ(translation.why, "a reference to another workbook");
+    EXPECT_EQ(CFormulaEngine::Evaluate(Sheet(), formula, {1, 1}).value, Error(xlErrName));
+  }
 }
 
 TEST_F(FormulaEngineTest, AReferenceAloneNamesItsRangeAndKeepsTheCellsType) {
