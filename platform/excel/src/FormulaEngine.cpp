@@ -20,17 +20,19 @@
 #include <ixion/interface/formula_model_access.hpp>
 #include <ixion/matrix.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 namespace gm::xl {
 namespace {
 
-// Ranges over whole columns or rows are read only where the sheet holds cells.
+// The largest range the engine gets whole; a larger one is cut to the used range.
 constexpr int64_t kMaxRangeCells = 4'000'000;
 
 std::u16string Utf16(std::string_view text) { return FromUtf8(text); }
@@ -118,9 +120,18 @@ class CWorkbookModel final : public ixion::iface::formula_model_access {
   }
   ixion::sheet_t IndexOf(const CWorksheet& sheet) const;
   ixion::string_id_t Intern(std::string_view s) const;
-  // The cells of a range that can hold a value: a whole column or row is cut to the
-  // cells the sheet holds.
-  bool Clip(const ixion::abs_range_t& range, RangeRef& cells, const CWorksheet*& sheet) const;
+  // The cells a range covers (a whole column or row reaches the sheet's end) and the part
+  // of them that can hold a value: up to the used range's last row and column.
+  struct RangeCells {
+    RangeRef whole;
+    std::optional<RangeRef> held;
+    int64_t Count() const { return int64_t{whole.Rows()} * whole.Columns(); }
+  };
+  std::optional<RangeCells> Cells(const ixion::abs_range_t& range) const;
+  // Calls visit(cell, value) for each cell the sheet stores in the range, row by row: a
+  // range costs what the cells it holds cost.
+  template <class Visit>
+  void ForEachStored(ixion::sheet_t index, const RangeRef& range, Visit visit) const;
 
   const CWorkbook& m_workbook;
   ixion::config m_config;
@@ -129,6 +140,8 @@ class CWorkbookModel final : public ixion::iface::formula_model_access {
   mutable std::unordered_map<std::string, ixion::string_id_t> m_ids;
   mutable std::map<std::pair<ixion::sheet_t, uint64_t>, CCellValue> m_calculated;
   mutable std::set<std::pair<ixion::sheet_t, uint64_t>> m_calculating;
+  mutable std::map<ixion::sheet_t, std::optional<RangeRef>> m_used;  // by sheet, as first asked
+  bool m_wholeRanges = false;  // the formula being interpreted needs its ranges' shapes
 };
 
 ixion::sheet_t CWorkbookModel::IndexOf(const CWorksheet& sheet) const {
@@ -208,62 +221,75 @@ ixion::formula_result CWorkbookModel::get_formula_result(const ixion::abs_addres
   }
 }
 
-bool CWorkbookModel::Clip(const ixion::abs_range_t& range, RangeRef& cells, const CWorksheet*& sheet) const {
-  sheet = SheetAt(range.first.sheet);
-  if (!sheet) return false;
+std::optional<CWorkbookModel::RangeCells> CWorkbookModel::Cells(const ixion::abs_range_t& range) const {
+  const CWorksheet* sheet = SheetAt(range.first.sheet);
+  if (!sheet) return std::nullopt;
   auto bound = [](int32_t value, int32_t unset, int32_t limit) { return value == unset || value < 0 ? limit : value; };
-  cells.first = {range.first.row == ixion::row_unset ? 1 : range.first.row + 1,
-                 range.first.column == ixion::column_unset ? 1 : range.first.column + 1};
-  cells.last = {bound(range.last.row, ixion::row_unset, kMaxRows - 1) + 1, bound(range.last.column, ixion::column_unset, kMaxColumns - 1) + 1};
-  if (int64_t{cells.Rows()} * cells.Columns() > kMaxRangeCells) {
-    std::optional<RangeRef> used = sheet->UsedRange();
-    if (!used) return false;
-    cells.last.row = std::min(cells.last.row, used->last.row);
-    cells.last.col = std::min(cells.last.col, used->last.col);
-    if (cells.first.row > cells.last.row || cells.first.col > cells.last.col) return false;
+  RangeCells cells;
+  cells.whole.first = {range.first.row == ixion::row_unset ? 1 : range.first.row + 1,
+                       range.first.column == ixion::column_unset ? 1 : range.first.column + 1};
+  cells.whole.last = {bound(range.last.row, ixion::row_unset, kMaxRows - 1) + 1, bound(range.last.column, ixion::column_unset, kMaxColumns - 1) + 1};
+  auto used = m_used.find(range.first.sheet);
+  if (used == m_used.end()) used = m_used.emplace(range.first.sheet, sheet->UsedRange()).first;
+  if (used->second) {
+    RangeRef held{cells.whole.first, {std::min(cells.whole.last.row, used->second->last.row), std::min(cells.whole.last.col, used->second->last.col)}};
+    if (held.first.row <= held.last.row && held.first.col <= held.last.col) cells.held = held;
   }
-  return true;
+  return cells;
+}
+
+template <class Visit>
+void CWorkbookModel::ForEachStored(ixion::sheet_t index, const RangeRef& range, Visit visit) const {
+  const std::vector<CCellRows::Row>& rows = SheetAt(index)->Cells().Rows();
+  auto row = std::lower_bound(rows.begin(), rows.end(), range.first.row, [](const CCellRows::Row& r, int32_t at) { return r.row < at; });
+  for (; row != rows.end() && row->row <= range.last.row; ++row) {
+    auto cell = std::lower_bound(row->cells.begin(), row->cells.end(), range.first.col,
+                                 [](const CCellRows::Entry& entry, int32_t at) { return entry.col < at; });
+    for (; cell != row->cells.end() && cell->col <= range.last.col; ++cell)
+      visit(CellRef{row->row, cell->col}, ValueAt(ixion::abs_address_t(index, row->row - 1, cell->col - 1)));
+  }
 }
 
 double CWorkbookModel::count_range(const ixion::abs_range_t& range, const ixion::values_t& values_type) const {
-  RangeRef cells;
-  const CWorksheet* sheet = nullptr;
-  if (!Clip(range, cells, sheet)) return 0;
+  std::optional<RangeCells> cells = Cells(range);
+  if (!cells) return 0;
   double count = 0;
-  ixion::sheet_t index = range.first.sheet;
-  for (int32_t row = cells.first.row; row <= cells.last.row; ++row)
-    for (int32_t col = cells.first.col; col <= cells.last.col; ++col) {
-      CCellValue value = ValueAt(ixion::abs_address_t(index, row - 1, col - 1));
-      bool counted = false;
-      switch (value.type) {
-        case CCellValue::Type::Empty: counted = values_type.is_empty(); break;
-        case CCellValue::Type::String: counted = values_type.is_string(); break;
-        case CCellValue::Type::Boolean: counted = values_type.is_boolean(); break;
-        case CCellValue::Type::Error: counted = values_type.is_string() && values_type.is_numeric(); break;
-        default: counted = values_type.is_numeric(); break;
-      }
-      if (counted) ++count;
+  int64_t empty = cells->Count();
+  ForEachStored(range.first.sheet, cells->whole, [&](CellRef, const CCellValue& value) {
+    bool counted = false;
+    switch (value.type) {
+      case CCellValue::Type::Empty: return;
+      case CCellValue::Type::String: counted = values_type.is_string(); break;
+      case CCellValue::Type::Boolean: counted = values_type.is_boolean(); break;
+      case CCellValue::Type::Error: counted = values_type.is_string() && values_type.is_numeric(); break;
+      default: counted = values_type.is_numeric(); break;
     }
-  return count;
+    --empty;
+    if (counted) ++count;
+  });
+  return values_type.is_empty() ? count + static_cast<double>(empty) : count;
 }
 
 ixion::matrix CWorkbookModel::get_range_value(const ixion::abs_range_t& range) const {
-  RangeRef cells;
-  const CWorksheet* sheet = nullptr;
-  if (!Clip(range, cells, sheet)) return ixion::matrix(1, 1);
-  ixion::matrix values(static_cast<size_t>(cells.Rows()), static_cast<size_t>(cells.Columns()));
-  for (int32_t row = cells.first.row; row <= cells.last.row; ++row)
-    for (int32_t col = cells.first.col; col <= cells.last.col; ++col) {
-      CCellValue value = ValueAt(ixion::abs_address_t(range.first.sheet, row - 1, col - 1));
-      auto r = static_cast<size_t>(row - cells.first.row), c = static_cast<size_t>(col - cells.first.col);
-      switch (value.type) {
-        case CCellValue::Type::Empty: break;
-        case CCellValue::Type::String: values.set(r, c, Utf8(value.text)); break;
-        case CCellValue::Type::Boolean: values.set(r, c, value.number != 0); break;
-        case CCellValue::Type::Error: values.set(r, c, EngineError(static_cast<int32_t>(value.number))); break;
-        default: values.set(r, c, value.number); break;
-      }
+  std::optional<RangeCells> cells = Cells(range);
+  if (!cells) return ixion::matrix(1, 1);
+  // The engine walks every element of the matrix: it gets the part that can hold values,
+  // which gives the functions that skip empty cells (SUM, AVERAGE...) their result. A
+  // formula whose result depends on the range's shape gets it whole, up to a size.
+  const bool whole = m_wholeRanges && cells->Count() <= kMaxRangeCells;
+  const RangeRef shape = whole ? cells->whole : cells->held.value_or(RangeRef{cells->whole.first, cells->whole.first});
+  ixion::matrix values(static_cast<size_t>(shape.Rows()), static_cast<size_t>(shape.Columns()));
+  if (!cells->held) return values;
+  ForEachStored(range.first.sheet, *cells->held, [&](CellRef cell, const CCellValue& value) {
+    auto r = static_cast<size_t>(cell.row - shape.first.row), c = static_cast<size_t>(cell.col - shape.first.col);
+    switch (value.type) {
+      case CCellValue::Type::Empty: break;
+      case CCellValue::Type::String: values.set(r, c, Utf8(value.text)); break;
+      case CCellValue::Type::Boolean: values.set(r, c, value.number != 0); break;
+      case CCellValue::Type::Error: values.set(r, c, EngineError(static_cast<int32_t>(value.number))); break;
+      default: values.set(r, c, value.number); break;
     }
+  });
   return values;
 }
 
@@ -287,6 +313,7 @@ CFormulaEngine::Outcome CWorkbookModel::Evaluate(const CWorksheet& sheet, std::u
   // evaluation is not stored in any cell (ROW() and COLUMN() already stand for the base
   // cell), so it runs in the sheet's last cell, which formulas hardly name.
   ixion::abs_address_t pos(index, kMaxRows - 1, kMaxColumns - 1);
+  const bool outerWholeRanges = std::exchange(m_wholeRanges, translation.wholeRanges);
   try {
     auto resolver = ixion::formula_name_resolver::get(ixion::formula_name_resolver_t::excel_a1, this);
     ixion::formula_tokens_t tokens = ixion::parse_formula_string(*this, pos, *resolver, translation.text);
@@ -323,6 +350,7 @@ CFormulaEngine::Outcome CWorkbookModel::Evaluate(const CWorksheet& sheet, std::u
   } catch (const std::exception& error) {
     outcome.value = ErrorValue(xlErrValue);
   }
+  m_wholeRanges = outerWholeRanges;
   if (translation.result == CFormulaTranslator::Result::Reference) {
     outcome.reference = translation.reference;
     // A single cell keeps its value's own type (the engine gives booleans as numbers).

@@ -53,6 +53,8 @@ class Parser {
   Parser(std::u16string_view formula, CellRef base, const CFormulaTranslator::NameLookup& names, int depth, int nesting = 0)
       : m_text(formula), m_base(base), m_names(names), m_depth(depth), m_nesting(nesting) {}
 
+  bool WholeRanges() const { return m_wholeRanges; }
+
   Node ParseAll() {
     Node node = Comparison();
     SkipBlanks();
@@ -352,6 +354,7 @@ class Parser {
     if (m_depth >= kMaxNameDepth) Fail("the name '" + Utf8(name) + "' refers to itself");
     Parser inner(formula, m_base, m_names, m_depth + 1, m_nesting);
     Node node = inner.ParseAll();
+    m_wholeRanges = m_wholeRanges || inner.WholeRanges();
     if (node.error && node.text.empty()) m_unreadError = true;
     if (!node.reference) node.text = "(" + node.text + ")";
     return node;
@@ -439,7 +442,16 @@ class Parser {
       node.error = xlErrNA;
       return node;
     }
+    if (IsShapeFunction(name)) m_wholeRanges = true;
     return Node{Utf8(name) + "(" + Joined(args) + ")"};
+  }
+
+  // Functions whose result depends on the shape of a range argument, not only on the
+  // values it holds.
+  static bool IsShapeFunction(std::u16string_view name) {
+    for (std::u16string_view shape : {u"COLUMNS", u"INDEX", u"MDETERM", u"MINVERSE", u"MMULT", u"ROWS", u"SUMPRODUCT", u"TRANSPOSE"})
+      if (name == shape) return true;
+    return false;
   }
 
   std::u16string_view m_text;
@@ -449,6 +461,7 @@ class Parser {
   int m_depth;
   int m_nesting;
   bool m_unreadError = false;
+  bool m_wholeRanges = false;
 };
 
 }  // namespace
@@ -467,6 +480,7 @@ CFormulaTranslator::Translation CFormulaTranslator::Translate(std::u16string_vie
     translation.text = node.text;
     translation.result = node.reference ? Result::Reference : node.result;
     translation.reference = node.referenceText;
+    translation.wholeRanges = parser.WholeRanges();
   } catch (const ParseError& error) {
     translation.text.clear();
     translation.error = xlErrName;

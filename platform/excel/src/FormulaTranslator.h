@@ -27,6 +27,10 @@ class CFormulaTranslator {
     std::u16string reference;  // the reference of a Reference result, as written
     int32_t error = 0;         // Excel's error code when the formula is an error value or cannot be read
     std::string why;           // what could not be read, for the trace
+    // The formula calls a function whose result depends on a range's shape, its empty
+    // cells included (MMULT, ROWS...): ranges must reach the engine whole, not cut to
+    // the cells a sheet uses.
+    bool wholeRanges = false;
   };
   // The formula of a defined name visible from the sheet, without "="; false for none.
   using NameLookup = std::function<bool(std::u16string_view name, std::u16string& formula)>;

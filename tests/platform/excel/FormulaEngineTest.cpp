@@ -50,6 +50,12 @@ struct Case {
   CCellValue expected;
 };
 
+void ExpectResult(const CWorksheet& sheet, const Case& c) {
+  CCellValue value = CFormulaEngine::Evaluate(sheet, c.formula, {7, 2}).value;
+  EXPECT_EQ(value, c.expected) << std::string(c.formula, c.formula + std::char_traits<char16_t>::length(c.formula))
+                               << " gave type " << static_cast<int>(value.type) << " " << value.number;
+}
+
 TEST_F(FormulaEngineTest, ResultsKeepExcelsTypes) {
   const Case cases[] = {
       {u"=A1>3", Bool(true)},
@@ -100,11 +106,7 @@ TEST_F(FormulaEngineTest, ResultsKeepExcelsTypes) {
       {u"=(1", Error(xlErrName)},
       {u"=\"open", Error(xlErrName)},
   };
-  for (const Case& c : cases) {
-    CCellValue value = CFormulaEngine::Evaluate(Sheet(), c.formula, {7, 2}).value;
-    EXPECT_EQ(value, c.expected) << std::string(c.formula, c.formula + std::char_traits<char16_t>::length(c.formula))
-                                 << " gave type " << static_cast<int>(value.type) << " " << value.number;
-  }
+  for (const Case& c : cases) ExpectResult(Sheet(), c);
 }
 
 // Each level of nesting took stack until a few thousand parentheses or signs crashed the
@@ -131,6 +133,38 @@ TEST_F(FormulaEngineTest, ABracketInASheetNameNeverReachesTheEngine) {
     EXPECT_EQ(translation.why, "a reference to another workbook");
     EXPECT_EQ(CFormulaEngine::Evaluate(Sheet(), formula, {1, 1}).value, Error(xlErrName));
   }
+}
+
+// Whole columns and rows are read only as far as the sheet's used range, which must not
+// change what any formula gives: cells past it count as empty, a value in the sheet's
+// last row or column is still read, and functions that need a range's shape get it whole.
+TEST_F(FormulaEngineTest, WholeColumnsAndRowsGiveWhatTheWholeRangeGives) {
+  Sheet().SetFormula({5, 3}, u"=C1*10");  // C5, without a result: 10
+  const Case cases[] = {
+      {u"=SUM(C:C)", Number(16)},
+      {u"=SUM(C:E)", Number(28)},
+      {u"=SUM(1:1)", Number(18)},
+      {u"=SUM(B:B)+SUM(XFD:XFD)+SUM(6:1048576)", Number(0)},
+      {u"=AVERAGE(C:C)", Number(4)},
+      {u"=COUNTA(A:A)", Number(4)},
+      {u"=COUNTA(A:E)+COUNTA(2:2)", Number(9 + 2)},
+      {u"=ISBLANK(B:B)", Bool(true)},
+      {u"=ISBLANK(C:C)", Bool(false)},
+      {u"=SUM(C:A)=SUM(C:A)", Bool(true)},
+  };
+  for (const Case& c : cases) ExpectResult(Sheet(), c);
+  // Values in the sheet's last row and column.
+  Sheet().SetValue({kMaxRows, 5}, Number(100));      // E1048576
+  Sheet().SetValue({6, kMaxColumns}, Number(1000));  // XFD6
+  for (const Case& c : {Case{u"=SUM(E:E)", Number(100)}, Case{u"=SUM(6:6)+COUNTA(XFD:XFD)", Number(1001)}, Case{u"=ISBLANK(XFD:XFD)", Bool(false)}})
+    ExpectResult(Sheet(), c);
+  // A1:B2 used: a whole row times a whole column is 1 x 16384 by 1048576 x 1, which do
+  // not multiply, though the used parts (1 x 2 by 2 x 1) would.
+  std::unique_ptr<CWorkbook> book = CWorkbook::New();
+  for (int32_t cell = 0; cell < 4; ++cell) book->Sheet(0).SetValue({1 + cell / 2, 1 + cell % 2}, Number(cell + 1));
+  for (const Case& c : {Case{u"=MMULT(A1:B1,A1:A2)", Number(7)}, Case{u"=MMULT(A1:B1,A:A)", Error(xlErrValue)},
+                        Case{u"=SUM(A:A)+MMULT(1:1,A:A)", Error(xlErrValue)}})
+    ExpectResult(book->Sheet(0), c);
 }
 
 TEST_F(FormulaEngineTest, AReferenceAloneNamesItsRangeAndKeepsTheCellsType) {
