@@ -15,6 +15,7 @@
 #include "WorkbookObject.h"
 #include "WorkbooksObject.h"
 #include "WorksheetObject.h"
+#include "RangeAddress.h"
 #include "RangeObject.h"
 
 #include <algorithm>
@@ -301,8 +302,21 @@ STDMETHODIMP CExcelApplication::get_Range(VARIANT Cell1, VARIANT Cell2, Excel::R
   *RHS = nullptr;
   if (m_quit) return FailDisconnected();
   CWorkbookObject* book = ActiveWorkbook();
-  if (!book || !book->Model().Sheet(book->Model().ActiveSheet()).IsWorksheet()) return FailMethod(u"Range", u"_Global");
-  Ref<CWorksheetObject> sheet = book->Worksheet(book->Model().ActiveSheet());
+  if (!book) return FailMethod(u"Range", u"_Global");
+  // A reference that names a sheet ("Lists!A1:A5") is that sheet's range, as long as
+  // the sheet is in the active workbook; any other is the active sheet's.
+  size_t index = book->Model().ActiveSheet();
+  std::u16string text, sheetName;
+  std::u16string_view rest;
+  if (Cell1.vt == VT_BSTR && VariantText(Cell1, text) && SplitSheet(text, sheetName, rest) && !sheetName.empty()) {
+    VARIANT name = MakeText(sheetName);
+    const std::optional<size_t> named = book->FindSheet(name, false);
+    VariantClear(&name);
+    if (!named) return CWorksheetObject::FailRange(u"_Global");
+    index = *named;
+  }
+  if (!book->Model().Sheet(index).IsWorksheet()) return FailMethod(u"Range", u"_Global");
+  Ref<CWorksheetObject> sheet = book->Worksheet(index);
   HRESULT hr = sheet->get_Range(Cell1, Cell2, RHS);
   if (FAILED(hr)) return CWorksheetObject::FailRange(u"_Global");
   return hr;

@@ -285,6 +285,35 @@ TEST_F(Range, BadReferencesFailAsInExcel) {
   EXPECT_EQ(Text(box, u"Address"), "$A$1:$C$3");
 }
 
+TEST_F(Range, TheApplicationsRangeReachesTheSheetItNames) {
+  m_app = StartExcel();
+  OpenFixture(m_app, "automation.xlsx");
+  struct Case {
+    const char16_t* reference;
+    const char* sheet;  // empty: the reference fails
+    const char* text;
+  } cases[] = {
+      {u"A4", "Data", "text"},
+      {u"Data!A4", "Data", "text"},
+      {u"'My Sheet'!A1", "My Sheet", "second"},
+      {u"my sheet!$A$1", "My Sheet", "second"},
+      {u"Nope!A1", "", ""},
+      {u"Chart!A1", "", ""},
+      {u"'My Sheet'!", "", ""},
+  };
+  for (const Case& c : cases) {
+    CallResult result = Try(m_app, u"Range", DISPATCH_PROPERTYGET, {_variant_t(c.reference)});
+    if (!*c.sheet) {
+      EXPECT_EQ(result.hr, DISP_E_EXCEPTION) << gm::ToUtf8(c.reference);
+      continue;
+    }
+    IDispatchPtr range(result.value);
+    ASSERT_TRUE(range) << gm::ToUtf8(c.reference);
+    EXPECT_EQ(Text(Object(range, u"Worksheet"), u"Name"), c.sheet) << gm::ToUtf8(c.reference);
+    EXPECT_EQ(Text(range, u"Text"), c.text) << gm::ToUtf8(c.reference);
+  }
+}
+
 TEST_F(Range, FindTheLastCellByRowsAndByColumns) {
   m_app = StartExcel();
   IDispatchPtr sheet = Object(OpenFixture(m_app, "automation.xlsx"), u"ActiveSheet");
