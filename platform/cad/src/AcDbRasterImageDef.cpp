@@ -4,6 +4,7 @@
 #include <gm/Utf.h>
 #include <imgdef.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "DatabaseAccess.h"
@@ -102,7 +103,10 @@ Acad::ErrorStatus AcDbRasterImageDef::dxfOutFields(AcDbDxfFiler* f) const {
   AcDbObject::dxfOutFields(f);
   f->writeSubclass("AcDbRasterImageDef");
   f->writeInt(90, 0);
-  f->writeString(1, m_sourceFileName);
+  // Other programs read the file name as a path of this system: its separators are "/".
+  std::u16string fileName = m_sourceFileName;
+  std::replace(fileName.begin(), fileName.end(), u'\\', u'/');
+  f->writeString(1, fileName);
   f->writePoint2d(10, AcGePoint2d(m_size.x, m_size.y));
   f->writePoint2d(11, AcGePoint2d(m_pixelSize.x, m_pixelSize.y));
   f->writeInt(280, m_loaded ? 1 : 0);

@@ -64,6 +64,11 @@ TEST(ImageDef, RelativePathsAreTakenFromTheDrawingsFolder) {
   EXPECT_EQ(pDef->load(), Acad::eOk);
   EXPECT_EQ(pDef->size().y, 9);
   pDef->close();
+  // Saved, the file name is a path of this system, for other programs to find the file.
+  ASSERT_EQ(drawing.db()->saveAs(cadtest::U16(folder + "/d.dxf").c_str()), Acad::eOk);
+  const std::string dxf = gmtest::ReadFileBytes(folder + "/d.dxf");
+  EXPECT_NE(dxf.find("pics/p.png"), std::string::npos);
+  EXPECT_EQ(dxf.find("pics\\p.png"), std::string::npos);
 }
 
 class DrawOrder : public ::testing::Test {
