@@ -58,7 +58,7 @@ int CXGMAddin::ImportRange(int useSelection) {
   SetStep(1048);
   SetAddinRegistryRoot();
   const DWORD nFuncState = CRegistry::GetDword(kAddinMainKey, _T("FuncState"), 0);
-  const int nShape = -1;  // the drawing object being read; -1 before the shape pass
+  int nShape = -1;  // the drawing object being read; -1 before the shape pass
   int nRow = 0;
   int nCol = 0;
   ProgressPtr pProgress;
@@ -67,7 +67,7 @@ int CXGMAddin::ImportRange(int useSelection) {
     const bool bTableOptions =
         nFuncState == 2 || (nFuncState == 1 && CRegistry::GetDword(kAddinMainKey, _T("UseGlobalOption"), 0) == 0);
     const LPCTSTR pszOptions = bTableOptions ? kAddinCurrentOptionsKey : kAddinMainKey;
-    [[maybe_unused]] const DWORD nImportObj = CRegistry::GetDword(pszOptions, _T("ImportObj"), 127);
+    const DWORD nImportObj = CRegistry::GetDword(pszOptions, _T("ImportObj"), 127);
     IDispatchPtr pActive;
     HRESULT hr = m_pApplication->get_ActiveSheet(&pActive);
     Excel::_WorksheetPtr pSheet;
@@ -175,7 +175,7 @@ int CXGMAddin::ImportRange(int useSelection) {
 
     SetStep(1258);
     Excel::_WorkbookPtr pWorkbook = m_pApplication->GetActiveWorkbook();
-    [[maybe_unused]] const CString strBookName = static_cast<LPCTSTR>(pWorkbook->GetName());
+    const CString strBookName = static_cast<LPCTSTR>(pWorkbook->GetName());
     const CString strBookPath = static_cast<LPCTSTR>(pWorkbook->GetPath());
     SetStep(1263);
     const CString strSheetName = static_cast<LPCTSTR>(pSheet->GetName());
@@ -184,6 +184,9 @@ int CXGMAddin::ImportRange(int useSelection) {
     auto sendArea = [&](Excel::Range* pArea, const CString& strText) {
       SendAreaCells(pArea, pWorkbook, pSheet, nRow, nCol, strText, strSheetName, dLeft, dTop, dWidth, dHeight,
                     pProgress.get());
+      if (nImportObj & 0x10)
+        SendAreaShapes(pSheet, nShape, static_cast<int>(nFuncState), static_cast<int>(nImportObj), dLeft, dTop,
+                       useSelection, dWidth, dHeight, strBookPath, strBookName);
     };
     if (useSelection && nFuncState == 0 && strAreaText.Find(_T(',')) >= 0) {
       CStringTokenizer tokenizer(strAreaText, _T(","));
