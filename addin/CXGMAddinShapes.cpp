@@ -23,18 +23,6 @@ bool IsOneOf(int n, std::initializer_list<int> values) {
   return false;
 }
 
-// A text cut to a field's capacity at a character boundary: a surrogate pair is never
-// cut in two.
-void WriteField(WCHAR* pField, size_t nCapacity, const CString& strText) {
-  int nLength = std::min(strText.GetLength(), static_cast<int>(nCapacity) - 1);
-  if (nLength > 0 && nLength < strText.GetLength() && strText[nLength - 1] >= 0xD800 && strText[nLength - 1] <= 0xDBFF) --nLength;
-  CXlsRecordText::Write(pField, nCapacity, strText.Left(nLength));
-}
-template <size_t N>
-void WriteField(WCHAR (&field)[N], const CString& strText) {
-  WriteField(field, N, strText);
-}
-
 // The zoom of Excel's window, set back to what it was also when the shape pass ends
 // with an error.
 class CZoomRestorer {
@@ -230,7 +218,7 @@ void CXGMAddin::SendShape(xlsshapeinfo& record, Excel::_Worksheet* pSheet, Excel
       GetLog().AddEntry(_T("Picture path too long, object left out: ") + strPath, GetStep());
       return false;
     }
-    WriteField(record.PictureFile, strPath);
+    CXlsRecordText::Write(record.PictureFile, strPath);
     return true;
   };
 
@@ -313,7 +301,7 @@ void CXGMAddin::SendShape(xlsshapeinfo& record, Excel::_Worksheet* pSheet, Excel
           Excel::RangePtr pList = GetApplication()->GetRange(_variant_t(strRange.GetString()));
           _variant_t item = pList->GetItem(_variant_t(nIndex), _variant_t(1L));
           Excel::RangePtr pCell = item.vt == VT_DISPATCH ? Excel::RangePtr(item.pdispVal) : Excel::RangePtr();
-          if (pCell) WriteField(record.Text, CString(static_cast<LPCWSTR>(_bstr_t(pCell->GetText()))));
+          if (pCell) CXlsRecordText::Write(record.Text, CString(static_cast<LPCWSTR>(_bstr_t(pCell->GetText()))));
         }
       } catch (const _com_error&) {
         std::memset(record.Text, 0, sizeof record.Text);
@@ -402,7 +390,7 @@ void CXGMAddin::SendShape(xlsshapeinfo& record, Excel::_Worksheet* pSheet, Excel
       SetStep(1810);
       const CString strText = static_cast<LPCWSTR>(pCharacters->GetText());
       if (!strText.IsEmpty()) {
-        WriteField(record.Text, strText);
+        CXlsRecordText::Write(record.Text, strText);
         SetStep(1817);
         Excel::FontPtr pFont = pFrame->Characters(_variant_t(1L), _variant_t(1L))->GetFont();
         record.Bold = static_cast<bool>(pFont->GetBold()) ? 1 : 0;
@@ -410,7 +398,7 @@ void CXGMAddin::SendShape(xlsshapeinfo& record, Excel::_Worksheet* pSheet, Excel
         record.Underline = static_cast<int32_t>(static_cast<double>(pFont->GetUnderline()));
         record.FontSize = static_cast<double>(pFont->GetSize());
         record.FontColor = static_cast<long>(static_cast<double>(pFont->GetColor()));
-        WriteField(record.FontName, CString(static_cast<LPCWSTR>(_bstr_t(pFont->GetName()))));
+        CXlsRecordText::Write(record.FontName, CString(static_cast<LPCWSTR>(_bstr_t(pFont->GetName()))));
         SetStep(1833);
         if (t != 8) {
           try {

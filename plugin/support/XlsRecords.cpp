@@ -16,6 +16,8 @@ void CXlsRecordText::Write(WCHAR* pField, size_t nCapacity, LPCTSTR pszText) {
   size_t n = 0;
   if (pszText) {
     while (n < nCapacity - 1 && pszText[n]) ++n;
+    // A cut never splits a surrogate pair: its first half goes with the second.
+    if (n > 0 && pszText[n] && pszText[n - 1] >= 0xD800 && pszText[n - 1] <= 0xDBFF) --n;
     std::memcpy(pField, pszText, n * sizeof(WCHAR));
   }
   std::fill(pField + n, pField + nCapacity, WCHAR(0));

@@ -254,7 +254,8 @@ class CXlsRecordText {
   static CString Read(const WCHAR (&field)[N]) {
     return Read(field, N);
   }
-  // Copies at most capacity - 1 characters and zero-fills the rest of the field.
+  // Copies at most capacity - 1 characters, one fewer where the cut would split a
+  // surrogate pair, and zero-fills the rest of the field.
   static void Write(WCHAR* pField, size_t nCapacity, LPCTSTR pszText);
   template <size_t N>
   static void Write(WCHAR (&field)[N], LPCTSTR pszText) {
