@@ -76,9 +76,14 @@ void CLogFile::AddEntry(LPCTSTR pszText, int nNumber) {
   if (_wsplitpath_s(strText, nullptr, 0, nullptr, 0, szName, _MAX_FNAME, szExt, _MAX_EXT) == 0 && szExt[0] &&
       _wcsicmp(szExt, _T(".xls")) != 0 && _wcsicmp(szExt, _T(".xlsx")) != 0)
     strName = szName;
+  AddMessage(strName, nNumber);
+}
+
+void CLogFile::AddMessage(LPCTSTR pszText, int nNumber) {
+  if (!IsOpen()) return;
   try {
     CString strLine;
-    strLine.Format(_T("%s: %d\r\n"), strName.GetString(), nNumber);
+    strLine.Format(_T("%s: %d\r\n"), pszText ? pszText : _T(""), nNumber);
     Write(strLine);
   } catch (CFileException* e) {
     e->ReportError();

@@ -17,6 +17,8 @@ class CLogFile {
   int Open(LPCTSTR pszPath);
   // "<name>: <number>" where a path of a source file is named by its file name alone.
   void AddEntry(LPCTSTR pszText, int nNumber);
+  // "<text>: <number>" with the text as it is: a message that names a file keeps it.
+  void AddMessage(LPCTSTR pszText, int nNumber);
   bool IsOpen() const { return m_file.m_hFile != CFile::hFileNull; }
 
  private:

@@ -130,7 +130,7 @@ CString CXGMAddin::ShiftReference(LPCTSTR pszReference, int nCellRow, int nCellC
     strMessage.Format(_T("Failed to get the absolute address: %d, %d."), nCellRow, nCellCol);
     if (g_pConditionPass) {
       g_pConditionPass->bFailed = true;
-      GetLog().AddEntry(strMessage + _T(" The condition counts as false; step"), GetStep());
+      GetLog().AddMessage(strMessage + _T(" The condition counts as false; step"), GetStep());
     } else {
       AfxMessageBox(strMessage, MB_OK);
     }
@@ -146,7 +146,7 @@ CString CXGMAddin::MakeAbsoluteAddress(int nRow, int nCol) {
     const LPCTSTR pszMessage = _T("The row index and column index should be a positive number.");
     if (g_pConditionPass) {
       g_pConditionPass->bFailed = true;
-      GetLog().AddEntry(CString(pszMessage) + _T(" The condition counts as false; step"), GetStep());
+      GetLog().AddMessage(CString(pszMessage) + _T(" The condition counts as false; step"), GetStep());
     } else {
       AfxMessageBox(pszMessage, MB_OK);
     }

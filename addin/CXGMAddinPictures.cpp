@@ -75,7 +75,7 @@ CString PictureFileStem(LPCTSTR pszObjectName) {
 
 void ReportPictureError(CXGMAddin& addin, const CString& strText) {
   // A silent update (ShowError 0) must not stop at a box nobody sees: the trace keeps it.
-  addin.GetLog().AddEntry(strText, addin.GetStep());
+  addin.GetLog().AddMessage(strText, addin.GetStep());
   if (CRegistry::GetDword(kAddinMainKey, _T("ShowError"), 1) != 0) AfxMessageBox(strText, MB_OK);
 }
 

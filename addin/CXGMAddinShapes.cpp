@@ -58,7 +58,7 @@ CString PictureFile(CXGMAddin& addin, Excel::Shape* pShape, const xlsshapeinfo& 
     if (strName == strObject) {
       for (LPCTSTR pszExtension : {_T(".jpg"), _T(".png"), _T(".gif")}) {
         if (PathFileExistsW(strPath + pszExtension)) {
-          addin.GetLog().AddEntry(_T("Picture file reused: ") + strPath + pszExtension, addin.GetStep());
+          addin.GetLog().AddMessage(_T("Picture file reused: ") + strPath + pszExtension, addin.GetStep());
           return strPath + pszExtension;
         }
       }
@@ -215,7 +215,7 @@ void CXGMAddin::SendShape(xlsshapeinfo& record, Excel::_Worksheet* pSheet, Excel
   // object is left out and the trace says why.
   auto setPictureFile = [&](const CString& strPath) {
     if (strPath.GetLength() >= static_cast<int>(std::size(record.PictureFile))) {
-      GetLog().AddEntry(_T("Picture path too long, object left out: ") + strPath, GetStep());
+      GetLog().AddMessage(_T("Picture path too long, object left out: ") + strPath, GetStep());
       return false;
     }
     CXlsRecordText::Write(record.PictureFile, strPath);

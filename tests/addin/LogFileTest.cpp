@@ -99,3 +99,21 @@ TEST(LogFileTest, AFileThatCannotBeMadeIsReportedOnce) {
   log.AddEntry(_T("iRow "), 1);
   EXPECT_EQ(ui.Boxes().size(), 1u) << ui.Transcript();
 }
+
+// A checkpoint names its source file by the file's name; a message keeps the file it
+// names whole.
+TEST(LogFileTest, MessagesKeepTheFilesTheyName) {
+  SetLogImport(1);
+  std::string path = gmtest::ScratchFolder() + "/Gridmere-Import.log";
+  {
+    CLogFile log;
+    ASSERT_EQ(log.Open(gm::FromUtf8(path).c_str()), 1);
+    log.AddEntry(_T("/work/src/addin/XGMAddin.cpp"), 1715);
+    log.AddMessage(_T("Failed to save the picture file: C:\\Pics\\Plan_Chart 1.bmp. Error Code: 5."), 1715);
+  }
+  std::string text = WithoutTimes(gmtest::ReadFileBytes(path));
+  EXPECT_NE(text.find("\r\nXGMAddin: 1715\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\nFailed to save the picture file: C:\\Pics\\Plan_Chart 1.bmp. Error Code: 5.: 1715\r\n"),
+            std::string::npos)
+      << text;
+}

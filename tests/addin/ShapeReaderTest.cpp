@@ -5,6 +5,7 @@
 #include <gm/xl/ExcelServer.h>
 #include <gm/xl/ExcelUser.h>
 #include <gmtest/Fixture.h>
+#include <gmtest/ScriptedUi.h>
 #include <gtest/gtest.h>
 
 #include "AddinKeys.h"
@@ -243,6 +244,46 @@ TEST_F(ShapeReaderTest, AChartBecomesA32BitBitmapOnWhite) {
   }
   EXPECT_GT(coloured, 1000u);
   EXPECT_FALSE(m_addin->SaveClipboardAsBitmap(u"", 400, 200));
+}
+
+TEST_F(ShapeReaderTest, ExportFailuresGoToTheTraceAndToABoxOnlyWithShowError) {
+  Excel::_WorksheetPtr sheet = Open(0);
+  const std::string scratch = gmtest::ScratchFolder();
+  // A folder whose parent is missing is not made (one level only): no file can be
+  // written. A path that does not fit the record leaves its object out though written.
+  const std::string longFolder = scratch + "/" + std::string(120, 'p');
+  std::filesystem::create_directories(longFolder);
+  struct Case {
+    const char* what;
+    std::string folder;
+    int showError;
+    const char* trace;  // a line the trace holds
+    bool box;
+  } cases[] = {
+      {"unwritable, shown", scratch + "/missing/deeper", 1, "Failed to save the picture file: ", true},
+      {"unwritable, silent", scratch + "/missing/deeper", 0, "Failed to save the picture file: ", false},
+      {"too long", longFolder + "/" + std::string(120, 'q'), 1, "Picture path too long, object left out: ", false},
+  };
+  CRegistry::SetDword(kAddinMainKey, _T("LogImport"), 1);
+  for (const Case& c : cases) {
+    CRegistry::SetString(kAddinMainKey, _T("PicturesFolder"), gm::FromUtf8(c.folder).c_str());
+    CRegistry::SetDword(kAddinMainKey, _T("ShowError"), c.showError);
+    const std::string trace = scratch + "/trace.log";
+    ASSERT_EQ(m_addin->GetLog().Open(gm::FromUtf8(trace).c_str()), 1);
+    gmtest::ScriptedUi ui;
+    const std::vector<xlsshapeinfo> records = Read(sheet, 0x1FF);
+    ASSERT_EQ(m_addin->GetLog().Open(gm::FromUtf8(scratch + "/next.log").c_str()), 1);  // closes the trace
+    EXPECT_EQ(Count(records, 13) + Count(records, 3), 0u) << c.what << ": no picture, no chart";
+    EXPECT_TRUE(Find(records, 1, 1)) << c.what << ": the other objects go on";
+    const std::string bytes = gmtest::ReadFileBytes(trace);
+    std::u16string text;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+      text += static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
+    EXPECT_NE(gm::ToUtf8(text).find(c.trace), std::string::npos) << c.what << "\n" << gm::ToUtf8(text);
+    bool boxShown = false;
+    for (const std::u16string& box : ui.Boxes()) boxShown |= box.find(u"Failed to save the picture file") != std::u16string::npos;
+    EXPECT_EQ(boxShown, c.box) << c.what << "\n" << ui.Transcript();
+  }
 }
 
 TEST_F(ShapeReaderTest, PictureFileNames) {
