@@ -2,10 +2,10 @@
 // COM add-in and that answers as it is told.
 #include <gm/ComClasses.h>
 #include <gm/Utf.h>
+#include <gmtest/ComFakes.h>
 #include <gmtest/ScriptedUi.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <string>
 #include <vector>
 
@@ -23,31 +23,8 @@ struct ConnectorScript {
 };
 ConnectorScript g_script;
 
-class CFakeConnector final : public AddInDesignerObjects::_IDTExtensibility2, public IGridmerePWConnect {
+class CFakeConnector final : public gmtest::CDispatchFake<AddInDesignerObjects::_IDTExtensibility2, IGridmerePWConnect> {
  public:
-  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-    *ppv = nullptr;
-    if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IDispatch) ||
-        IsEqualGUID(riid, __uuidof(AddInDesignerObjects::_IDTExtensibility2)))
-      *ppv = static_cast<AddInDesignerObjects::_IDTExtensibility2*>(this);
-    else if (IsEqualGUID(riid, __uuidof(IGridmerePWConnect)))
-      *ppv = static_cast<IGridmerePWConnect*>(this);
-    if (!*ppv) return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
-  STDMETHODIMP_(ULONG) Release() override {
-    ULONG refs = --m_refs;
-    if (!refs) delete this;
-    return refs;
-  }
-  STDMETHODIMP GetTypeInfoCount(UINT* count) override { return *count = 0, S_OK; }
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
-  STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    return DISP_E_MEMBERNOTFOUND;
-  }
   STDMETHODIMP OnConnection(IDispatch*, AddInDesignerObjects::ext_ConnectMode, IDispatch* AddInInst, SAFEARRAY**) override {
     Office::COMAddInPtr instance(AddInInst);
     if (instance) instance->PutObject(static_cast<AddInDesignerObjects::_IDTExtensibility2*>(this));
@@ -77,40 +54,6 @@ class CFakeConnector final : public AddInDesignerObjects::_IDTExtensibility2, pu
     g_script.calls.push_back(std::string("table path ") + path);
     return S_OK;
   }
-
- private:
-  ~CFakeConnector() = default;
-  std::atomic<ULONG> m_refs{1};
-};
-
-class CConnectorFactory final : public IClassFactory {
- public:
-  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-    if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IClassFactory)) {
-      *ppv = static_cast<IClassFactory*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
-  STDMETHODIMP_(ULONG) Release() override {
-    ULONG refs = --m_refs;
-    if (!refs) delete this;
-    return refs;
-  }
-  STDMETHODIMP CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override {
-    if (outer) return CLASS_E_NOAGGREGATION;
-    auto* connector = new CFakeConnector;
-    HRESULT hr = static_cast<AddInDesignerObjects::_IDTExtensibility2*>(connector)->QueryInterface(riid, ppv);
-    static_cast<AddInDesignerObjects::_IDTExtensibility2*>(connector)->Release();
-    return hr;
-  }
-  STDMETHODIMP LockServer(BOOL) override { return S_OK; }
-
- private:
-  std::atomic<ULONG> m_refs{1};
 };
 
 void SetKey(HKEY root, const std::u16string& path, const char16_t* name, DWORD value) {
@@ -125,9 +68,8 @@ class ProjectWiseTest : public addintest::ConnectedAddinTest {
   void SetUp() override {
     ConnectedAddinTest::SetUp();
     g_script = ConnectorScript();
-    auto* factory = new CConnectorFactory;
-    ASSERT_EQ(gm::RegisterBuiltinClass(kConnectorClsid, kProjectWiseProgId, CLSCTX_INPROC_SERVER, factory), S_OK);
-    factory->Release();
+    static gmtest::CFakeFactory<CFakeConnector> factory;
+    ASSERT_EQ(gm::RegisterBuiltinClass(kConnectorClsid, kProjectWiseProgId, CLSCTX_INPROC_SERVER, &factory), S_OK);
   }
   void TearDown() override {
     ConnectedAddinTest::TearDown();

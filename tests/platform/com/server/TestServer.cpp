@@ -3,6 +3,7 @@
 // IDispatch object with one member, Add(a, b). It registers itself like an ATL server
 // and may be unloaded once no object of it lives.
 #include <gm/Utf.h>
+#include <gmtest/ComFakes.h>
 #include <objbase.h>
 #include <olectl.h>
 #include <oleauto.h>
@@ -17,30 +18,11 @@ const CLSID kCounterClsid = {0x6A0C5E51, 0x2D4B, 0x4B7E, {0x9C, 0x61, 0x3A, 0x7D
 
 HINSTANCE g_module = nullptr;
 std::atomic<long> g_objects{0};
-std::atomic<long> g_locks{0};
 
-class CCounter final : public IDispatch {
+class CCounter final : public gmtest::CDispatchFake<IDispatch> {
  public:
   CCounter() { ++g_objects; }
-  ~CCounter() { --g_objects; }
-  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IDispatch) {
-      *ppv = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
-  STDMETHODIMP_(ULONG) Release() override {
-    ULONG refs = --m_refs;
-    if (!refs) delete this;
-    return refs;
-  }
-  STDMETHODIMP GetTypeInfoCount(UINT* count) override { return *count = 0, S_OK; }
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  ~CCounter() override { --g_objects; }
   STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
     if (count != 1 || _wcsicmp(names[0], u"Add") != 0) return DISP_E_UNKNOWNNAME;
     ids[0] = 1;
@@ -61,39 +43,9 @@ class CCounter final : public IDispatch {
     }
     return S_OK;
   }
-
- private:
-  std::atomic<ULONG> m_refs{1};
 };
 
-class CFactory final : public IClassFactory {
- public:
-  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IClassFactory) {
-      *ppv = static_cast<IClassFactory*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++g_locks, 2; }
-  STDMETHODIMP_(ULONG) Release() override { return --g_locks, 1; }
-  STDMETHODIMP CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override {
-    if (outer) return CLASS_E_NOAGGREGATION;
-    auto* counter = new CCounter;
-    HRESULT hr = counter->QueryInterface(riid, ppv);
-    counter->Release();
-    return hr;
-  }
-  STDMETHODIMP LockServer(BOOL lock) override {
-    lock ? ++g_locks : --g_locks;
-    return S_OK;
-  }
-};
-
-CFactory g_factory;
+gmtest::CFakeFactory<CCounter> g_factory;
 
 bool SetText(HKEY root, const std::u16string& key, const char16_t* name, const std::u16string& value) {
   HKEY handle = nullptr;
@@ -118,7 +70,7 @@ STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
   return g_factory.QueryInterface(riid, ppv);
 }
 
-STDAPI DllCanUnloadNow() { return g_objects == 0 && g_locks == 0 ? S_OK : S_FALSE; }
+STDAPI DllCanUnloadNow() { return g_objects == 0 && !g_factory.InUse() ? S_OK : S_FALSE; }
 
 STDAPI DllRegisterServer() {
   WCHAR path[MAX_PATH];

@@ -9,6 +9,7 @@
 // and the file named by GRIDMERE_TEST_ADDIN_LOG gets each line too (for other processes).
 #include <excel.h>
 #include <gm/Utf.h>
+#include <gmtest/ComFakes.h>
 #include <msaddndr.h>
 #include <mso.h>
 #include <olectl.h>
@@ -51,36 +52,17 @@ const char16_t* const kFriendlyName = u"Gridmere for ProjectWise";
 #endif
 
 // An event sink that hands its calls to a function.
-class CSink final : public IDispatch {
+class CSink final : public gmtest::CDispatchFake<IDispatch> {
  public:
   using Handler = void (*)(void* owner, DISPID id, DISPPARAMS* params);
   CSink(void* owner, Handler handler) : m_owner(owner), m_handler(handler) { ++g_objects; }
-  ~CSink() { --g_objects; }
-  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-    if (riid == IID_IUnknown || riid == IID_IDispatch) {
-      *ppv = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
-  STDMETHODIMP_(ULONG) Release() override {
-    ULONG refs = --m_refs;
-    if (!refs) delete this;
-    return refs;
-  }
-  STDMETHODIMP GetTypeInfoCount(UINT* count) override { return *count = 0, S_OK; }
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
+  ~CSink() override { --g_objects; }
   STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
     m_handler(m_owner, id, params);
     return S_OK;
   }
 
  private:
-  std::atomic<ULONG> m_refs{1};
   void* m_owner;
   Handler m_handler;
 };
@@ -95,38 +77,17 @@ DWORD Advise(IUnknown* source, REFIID events, IDispatch* sink, IConnectionPoint*
 }
 #endif
 
-class CAddin final : public AddInDesignerObjects::_IDTExtensibility2
 #if defined(GM_TEST_ADDIN)
-    , public Office::IRibbonExtensibility
+using CAddinBase = gmtest::CDispatchFake<AddInDesignerObjects::_IDTExtensibility2, Office::IRibbonExtensibility>;
+#else
+using CAddinBase = gmtest::CDispatchFake<AddInDesignerObjects::_IDTExtensibility2>;
 #endif
-{
+
+class CAddin final : public CAddinBase {
  public:
   CAddin() { ++g_objects; }
-  ~CAddin() { --g_objects; }
+  ~CAddin() override { --g_objects; }
 
-  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-    *ppv = nullptr;
-    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == __uuidof(AddInDesignerObjects::_IDTExtensibility2))
-      *ppv = static_cast<AddInDesignerObjects::_IDTExtensibility2*>(this);
-#if defined(GM_TEST_ADDIN)
-    else if (riid == __uuidof(Office::IRibbonExtensibility))
-      *ppv = static_cast<Office::IRibbonExtensibility*>(this);
-#else
-    else if (riid == kConnectorIid)
-      *ppv = static_cast<AddInDesignerObjects::_IDTExtensibility2*>(this);
-#endif
-    if (!*ppv) return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
-  STDMETHODIMP_(ULONG) Release() override {
-    ULONG refs = --m_refs;
-    if (!refs) delete this;
-    return refs;
-  }
-  STDMETHODIMP GetTypeInfoCount(UINT* count) override { return *count = 0, S_OK; }
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
   STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
     static const std::pair<const char16_t*, DISPID> kNames[] = {{u"OnButton", 101}, {u"GetButtonImage", 102}};
     for (const auto& [name, id] : kNames)
@@ -148,8 +109,13 @@ class CAddin final : public AddInDesignerObjects::_IDTExtensibility2
  private:
   static void OnClick(void* self, DISPID, DISPPARAMS* params);
   static void OnUpdate(void*, DISPID, DISPPARAMS*) { Log("OnUpdate"); }
+#if !defined(GM_TEST_ADDIN)
+  // The connector's own interface is its dispatch interface under another IID.
+  void* FindMore(REFIID riid) override {
+    return riid == kConnectorIid ? static_cast<AddInDesignerObjects::_IDTExtensibility2*>(this) : nullptr;
+  }
+#endif
 
-  std::atomic<ULONG> m_refs{1};
   Excel::_ApplicationPtr m_app;
   IConnectionPointPtr m_clickPoint, m_updatePoint;
   DWORD m_clickCookie = 0, m_updateCookie = 0;
@@ -301,29 +267,7 @@ STDMETHODIMP CAddin::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, V
   return DISP_E_MEMBERNOTFOUND;
 }
 
-class CFactory final : public IClassFactory {
- public:
-  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-    if (riid == IID_IUnknown || riid == IID_IClassFactory) {
-      *ppv = static_cast<IClassFactory*>(this);
-      return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-  STDMETHODIMP_(ULONG) Release() override { return 1; }
-  STDMETHODIMP CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override {
-    if (outer) return CLASS_E_NOAGGREGATION;
-    auto* addin = new CAddin;
-    HRESULT hr = addin->QueryInterface(riid, ppv);
-    addin->Release();
-    return hr;
-  }
-  STDMETHODIMP LockServer(BOOL) override { return S_OK; }
-};
-
-CFactory g_factory;
+gmtest::CFakeFactory<CAddin> g_factory;
 
 bool SetValue(HKEY root, const std::u16string& key, const char16_t* name, const std::u16string& text) {
   HKEY handle = nullptr;
