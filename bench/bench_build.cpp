@@ -8,15 +8,13 @@
 #include <GMUtiAcadLink.h>
 #include <GridmereState.h>
 #include <dbapserv.h>
-#include <gm/Utf.h>
 
+#include "DrawAndSave.h"
 #include "GridCells.h"
 #include "ScratchPlatform.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
 namespace {
@@ -45,38 +43,21 @@ void FillTable(CGridmere& table, int nRows, int nCols) {
 void BuildAndSave(benchmark::State& state) {
   const int nRows = static_cast<int>(state.range(0));
   const int nCols = static_cast<int>(state.range(1));
-  const CString strPath(gm::FromUtf8(benchsupport::ScratchPlatformFolder() + "/table.dxf").c_str());
   CGridmereState::FuncState = CGridmereState::kUpdate;  // no reference, no prompt
-  int64_t nBytes = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto pDb = std::make_unique<AcDbDatabase>();
-    acdbHostApplicationServices()->setWorkingDatabase(pDb.get());
-    auto pTable = std::make_unique<CGridmere>();
-    FillTable(*pTable, nRows, nCols);
-    state.ResumeTiming();
-
-    CGMUtiAcad::LoadBorderLinetypes();
-    const AcDbObjectId blockId = BuildTableBlock(*pTable, AcGePoint3d::kOrigin, false);
-    AcDbObject* pBlock = nullptr;
-    xlslinkinfo link;
-    link.WorkbookPath = _T("/books/t.xlsx");
-    link.Worksheet = _T("Sheet1");
-    if (acdbOpenObject(pBlock, blockId, AcDb::kForWrite) != Acad::eOk || !WriteTableLink(pBlock, link))
-      state.SkipWithError("the link was not written");
-    if (pBlock) pBlock->close();
-    if (pDb->dxfOut(strPath) != Acad::eOk) state.SkipWithError("the drawing was not saved");
-
-    state.PauseTiming();
-    nBytes += static_cast<int64_t>(std::filesystem::file_size(gm::ToUtf8(strPath.GetString())));
-    pTable.reset();
-    acdbHostApplicationServices()->setWorkingDatabase(nullptr);
-    pDb.reset();
-    state.ResumeTiming();
-  }
-  state.counters["cells/s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * nRows * nCols, benchmark::Counter::kIsRate);
-  state.counters["DXF bytes/s"] = benchmark::Counter(static_cast<double>(nBytes), benchmark::Counter::kIsRate);
+  benchsupport::TimeDrawAndSave(
+      state, int64_t{nRows} * nCols, benchsupport::ScratchPlatformFolder() + "/table.dxf",
+      [&](CGridmere& table) { FillTable(table, nRows, nCols); },
+      [&](CGridmere& table) {
+        CGMUtiAcad::LoadBorderLinetypes();
+        const AcDbObjectId blockId = BuildTableBlock(table, AcGePoint3d::kOrigin, false);
+        AcDbObject* pBlock = nullptr;
+        xlslinkinfo link;
+        link.WorkbookPath = _T("/books/t.xlsx");
+        link.Worksheet = _T("Sheet1");
+        if (acdbOpenObject(pBlock, blockId, AcDb::kForWrite) != Acad::eOk || !WriteTableLink(pBlock, link))
+          state.SkipWithError("the link was not written");
+        if (pBlock) pBlock->close();
+      });
 }
 
 }  // namespace

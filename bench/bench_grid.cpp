@@ -5,16 +5,13 @@
 #include <ExcelConstants.h>
 #include <GMUtiAcad.h>
 #include <UtiFunc.h>
-#include <dbapserv.h>
-#include <gm/Utf.h>
 
+#include "DrawAndSave.h"
 #include "GridCells.h"
 #include "ScratchPlatform.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -61,30 +58,13 @@ void DrawAndSaveGrid(benchmark::State& state) {
   const int nRows = static_cast<int>(state.range(0));
   const int nCols = static_cast<int>(state.range(1));
   const int nBorderObjOpt = static_cast<int>(state.range(2));
-  const CString strPath(gm::FromUtf8(benchsupport::ScratchPlatformFolder() + "/grid.dxf").c_str());
-  int64_t nBytes = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto pDb = std::make_unique<AcDbDatabase>();
-    acdbHostApplicationServices()->setWorkingDatabase(pDb.get());
-    auto pTable = std::make_unique<CGridmere>();
-    FillTable(*pTable, nRows, nCols, nBorderObjOpt);
-    state.ResumeTiming();
-
-    CGMUtiAcad::LoadBorderLinetypes();
-    benchmark::DoNotOptimize(DrawGrid(*pTable));
-    if (pDb->dxfOut(strPath) != Acad::eOk) state.SkipWithError("the drawing was not saved");
-
-    state.PauseTiming();
-    nBytes += static_cast<int64_t>(std::filesystem::file_size(gm::ToUtf8(strPath.GetString())));
-    pTable.reset();
-    acdbHostApplicationServices()->setWorkingDatabase(nullptr);
-    pDb.reset();
-    state.ResumeTiming();
-  }
-  state.counters["cells/s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * nRows * nCols, benchmark::Counter::kIsRate);
-  state.counters["DXF bytes/s"] = benchmark::Counter(static_cast<double>(nBytes), benchmark::Counter::kIsRate);
+  benchsupport::TimeDrawAndSave(
+      state, int64_t{nRows} * nCols, benchsupport::ScratchPlatformFolder() + "/grid.dxf",
+      [&](CGridmere& table) { FillTable(table, nRows, nCols, nBorderObjOpt); },
+      [](CGridmere& table) {
+        CGMUtiAcad::LoadBorderLinetypes();
+        benchmark::DoNotOptimize(DrawGrid(table));
+      });
 }
 // Rows, columns, BorderObjOpt (0 polylines, 1 lines).
 BENCHMARK(DrawAndSaveGrid)
