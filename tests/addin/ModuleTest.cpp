@@ -7,10 +7,7 @@
 #include <gmtest/FakeOpener.h>
 #include <gmtest/Fixture.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -30,15 +27,9 @@ struct RegsvrRun {
 };
 
 RegsvrRun Regsvr(const std::string& arguments) {
-  std::string command = std::string("'") + GM_REGSVR + "' " + arguments + " '" + GM_ADDIN_MODULE + "' 2>&1";
   RegsvrRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 1024> buffer;
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), n);
-  int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.output = gmtest::RunCommand(gmtest::ShellQuoted(GM_REGSVR) + " " + arguments + " " + gmtest::ShellQuoted(GM_ADDIN_MODULE),
+                                  run.exitCode);
   return run;
 }
 

@@ -1,11 +1,9 @@
 #include <gm/CompilerWarnings.h>
 #include <gmtest/DxfCheck.h>
+#include <gmtest/Fixture.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <sys/wait.h>
 
 namespace gmtest {
 
@@ -22,30 +20,14 @@ std::string ScriptPath(const std::string& script) {
   return relative;
 }
 
-std::string Quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
 }  // namespace
 
 std::string RunTestScript(const std::string& script, const std::vector<std::string>& args, int& exitCode) {
-  std::string command = "/usr/bin/python3 " + Quoted(ScriptPath(script));
+  std::string command = "/usr/bin/python3 " + ShellQuoted(ScriptPath(script));
   GM_BEGIN_GCC12_STRING_CONCAT
-  for (const std::string& a : args) command += " " + Quoted(a);
+  for (const std::string& a : args) command += " " + ShellQuoted(a);
   GM_END_GCC12_STRING_CONCAT
-  command += " 2>&1";
-  exitCode = -1;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return "cannot run " + command;
-  std::string output;
-  std::array<char, 4096> buffer;
-  size_t n = 0;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  if (WIFEXITED(status)) exitCode = WEXITSTATUS(status);
-  return output;
+  return RunCommand(command, exitCode);
 }
 
 std::string CheckDxf(const std::string& path) {

@@ -2,8 +2,6 @@
 #include <gmtest/Fixture.h>
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -20,12 +18,8 @@ CompileRun Compile(const std::string& folder, const std::string& script) {
   gmtest::WriteFileBytes(folder + "/ids.h", "#define IDD_X 100\n#define IDC_A 1001\n");
   // The compiler is built beside the test programs.
   const std::string compiler = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "rccompile").string();
-  const std::string command = compiler + " -o " + folder + "/out.cpp " + rc + " 2>&1";
   CompileRun run{0, {}};
-  FILE* pipe = popen(command.c_str(), "r");
-  std::array<char, 256> buffer{};
-  while (pipe && fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
-  run.status = pipe ? pclose(pipe) : -1;
+  run.output = gmtest::RunCommand(compiler + " -o " + folder + "/out.cpp " + rc, run.status);
   return run;
 }
 

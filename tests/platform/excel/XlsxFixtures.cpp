@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
@@ -15,21 +13,10 @@ namespace xltest {
 namespace {
 
 std::string Shell(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) throw std::runtime_error("cannot run: " + command);
-  std::array<char, 4096> buffer;
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output.append(buffer.data(), n);
-  int status = pclose(pipe);
-  if (status != 0) throw std::runtime_error("'" + command + "' failed:\n" + output);
+  int exitCode = -1;
+  std::string output = gmtest::RunCommand(command, exitCode);
+  if (exitCode != 0) throw std::runtime_error("'" + command + "' failed:\n" + output);
   return output;
-}
-
-std::string Quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
 }
 
 }  // namespace
@@ -39,7 +26,7 @@ std::string Fixture(const std::string& name) {
   static const std::string folder = gmtest::ScratchFolder() + "/xlsx";
   std::string path = folder + "/" + name;
   if (!std::filesystem::exists(path))
-    Shell("/usr/bin/python3 " + Quoted(gmtest::FixturePath("xlsx/make_fixtures.py")) + " " + Quoted(folder) + " " + Quoted(name) + " 2>&1");
+    Shell("/usr/bin/python3 " + gmtest::ShellQuoted(gmtest::FixturePath("xlsx/make_fixtures.py")) + " " + gmtest::ShellQuoted(folder) + " " + gmtest::ShellQuoted(name));
   if (!std::filesystem::exists(path)) throw std::runtime_error("no fixture " + name);
   return path;
 }
@@ -64,7 +51,7 @@ std::string OpenError(const std::string& path) {
 }
 
 std::string RunPython(const std::string& code, const std::string& path) {
-  return Shell("/usr/bin/python3 -c " + Quoted(code) + " " + Quoted(path) + " 2>&1");
+  return Shell("/usr/bin/python3 -c " + gmtest::ShellQuoted(code) + " " + gmtest::ShellQuoted(path));
 }
 
 }  // namespace xltest

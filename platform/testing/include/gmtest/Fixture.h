@@ -1,4 +1,4 @@
-// Helpers shared by the tests: fresh platform folders, fixture paths, files.
+// Helpers shared by the tests: fresh platform folders, fixture paths, files, commands.
 #pragma once
 #include <string>
 
@@ -14,5 +14,11 @@ std::string FixturePath(const std::string& name);
 std::string ScratchFolder();
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
+
+// A text as one word of a shell command line (in single quotes).
+std::string ShellQuoted(const std::string& text);
+// Runs a shell command line with its standard error joined to its output; returns the
+// output and sets exitCode (-1 when it did not end normally or could not be started).
+std::string RunCommand(const std::string& command, int& exitCode);
 
 }  // namespace gmtest
