@@ -5,6 +5,7 @@
 #pragma once
 #include <gm/xl/ExcelServer.h>
 #include <gm/xl/ExcelUser.h>
+#include <gmtest/Registry.h>
 #include <gtest/gtest.h>
 
 #include "CXGMAddin.h"
@@ -35,13 +36,8 @@ class ConnectedAddinTest : public ::testing::Test {
 
   // Excel, reporting the version given (null: the version its settings already hold).
   HRESULT StartExcel(const char16_t* version = nullptr) {
-    if (version) {
-      HKEY key = nullptr;
-      RegCreateKeyExW(HKEY_CURRENT_USER, gm::xl::kExcelSettingsKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
-      RegSetValueExW(key, u"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
-                     static_cast<DWORD>((std::u16string(version).size() + 1) * 2));
-      RegCloseKey(key);
-    }
+    if (version && !gmtest::SetRegistryText(HKEY_CURRENT_USER, gm::xl::kExcelSettingsKey, u"Version", version))
+      return E_FAIL;
     IDispatch* app = nullptr;
     HRESULT hr = CoCreateInstance(gm::xl::kExcelApplicationClsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
                                   reinterpret_cast<void**>(&app));

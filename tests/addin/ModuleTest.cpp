@@ -6,6 +6,7 @@
 #include <gm/xl/ExcelUser.h>
 #include <gmtest/FakeOpener.h>
 #include <gmtest/Fixture.h>
+#include <gmtest/Registry.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -57,18 +58,11 @@ bool KeyExists(HKEY root, const std::u16string& key) {
 }
 
 void SetDword(HKEY root, const std::u16string& key, const char16_t* name, DWORD value) {
-  HKEY handle = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr), ERROR_SUCCESS);
-  RegSetValueExW(handle, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-  RegCloseKey(handle);
+  ASSERT_TRUE(gmtest::SetRegistryDword(root, key, name, value));
 }
 
 void SetText(HKEY root, const std::u16string& key, const char16_t* name, const std::u16string& text) {
-  HKEY handle = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr), ERROR_SUCCESS);
-  RegSetValueExW(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                 static_cast<DWORD>((text.size() + 1) * 2));
-  RegCloseKey(handle);
+  ASSERT_TRUE(gmtest::SetRegistryText(root, key, name, text));
 }
 
 class ModuleTest : public ::testing::Test {

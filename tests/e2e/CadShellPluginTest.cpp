@@ -7,6 +7,7 @@
 #include <gmtest/DxfCheck.h>
 #include <gmtest/FakeOpener.h>
 #include <gmtest/Fixture.h>
+#include <gmtest/Registry.h>
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -71,23 +72,8 @@ std::string MenuBarLine(const std::string& output) {
   return at == std::string::npos ? "" : output.substr(at + 1, output.find('\n', at + 1) - at - 1);
 }
 
-// A value below HKEY_CURRENT_USER\Software\Veltrop\Gridmere; -1 when it is missing.
-int ProductValue(const WCHAR* name) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Veltrop\\Gridmere", 0, KEY_READ, &key) != ERROR_SUCCESS) return -1;
-  DWORD value = 0;
-  DWORD size = sizeof value;
-  const LONG rc = RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
-  RegCloseKey(key);
-  return rc == ERROR_SUCCESS ? static_cast<int>(value) : -1;
-}
-
 void SetProductValue(const WCHAR* name, DWORD value) {
-  HKEY key = nullptr;
-  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Veltrop\\Gridmere", 0, nullptr, 0,
-                                           KEY_SET_VALUE, nullptr, &key, nullptr));
-  RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-  RegCloseKey(key);
+  ASSERT_TRUE(gmtest::SetRegistryDword(HKEY_CURRENT_USER, kProductKey, name, value));
 }
 
 TEST(CadShellPlugin, EveryCommandUnderBothNames) {

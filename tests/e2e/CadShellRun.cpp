@@ -2,20 +2,14 @@
 
 #include <gm/CompilerWarnings.h>
 #include <gmtest/Fixture.h>
+#include <gmtest/Registry.h>
 
 #include <cstdlib>
 #include <sys/wait.h>
 
 namespace e2e {
-namespace {
 
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-}  // namespace
+using gmtest::ShellQuoted;
 
 std::string BinaryDir() {
   const char* dir = std::getenv("GRIDMERE_BINARY_DIR");
@@ -32,12 +26,12 @@ ShellRun RunCadShell(const std::vector<std::string>& arguments, const std::vecto
   std::string text;
   for (const std::string& line : script) text += line + "\n";
   gmtest::WriteFileBytes(scriptPath, text);
-  std::string command = Quoted(CadShellPath());
+  std::string command = ShellQuoted(CadShellPath());
   GM_BEGIN_GCC12_STRING_CONCAT
-  for (const std::string& argument : arguments) command += " " + Quoted(argument);
+  for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);
   GM_END_GCC12_STRING_CONCAT
-  command += " --script " + Quoted(scriptPath) + " < /dev/null > " + Quoted(folder + "/out.txt") + " 2> " +
-             Quoted(folder + "/err.txt");
+  command += " --script " + ShellQuoted(scriptPath) + " < /dev/null > " + ShellQuoted(folder + "/out.txt") + " 2> " +
+             ShellQuoted(folder + "/err.txt");
   ShellRun run;
   const int status = std::system(command.c_str());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -45,5 +39,7 @@ ShellRun RunCadShell(const std::vector<std::string>& arguments, const std::vecto
   run.errors = gmtest::ReadFileBytes(folder + "/err.txt");
   return run;
 }
+
+long long ProductValue(const char16_t* name) { return gmtest::RegistryDword(HKEY_CURRENT_USER, kProductKey, name); }
 
 }  // namespace e2e

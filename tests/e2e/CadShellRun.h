@@ -17,4 +17,9 @@ std::string ModulePath();  // Gridmere_V24 in the build's lib folder
 // Writes the script (one line each) and runs cadshell with the arguments before it.
 ShellRun RunCadShell(const std::vector<std::string>& arguments, const std::vector<std::string>& script);
 
+// The product's settings: HKEY_CURRENT_USER\Software\Veltrop\Gridmere.
+inline constexpr char16_t kProductKey[] = u"Software\\Veltrop\\Gridmere";
+// A number of the product's settings; -1 when it is missing.
+long long ProductValue(const char16_t* name);
+
 }  // namespace e2e

@@ -6,6 +6,7 @@
 
 #include <gmtest/DxfCheck.h>
 #include <gmtest/Fixture.h>
+#include <gmtest/Registry.h>
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -44,16 +45,9 @@ size_t CountGroups(const std::string& dxf, int code, const std::string& value) {
 size_t CountInserts(const std::string& dxf) { return CountGroups(dxf, 0, "INSERT"); }
 
 // Excel's LoadBehavior of the add-in; -1 when it is not registered.
-int AddinLoadBehavior() {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Microsoft\\Office\\Excel\\Addins\\Gridmere.GMBRXV19", 0, KEY_READ,
-                    &key) != ERROR_SUCCESS)
-    return -1;
-  DWORD value = 0;
-  DWORD size = sizeof value;
-  const LONG rc = RegQueryValueExW(key, u"LoadBehavior", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
-  RegCloseKey(key);
-  return rc == ERROR_SUCCESS ? static_cast<int>(value) : -1;
+long long AddinLoadBehavior() {
+  return gmtest::RegistryDword(HKEY_CURRENT_USER, u"Software\\Microsoft\\Office\\Excel\\Addins\\Gridmere.GMBRXV19",
+                               u"LoadBehavior");
 }
 
 // The files the platform's temporary folder holds.

@@ -12,23 +12,13 @@ namespace {
 // A text value below HKEY_CURRENT_USER\Software\Veltrop\Gridmere; "<missing>" when absent.
 std::u16string OptionText(const WCHAR* name) {
   HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Veltrop\\Gridmere", 0, KEY_READ, &key) != ERROR_SUCCESS)
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kProductKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
     return u"<missing>";
   WCHAR value[256] = {};
   DWORD size = sizeof value;
   const LONG rc = RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
   RegCloseKey(key);
   return rc == ERROR_SUCCESS ? std::u16string(value) : u"<missing>";
-}
-
-int OptionNumber(const WCHAR* name) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Veltrop\\Gridmere", 0, KEY_READ, &key) != ERROR_SUCCESS) return -1;
-  DWORD value = 0;
-  DWORD size = sizeof value;
-  const LONG rc = RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
-  RegCloseKey(key);
-  return rc == ERROR_SUCCESS ? static_cast<int>(value) : -1;
 }
 
 TEST(OptionsCommand, TheScriptAnswersTheDialogAndOkStoresTheOptions) {
@@ -44,9 +34,9 @@ TEST(OptionsCommand, TheScriptAnswersTheDialogAndOkStoresTheOptions) {
   EXPECT_EQ(u"3", OptionText(u"LeftMargin"));
   EXPECT_EQ(u"3", OptionText(u"TopMargin"));
   EXPECT_EQ(u"Standard", OptionText(u"DefaultTextStyleForExcelFont"));
-  EXPECT_EQ(1, OptionNumber(u"IgoreBrokenLinks"));
-  EXPECT_EQ(1, OptionNumber(u"ShadingColorOpt"));
-  EXPECT_EQ(1, OptionNumber(u"ImportFormula"));
+  EXPECT_EQ(1, ProductValue(u"IgoreBrokenLinks"));
+  EXPECT_EQ(1, ProductValue(u"ShadingColorOpt"));
+  EXPECT_EQ(1, ProductValue(u"ImportFormula"));
 }
 
 TEST(OptionsCommand, AScriptThatEndsInTheDialogCancelsIt) {

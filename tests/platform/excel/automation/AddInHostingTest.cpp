@@ -1,6 +1,7 @@
 #include <gm/Utf.h>
 #include <gm/xl/ExcelServer.h>
 #include <gm/xl/ExcelUser.h>
+#include <gmtest/Registry.h>
 #include <msaddndr.h>
 #include <windows.h>
 
@@ -34,19 +35,9 @@ class AddInHosting : public CExcelTest {
   }
   std::string Log() const { return reinterpret_cast<const char* (*)()>(GetProcAddress(m_module, "GridmereTestAddinLog"))(); }
   void SetLoadBehavior(const char16_t* key, DWORD value) {
-    HKEY handle = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle, nullptr), ERROR_SUCCESS);
-    RegSetValueExW(handle, u"LoadBehavior", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-    RegCloseKey(handle);
+    ASSERT_TRUE(gmtest::SetRegistryDword(HKEY_CURRENT_USER, key, u"LoadBehavior", value));
   }
-  DWORD LoadBehavior(const char16_t* key) {
-    HKEY handle = nullptr;
-    DWORD value = 99, size = sizeof value;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, key, 0, KEY_READ, &handle) != ERROR_SUCCESS) return value;
-    RegQueryValueExW(handle, u"LoadBehavior", nullptr, nullptr, reinterpret_cast<LPBYTE>(&value), &size);
-    RegCloseKey(handle);
-    return value;
-  }
+  long long LoadBehavior(const char16_t* key) { return gmtest::RegistryDword(HKEY_CURRENT_USER, key, u"LoadBehavior"); }
   IDispatchPtr AddIn(IDispatch* app) {
     IDispatchPtr addIns = Object(app, u"COMAddIns");
     return IDispatchPtr(Get(addIns, u"Item", {_variant_t(u"GridmereTest.Addin")}));
@@ -134,8 +125,8 @@ TEST_F(AddInHosting, AnAddInThatFailsIsReportedAndExcelGoesOn) {
   const char16_t* missing = u"Software\\Microsoft\\Office\\Excel\\Addins\\Missing.Addin";
   SetLoadBehavior(missing, 3);
   IDispatchPtr app = StartExcel();
-  EXPECT_EQ(LoadBehavior(missing), 2u) << "Office marks it as not loaded";
-  EXPECT_EQ(LoadBehavior(kAddinKey), 3u);
+  EXPECT_EQ(LoadBehavior(missing), 2) << "Office marks it as not loaded";
+  EXPECT_EQ(LoadBehavior(kAddinKey), 3);
   EXPECT_NE(Log().find("OnStartupComplete"), std::string::npos) << "the other add-in still loads";
   EXPECT_EQ(static_cast<LONG>(Get(Object(app, u"COMAddIns"), u"Count")), 2);
 }

@@ -17,6 +17,7 @@
 #include <gm/HostFace.h>
 #include <gm/MessagePump.h>
 #include <gm/Utf.h>
+#include <gmtest/Registry.h>
 #include <gmtest/ScriptedInput.h>
 #include <gtest/gtest.h>
 
@@ -54,16 +55,9 @@ class HandOverTest : public supporttest::DrawingTest {
   }
 
   // The add-in key's LoadBehavior; -1 when it is missing.
-  static int LoadBehavior() {
-    HKEY hKey = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, _T("Software\\Microsoft\\Office\\Excel\\Addins\\Gridmere.GMBRXV19"), 0,
-                      KEY_READ, &hKey) != ERROR_SUCCESS)
-      return -1;
-    DWORD value = 0, cb = sizeof value;
-    const LSTATUS status = RegQueryValueExW(hKey, _T("LoadBehavior"), nullptr, nullptr,
-                                            reinterpret_cast<LPBYTE>(&value), &cb);
-    RegCloseKey(hKey);
-    return status == ERROR_SUCCESS ? static_cast<int>(value) : -1;
+  static long long LoadBehavior() {
+    return gmtest::RegistryDword(HKEY_CURRENT_USER, _T("Software\\Microsoft\\Office\\Excel\\Addins\\Gridmere.GMBRXV19"),
+                                 _T("LoadBehavior"));
   }
   // What a prompt waiting in the current document gets: RTNORM with an empty answer
   // when the receiver woke it, RTCAN when nothing did.
