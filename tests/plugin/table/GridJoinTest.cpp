@@ -30,6 +30,53 @@ TEST_F(GridJoin, TwoSegmentsMeetingAtACornerBecomeThreeVertices) {
   EXPECT_EQ(DrawOrder(blockId), std::vector<std::string>{"PLINE w1.5 0,0 0,-10 20,-10"});
 }
 
+// Which segments meet, and in which order a taken polyline grows: each later entry of
+// the list that touches one of its ends, from the last entry to the first, again
+// after a pass that joined.
+TEST_F(GridJoin, WhichSegmentsJoinAndHow) {
+  struct Segment {
+    double x1, y1, x2, y2;
+    double width = 1.5;
+    Adesk::UInt16 color = 7;
+  };
+  const struct {
+    const char* name;
+    std::vector<Segment> segments;
+    std::vector<std::string> drawn;  // the block's entities in its order
+  } cases[] = {
+      {"a run listed out of order", {{0, 0, 10, 0}, {20, 0, 30, 0}, {10, 0, 20, 0}}, {"PLINE w1.5 0,0 10,0 20,0 30,0"}},
+      {"a segment drawn the other way", {{0, 0, 10, 0}, {20, 0, 10, 0}}, {"PLINE w1.5 0,0 10,0 20,0"}},
+      {"a segment before the first", {{10, 0, 20, 0}, {0, 0, 10, 0}}, {"PLINE w1.5 0,0 10,0 20,0"}},
+      {"widths less than 1e-6 apart", {{0, 0, 10, 0}, {10, 0, 20, 0, 1.5 + 5e-7}}, {"PLINE w1.5 0,0 10,0 20,0"}},
+      {"widths 2e-6 apart", {{0, 0, 10, 0}, {10, 0, 20, 0, 1.5 + 2e-6}}, {"PLINE w1.5 0,0 10,0", "PLINE w1.5 10,0 20,0"}},
+      {"another colour", {{0, 0, 10, 0}, {10, 0, 20, 0, 1.5, 1}}, {"PLINE w1.5 0,0 10,0", "PLINE w1.5 10,0 20,0"}},
+      {"ends within the point tolerance", {{0, 0, 10, 0}, {10 + 5e-11, 0, 20, 0}}, {"PLINE w1.5 0,0 10,0 20,0"}},
+      {"ends beyond the point tolerance", {{0, 0, 10, 0}, {10 + 1e-9, 0, 20, 0}}, {"PLINE w1.5 0,0 10,0", "PLINE w1.5 10,0 20,0"}},
+      {"apart", {{0, 0, 10, 0}, {0, -10, 10, -10}}, {"PLINE w1.5 0,0 10,0", "PLINE w1.5 0,-10 10,-10"}},
+      // At a crossing the entry listed last is taken; the branch stays on its own.
+      {"a crossing", {{0, 0, 10, 0}, {10, 0, 10, 10}, {10, 0, 20, 0}}, {"PLINE w1.5 0,0 10,0 20,0", "PLINE w1.5 10,0 10,10"}},
+      // The rest of the list is scanned on with the new end, then scanned again.
+      {"a corner found on a second pass",
+       {{0, 0, 10, 0}, {10, 0, 10, -10}, {10, -10, 20, -10}},
+       {"PLINE w1.5 0,0 10,0 10,-10 20,-10"}},
+  };
+  for (const auto& c : cases) {
+    const AcDbObjectId blockId = NewBlock();
+    AcDbObjectIdArray ids;
+    for (const Segment& segment : c.segments) {
+      const AcDbObjectId id = AddSegment(blockId, segment.x1, segment.y1, segment.x2, segment.y2);
+      AcDbPolyline* pPolyline = nullptr;
+      ASSERT_EQ(acdbOpenObject(pPolyline, id, AcDb::kForWrite), Acad::eOk);
+      pPolyline->setConstantWidth(segment.width);
+      pPolyline->setColorIndex(segment.color);
+      pPolyline->close();
+      ids.append(id);
+    }
+    CGMUtiAcad::JoinWidthPolylines(blockId, ids);
+    EXPECT_EQ(Texts(BlockEntities(blockId)), c.drawn) << c.name;
+  }
+}
+
 TEST_F(GridJoin, AClosedPolylineTakesNoFurtherSegment) {
   // A square whose last side closes it, then a segment leaving one of its corners.
   const AcDbObjectId blockId = NewBlock();
