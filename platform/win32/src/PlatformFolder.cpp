@@ -16,8 +16,14 @@ std::string PlatformFolder() {
     const char* user = std::getenv("HOME");
     folder = std::string(user && *user ? user : "/tmp") + "/.local/share/gridmere-platform";
   }
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
+  // Created once per name: every caller makes the subfolder it uses itself, which
+  // brings the folder back should it have been removed since.
+  static thread_local std::string created;
+  if (folder != created) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    created = folder;
+  }
   return folder;
 }
 

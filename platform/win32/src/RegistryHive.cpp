@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
@@ -19,12 +20,21 @@
 namespace gm::registry {
 namespace {
 
-std::string Signature(const std::string& firstLine, const struct stat& st) {
-  return firstLine + "|" + std::to_string(st.st_ino) + "|" + std::to_string(st.st_size) + "|" +
-         std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
-}
+std::string_view FirstLine(std::string_view text) { return text.substr(0, text.find('\n')); }
 
-std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+// Reads on from the end of `text` to the end of the file, or with `bOneLine` until
+// its first line is whole.
+bool ReadAt(int fd, std::string& text, bool bOneLine) {
+  char buf[4096];
+  while (!bOneLine || text.find('\n') == std::string::npos) {
+    ssize_t n = pread(fd, buf, sizeof buf, static_cast<off_t>(text.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    text.append(buf, static_cast<size_t>(n));
+  }
+  return true;
+}
 
 // Unique per save, also between a forked child and its parent.
 uint64_t NewNonce() {
@@ -45,6 +55,35 @@ bool WriteAll(int fd, const std::string& text) {
 }
 
 }  // namespace
+
+FileSignature FileSignature::Of(const struct stat& st, std::string_view header) {
+  FileSignature signature;
+  signature.kind = Kind::Present;
+  signature.device = st.st_dev;
+  signature.inode = st.st_ino;
+  signature.size = st.st_size;
+  signature.modified = st.st_mtim;
+  signature.changed = st.st_ctim;
+  signature.header = header;
+  return signature;
+}
+
+bool FileSignature::SameFile(const struct stat& st) const {
+  return kind == Kind::Present && device == st.st_dev && inode == st.st_ino && size == st.st_size &&
+         modified.tv_sec == st.st_mtim.tv_sec && modified.tv_nsec == st.st_mtim.tv_nsec &&
+         changed.tv_sec == st.st_ctim.tv_sec && changed.tv_nsec == st.st_ctim.tv_nsec;
+}
+
+void FileSignature::Settle() {
+  // File times come from the kernel's coarse clock, which steps once a tick (10 ms
+  // at the slowest); a tenth of a second is ten of its steps. The change time cannot
+  // be set by anyone, unlike the modification time.
+  constexpr int64_t kMargin = 100'000'000;  // nanoseconds
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const int64_t age = (static_cast<int64_t>(now.tv_sec) - changed.tv_sec) * 1'000'000'000 + (now.tv_nsec - changed.tv_nsec);
+  bSettled = age > kMargin;
+}
 
 std::string RegistryFolder() {
   // Created once per platform folder; the lock re-creates it should it vanish.
@@ -85,6 +124,13 @@ HiveLock::~HiveLock() {
 
 Hive::Hive(RootId id) : m_id(id), m_tree(std::make_unique<Key>()) { m_tree->id = NewKeyId(); }
 
+Hive::~Hive() { CloseFile(); }
+
+void Hive::CloseFile() {
+  if (m_fd >= 0) close(m_fd);
+  m_fd = -1;
+}
+
 const char* Hive::Name() const {
   switch (m_id) {
     case RootId::ClassesRoot: return "HKEY_CLASSES_ROOT";
@@ -99,65 +145,76 @@ std::string Hive::FilePath() const { return m_folder + "/" + Name() + ".txt"; }
 LONG Hive::Refresh(const std::string& folder) {
   if (folder != m_folder) {
     // A new platform folder is a new registry: no key of the old one survives.
+    CloseFile();
     m_folder = folder;
     m_tree = std::make_unique<Key>();
     m_tree->id = NewKeyId();
-    m_signature.clear();
+    m_signature = FileSignature();
     m_generation = 0;
   }
   std::string path = FilePath();
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno != ENOENT) {
-      std::fprintf(stderr, "gridmere registry: cannot read %s: %s\n", path.c_str(), std::strerror(errno));
-      return ERROR_CANTREAD;
-    }
-    if (m_signature != "missing") {
-      auto empty = std::make_unique<Key>();
-      // Windows always has its software keys; a new registry starts with them.
-      if (m_id == RootId::CurrentUser) empty->AddSubkey(u"Software", FileTimeNow());
-      if (m_id == RootId::LocalMachine) empty->AddSubkey(u"SOFTWARE", FileTimeNow());
-      CarryIdentities(*empty, m_tree.get());
-      m_tree = std::move(empty);
-      m_signature = "missing";
-      m_generation = 0;
-      m_state = ERROR_SUCCESS;
-    }
-    return ERROR_SUCCESS;
-  }
   struct stat st {};
+  // The file read last still answers for the path unless it was replaced or
+  // removed since: every save renames a new file into place, which leaves the old
+  // one without a name. Changes made in place show in its size, time or header.
+  bool ok = m_fd >= 0 && fstat(m_fd, &st) == 0 && st.st_nlink > 0;
+  if (!ok) {
+    CloseFile();
+    m_fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_fd < 0) {
+      if (errno != ENOENT) {
+        std::fprintf(stderr, "gridmere registry: cannot read %s: %s\n", path.c_str(), std::strerror(errno));
+        return ERROR_CANTREAD;
+      }
+      if (m_signature.kind != FileSignature::Kind::Missing) {
+        auto empty = std::make_unique<Key>();
+        // Windows always has its software keys; a new registry starts with them.
+        if (m_id == RootId::CurrentUser) empty->AddSubkey(u"Software", FileTimeNow());
+        if (m_id == RootId::LocalMachine) empty->AddSubkey(u"SOFTWARE", FileTimeNow());
+        CarryIdentities(*empty, m_tree.get());
+        m_tree = std::move(empty);
+        m_signature = FileSignature();
+        m_signature.kind = FileSignature::Kind::Missing;
+        m_generation = 0;
+        m_state = ERROR_SUCCESS;
+      }
+      return ERROR_SUCCESS;
+    }
+    ok = fstat(m_fd, &st) == 0;
+  }
+  if (ok && m_signature.bSettled && m_signature.SameFile(st)) return m_state;
+  // The header line tells whether the contents changed; read the rest only then.
+  // It is short: one small read answers.
   std::string text;
-  char buf[4096];
-  bool ok = fstat(fd, &st) == 0;
-  // The header line tells whether the contents changed; read more only then.
-  while (ok && text.find('\n') == std::string::npos) {
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    text.append(buf, static_cast<size_t>(n));
+  char head[256];
+  ssize_t n = -1;
+  while (ok && (n = pread(m_fd, head, sizeof head, 0)) < 0 && errno == EINTR) {
   }
-  std::string signature = ok ? Signature(FirstLine(text), st) : std::string();
-  if (ok && signature == m_signature) {
-    close(fd);
-    return m_state;
+  ok = ok && n >= 0;
+  std::string_view header(head, n > 0 ? static_cast<size_t>(n) : 0);
+  if (ok && header.find('\n') == std::string_view::npos && header.size() == sizeof head) {
+    ok = ReadAt(m_fd, text, true);
+    header = text;
   }
-  while (ok) {
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    text.append(buf, static_cast<size_t>(n));
+  FileSignature signature;
+  if (ok) {
+    if (m_signature.Matches(st, FirstLine(header))) {
+      m_signature.Settle();
+      return m_state;
+    }
+    signature = FileSignature::Of(st, FirstLine(header));
+    text.clear();
+    ok = ReadAt(m_fd, text, false);
   }
-  close(fd);
   if (!ok) {
     std::fprintf(stderr, "gridmere registry: cannot read %s: %s\n", path.c_str(), std::strerror(errno));
+    CloseFile();
     return ERROR_CANTREAD;
   }
   auto fresh = std::make_unique<Key>();
   uint64_t generation = 0;
   StoreError error;
-  m_signature = signature;
+  m_signature = std::move(signature);
   if (!ParseStore(text, *fresh, generation, error)) {
     std::fprintf(stderr,
                  "gridmere registry: %s:%zu: %s; the file is kept as it is and %s is unavailable until it is "
@@ -189,7 +246,7 @@ LONG Hive::Save() {
   if (!ok) {
     unlink(temp.c_str());
     std::fprintf(stderr, "gridmere registry: cannot write %s: %s\n", path.c_str(), std::strerror(savedErrno));
-    m_signature.clear();  // the file still holds the old contents: read it again
+    m_signature = FileSignature();  // the file still holds the old contents: read it again
     return ERROR_CANTWRITE;
   }
   // The rename itself must reach the disk too.
@@ -198,7 +255,8 @@ LONG Hive::Save() {
     close(dir);
   }
   m_generation += 1;
-  m_signature = Signature(FirstLine(text), st);
+  m_signature = FileSignature::Of(st, FirstLine(text));
+  CloseFile();  // the file renamed into place is opened at the next call
   m_state = ERROR_SUCCESS;
   return ERROR_SUCCESS;
 }

@@ -7,6 +7,7 @@
 #include <gmtest/Fixture.h>
 
 #include <filesystem>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -171,6 +172,45 @@ TEST(RegistryStore, ConcurrentWritersLoseNothing) {
     EXPECT_EQ(DWORD{kIncrements}, GetDword(key, name.c_str())) << gm::ToUtf8(name);
   }
   RegCloseKey(key);
+}
+
+// The hive's file stays open between calls; whatever another hand does to the file
+// after a read shows at the next call.
+TEST(RegistryStore, OthersChangesToTheFileShowAtTheNextCall) {
+  const auto fileWith = [](const char* nonce, const char* value) {
+    return std::string("gridmere-registry 1 7 ") + nonce + "\nkey \"\" 0\nvalue \"v\" dword " + value + "\n";
+  };
+  const struct {
+    const char* what;
+    std::function<void(const std::string& file)> change;
+    LONG rc;
+    std::vector<BYTE> data;
+  } cases[] = {
+      {"replaced by a file renamed into place",
+       [&](const std::string& file) {
+         gmtest::WriteFileBytes(file + ".new", fileWith("0x2", "0x00000002"));
+         std::filesystem::rename(file + ".new", file);
+       },
+       ERROR_SUCCESS, {2, 0, 0, 0}},
+      {"rewritten in place, same size",
+       [&](const std::string& file) { gmtest::WriteFileBytes(file, fileWith("0x3", "0x00000003")); }, ERROR_SUCCESS,
+       {3, 0, 0, 0}},
+      {"removed", [](const std::string& file) { std::filesystem::remove(file); }, ERROR_FILE_NOT_FOUND, {}},
+      {"damaged", [](const std::string& file) { gmtest::WriteFileBytes(file, "not a hive\n"); }, ERROR_REGISTRY_CORRUPT,
+       {}},
+  };
+  for (const auto& c : cases) {
+    const std::string file = HiveFile(gmtest::FreshPlatformFolder());
+    ASSERT_EQ(ERROR_SUCCESS, SetDword(HKEY_CURRENT_USER, _T("v"), 1)) << c.what;
+    EXPECT_EQ(DWORD{1}, GetDword(HKEY_CURRENT_USER, _T("v"))) << c.what;
+    c.change(file);
+    testing::internal::CaptureStderr();
+    LONG rc = 0;
+    const std::vector<BYTE> data = Get(HKEY_CURRENT_USER, _T("v"), nullptr, &rc);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(c.rc, rc) << c.what;
+    EXPECT_EQ(c.data, data) << c.what;
+  }
 }
 
 TEST(RegistryStore, DamagedFileIsRefusedAndKept) {
