@@ -2,12 +2,11 @@
 // fixture: the records sent for each kind of object, and the files written.
 #include <gm/NativePath.h>
 #include <gm/Utf.h>
-#include <gm/xl/ExcelServer.h>
-#include <gm/xl/ExcelUser.h>
 #include <gmtest/Fixture.h>
 #include <gmtest/ScriptedUi.h>
 #include <gtest/gtest.h>
 
+#include "AddinFixture.h"
 #include "AddinKeys.h"
 #include "CRegistry.h"
 #include "CShapeGeoExt.h"
@@ -26,38 +25,22 @@ namespace {
 
 std::u16string FieldText(const WCHAR* field) { return field; }
 
-class ShapeReaderTest : public ::testing::Test {
+class ShapeReaderTest : public addintest::ConnectedAddinTest {
  protected:
   void SetUp() override {
-    CoInitialize(nullptr);
-    gm::xl::CExcelUser::ClearAnswers();
+    ConnectedAddinTest::SetUp();
     SetAddinRegistryRoot();
     // A folder given without its closing backslash gets one.
     const std::string folder = gmtest::ScratchFolder() + "/pictures";
     CRegistry::SetString(kAddinMainKey, _T("PicturesFolder"), gm::FromUtf8(folder).c_str());
     m_pictures = folder + "\\";
   }
-  void TearDown() override {
-    if (m_addin) m_addin->Release();
-    if (m_excel) {
-      m_excel->PutDisplayAlerts(0, VARIANT_FALSE);
-      m_excel->Quit();
-    }
-    CoUninitialize();
-  }
 
-  // Excel 16 with the add-in connected and the drawings fixture open.
+  // Excel with the add-in connected and the drawings fixture open.
   Excel::_WorksheetPtr Open(int supportWMF) {
     CRegistry::SetDword(kAddinMainKey, _T("SupportWMF"), supportWMF);
-    IDispatch* app = nullptr;
-    EXPECT_EQ(CoCreateInstance(gm::xl::kExcelApplicationClsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
-                               reinterpret_cast<void**>(&app)),
-              S_OK);
-    m_excel = Excel::_ApplicationPtr(app);
-    app->Release();
-    EXPECT_EQ(CComObject<CXGMAddin>::CreateInstance(&m_addin), S_OK);
-    m_addin->AddRef();
-    EXPECT_EQ(m_addin->OnConnection(m_excel, AddInDesignerObjects::ext_cm_Startup, nullptr, nullptr), S_OK);
+    EXPECT_EQ(StartExcel(), S_OK);
+    EXPECT_EQ(ConnectAddin(), S_OK);
     m_excel->GetWorkbooks()->Open(gm::FromUtf8(xltest::Fixture("drawings.xlsx")).c_str());
     return m_excel->GetActiveSheet();
   }
@@ -91,8 +74,6 @@ class ShapeReaderTest : public ::testing::Test {
   }
 
   addintest::ReceiverWindow m_receiver;
-  Excel::_ApplicationPtr m_excel;
-  CComObject<CXGMAddin>* m_addin = nullptr;
   std::string m_pictures;
 };
 
