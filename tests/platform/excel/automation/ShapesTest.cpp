@@ -10,6 +10,7 @@
 #include <gm/WindowsMetafile.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -235,6 +236,38 @@ TEST_F(Shapes, ShapesAndChartsAreCopiedAsMetafilesOfTheirGeometry) {
       EXPECT_TRUE(found);
     }
   }
+}
+
+// openpyxl writes a chart's references without cached values: Excel reads the cells,
+// and so does the picture of the chart.
+TEST_F(Shapes, AChartWithoutCachedValuesIsDrawnFromItsCells) {
+  m_app->GetWorkbooks()->Open(gm::FromUtf8(xltest::Fixture("chart_openpyxl.xlsx")).c_str());
+  Excel::_WorksheetPtr sheet = m_app->GetActiveSheet();
+  ASSERT_TRUE(sheet);
+  sheet->GetShapes()->GetItem(_variant_t(1L))->CopyPicture();
+  gm::wmf::Picture picture;
+  ClipboardMetafile(picture);
+  std::vector<std::u16string> texts;
+  for (const auto& text : picture.texts) texts.push_back(text.text);
+  for (const char16_t* shown : {u"Count", u"a", u"b", u"c"})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), shown), texts.end()) << gm::ToUtf8(shown);
+  // The columns of 1, 3 and 2: filled boxes one, two and three times as high.
+  std::vector<double> heights;
+  for (const auto& path : picture.paths) {
+    if (!path.filled || path.segments.empty()) continue;
+    double top = path.segments[0].from.y, bottom = top;
+    for (const auto& segment : path.segments) {
+      top = std::min({top, segment.from.y, segment.to.y});
+      bottom = std::max({bottom, segment.from.y, segment.to.y});
+    }
+    heights.push_back(bottom - top);
+  }
+  auto has = [&heights](double h) {
+    return std::any_of(heights.begin(), heights.end(), [h](double x) { return std::fabs(x - h) <= 0.02 * h; });
+  };
+  bool found = false;
+  for (double h : heights) found = found || (h > 0 && has(2 * h) && has(3 * h));
+  EXPECT_TRUE(found) << ::testing::PrintToString(heights);
 }
 
 TEST_F(Shapes, ZoomOfTheActiveWindowCanBeSetAndRestored) {
