@@ -1,8 +1,10 @@
 // The add-in's readers of what a workbook holds: a conditional format's formula moved
 // from the rule's top-left cell to the cell being read (with that cell and the rule's
-// ranges, as Excel gives them), the cell-in-range test, and a cell's text escaped into
-// the record's text field. The input is the formula, the cell and the ranges, one a
-// line; the whole input is also the cell's text.
+// ranges, as Excel gives them), the cell-in-range test, a cell's text escaped into the
+// record's text field and written into a field, and the file name a drawing object's
+// picture gets from the object's and the workbook's names (which must stay a name in
+// the pictures folder). The input is the formula, the cell, the ranges, the object's
+// name and the workbook's name, one a line; the whole input is also the cell's text.
 #include "FuzzTarget.h"
 
 #include "CXGMAddin.h"
@@ -42,10 +44,10 @@ CXGMAddin& Addin() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::u16string text = gm::FromUtf8(gmfuzz::Text(data, size));
-  std::u16string fields[3];
+  std::u16string fields[5];
   size_t field = 0;
   for (char16_t c : text) {
-    if (c == u'\n' && field < 2) ++field;
+    if (c == u'\n' && field < 4) ++field;
     else fields[field] += c;
   }
   CXGMAddin& addin = Addin();
@@ -58,12 +60,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<WCHAR> escaped(sizeof(xlscellinfo::Text) / sizeof(WCHAR));
   CXGMAddin::EscapeMText(text.c_str(), escaped.data());
   if (wcslen(escaped.data()) >= escaped.size()) std::abort();
+  CXlsRecordText::Write(escaped.data(), escaped.size(), text.c_str());
+  for (int type : {13, 3, 1}) {  // a picture, a chart, another object
+    for (const char16_t* workbookPath : {u"", u"/work/"}) {
+      CString name;
+      const CString path = addin.MakePictureFileName(fields[3].c_str(), workbookPath, fields[4].c_str(), name, type, 1.5, -2, 3e9, 0);
+      if (path.GetLength() < name.GetLength() || path.Right(name.GetLength()) != name || name == _T(".") || name == _T("..") ||
+          name.FindOneOf(_T("\\/")) >= 0)
+        std::abort();  // the name left the pictures folder
+    }
+  }
   return 0;
 }
 
 void gmfuzz::MakeSeeds(Seeds& seeds) {
-  seeds.Add("value", "A2*2\n$B$5\n$B$2:$B$10");
-  seeds.Add("mixed", "=$A1>0+A$1+'Q1'!A1&\"A1\"\n$C$1\n$A$1:$D$1,$F$3");
-  seeds.Add("columns", "SUM(A1:XFC1)+Q1Sales\n$XFD$1048576\n$A$1");
-  seeds.Add("escapes", "{\\a}\\P %%u \xF0\x9F\x98\x80 \xE6\x97\xA5\n\n");
+  seeds.Add("value", "A2*2\n$B$5\n$B$2:$B$10\nPicture 3\nPrices.xlsx");
+  seeds.Add("mixed", "=$A1>0+A$1+'Q1'!A1&\"A1\"\n$C$1\n$A$1:$D$1,$F$3\nChart 1\nQ1 sales.xlsm");
+  seeds.Add("columns", "SUM(A1:XFC1)+Q1Sales\n$XFD$1048576\n$A$1\n..\\up/and:out\n.hidden");
+  seeds.Add("escapes", "{\\a}\\P %%u \xF0\x9F\x98\x80 \xE6\x97\xA5\n\n\nFlowchart: Connector 7\n");
 }

@@ -1,1 +1,0 @@
-gridmere_fuzz_target(addin_conditions SOURCES targets/addin_conditions.cpp LIBS gm_addin gm_addin_res gm_excel)
