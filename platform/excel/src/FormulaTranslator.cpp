@@ -333,7 +333,7 @@ class Parser {
     }
     if (Peek() == u'(') {
       ++m_at;
-      return Function(Upper(word));
+      return Function(FunctionName(word));
     }
     if (m_at < m_text.size() && m_text[m_at] == u':') {
       m_at = start;
@@ -346,6 +346,16 @@ class Parser {
       return Reference(u"");
     }
     return DefinedName(word);
+  }
+
+  // Excel's function names are letters, digits, '.' and '_', from a letter or '_' (LOG10,
+  // F.DIST, _xlfn.CONCAT); Excel refuses others, and the engine misreads some ("$(1)"
+  // made it read past the formula).
+  std::u16string FunctionName(const std::u16string& word) const {
+    bool valid = IsLetter(word[0]) || word[0] == u'_';
+    for (char16_t c : word) valid = valid && (IsLetter(c) || IsDigit(c) || c == u'.' || c == u'_');
+    if (!valid) Fail("'" + Utf8(word) + "' is not a function's name");
+    return Upper(word);
   }
 
   Node DefinedName(const std::u16string& name) {

@@ -124,14 +124,27 @@ TEST_F(FormulaEngineTest, DeepNestingIsRefusedAsAnUnreadableFormula) {
   for (const auto& c : cases) EXPECT_EQ(CFormulaEngine::Evaluate(Sheet(), c.formula, {1, 1}).value, c.expected) << c.formula.size();
 }
 
-// The engine took the rest of a formula into a quoted sheet name holding a bracket and
-// read past the formula's end; no sheet's name holds one (it names another workbook).
-TEST_F(FormulaEngineTest, ABracketInASheetNameNeverReachesTheEngine) {
-  for (const char16_t* formula : {u"='['!A1&'abc'!A4&\"xyzwvu\"", u"='[Book2.xlsx]Sheet1'!A1+1", u"=SUM('Sheet]1'!A1:B2)"}) {
-    CFormulaTranslator::Translation translation = CFormulaTranslator::Translate(formula, {1, 1}, nullptr);
+// Forms the engine misreads, reading past the formula's end, never reach it: a bracket
+// in a quoted sheet name (the engine took the rest of the formula into the name; no
+// sheet's name holds one, it names another workbook) and a function without a name
+// Excel gives functions.
+TEST_F(FormulaEngineTest, FormsTheEngineMisreadsNeverReachIt) {
+  const struct {
+    const char16_t* formula;
+    const char* why;
+  } cases[] = {
+      {u"='['!A1&'abc'!A4&\"xyzwvu\"", "a reference to another workbook"},
+      {u"='[Book2.xlsx]Sheet1'!A1+1", "a reference to another workbook"},
+      {u"=SUM('Sheet]1'!A1:B2)", "a reference to another workbook"},
+      {u"=$(1)", "'$' is not a function's name"},
+      {u"=\\(A1)", "'\\' is not a function's name"},
+      {u"=A$(1)", "'A$' is not a function's name"},
+  };
+  for (const auto& c : cases) {
+    CFormulaTranslator::Translation translation = CFormulaTranslator::Translate(c.formula, {1, 1}, nullptr);
     EXPECT_TRUE(translation.text.empty()) << translation.text;
-    EXPECT_EQ(translation.why, "a reference to another workbook");
-    EXPECT_EQ(CFormulaEngine::Evaluate(Sheet(), formula, {1, 1}).value, Error(xlErrName));
+    EXPECT_EQ(translation.why, c.why);
+    EXPECT_EQ(CFormulaEngine::Evaluate(Sheet(), c.formula, {1, 1}).value, Error(xlErrName));
   }
 }
 
