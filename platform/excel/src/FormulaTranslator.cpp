@@ -452,6 +452,9 @@ class Parser {
       node.error = xlErrNA;
       return node;
     }
+    // The engine's own WAIT (no function of Excel's) sleeps a second at each call: a
+    // workbook's formulas could stall every evaluation.
+    if (name == u"WAIT") Fail("WAIT is not one of Excel's functions");
     if (IsShapeFunction(name)) m_wholeRanges = true;
     return Node{Utf8(name) + "(" + Joined(args) + ")"};
   }

@@ -100,6 +100,7 @@ TEST_F(FormulaEngineTest, ResultsKeepExcelsTypes) {
       {u"=A4>1", Error(xlErrValue)},
       {u"=A3+1", Error(xlErrValue)},
       {u"=NOSUCHFUNCTION(1)", Error(xlErrName)},
+      {u"=WAIT()+1", Error(xlErrName)},  // the engine's, not Excel's: it slept a second
       {u"=undefined_name+1", Error(xlErrName)},
       {u"=1+", Error(xlErrName)},
       {u"=SUM(", Error(xlErrName)},
