@@ -28,11 +28,12 @@
 #include <set>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace gm::xl {
 namespace {
 
-// The largest range the engine gets whole; a larger one is cut to the used range.
+// The largest matrix the engine gets; a larger range goes as the values it holds.
 constexpr int64_t kMaxRangeCells = 4'000'000;
 
 std::u16string Utf16(std::string_view text) { return FromUtf8(text); }
@@ -68,6 +69,17 @@ void ReportOnce(std::u16string_view formula, const std::string& what) {
   std::lock_guard<std::mutex> lock(guard);
   if (reported.size() >= 1000 || !reported.insert(std::u16string(formula)).second) return;
   std::fprintf(stderr, "gridmere excel: the formula engine %s '%s'; it gives #NAME?\n", what.c_str(), Utf8(formula).c_str());
+}
+
+// A cell's value into the engine's matrix; an empty cell stays empty.
+void Put(ixion::matrix& values, size_t row, size_t col, const CCellValue& value) {
+  switch (value.type) {
+    case CCellValue::Type::Empty: break;
+    case CCellValue::Type::String: values.set(row, col, Utf8(value.text)); break;
+    case CCellValue::Type::Boolean: values.set(row, col, value.number != 0); break;
+    case CCellValue::Type::Error: values.set(row, col, EngineError(static_cast<int32_t>(value.number))); break;
+    default: values.set(row, col, value.number); break;
+  }
 }
 
 CCellValue ErrorValue(int32_t code) {
@@ -278,17 +290,22 @@ ixion::matrix CWorkbookModel::get_range_value(const ixion::abs_range_t& range) c
   // formula whose result depends on the range's shape gets it whole, up to a size.
   const bool whole = m_wholeRanges && cells->Count() <= kMaxRangeCells;
   const RangeRef shape = whole ? cells->whole : cells->held.value_or(RangeRef{cells->whole.first, cells->whole.first});
+  if (int64_t{shape.Rows()} * shape.Columns() > kMaxRangeCells) {
+    // Still too large to walk (a used range over most of the sheet): the values the part
+    // holds in row order after its top-left cell, all that the functions that skip empty
+    // cells and an array result's first element read.
+    std::vector<CCellValue> held{ValueAt(ixion::abs_address_t(range.first.sheet, shape.first.row - 1, shape.first.col - 1))};
+    ForEachStored(range.first.sheet, shape, [&](CellRef cell, const CCellValue& value) {
+      if (cell.row != shape.first.row || cell.col != shape.first.col) held.push_back(value);
+    });
+    ixion::matrix values(held.size(), 1);
+    for (size_t row = 0; row < held.size(); ++row) Put(values, row, 0, held[row]);
+    return values;
+  }
   ixion::matrix values(static_cast<size_t>(shape.Rows()), static_cast<size_t>(shape.Columns()));
   if (!cells->held) return values;
   ForEachStored(range.first.sheet, *cells->held, [&](CellRef cell, const CCellValue& value) {
-    auto r = static_cast<size_t>(cell.row - shape.first.row), c = static_cast<size_t>(cell.col - shape.first.col);
-    switch (value.type) {
-      case CCellValue::Type::Empty: break;
-      case CCellValue::Type::String: values.set(r, c, Utf8(value.text)); break;
-      case CCellValue::Type::Boolean: values.set(r, c, value.number != 0); break;
-      case CCellValue::Type::Error: values.set(r, c, EngineError(static_cast<int32_t>(value.number))); break;
-      default: values.set(r, c, value.number); break;
-    }
+    Put(values, static_cast<size_t>(cell.row - shape.first.row), static_cast<size_t>(cell.col - shape.first.col), value);
   });
   return values;
 }

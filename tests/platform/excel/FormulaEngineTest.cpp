@@ -170,8 +170,17 @@ TEST_F(FormulaEngineTest, WholeColumnsAndRowsGiveWhatTheWholeRangeGives) {
   // Values in the sheet's last row and column.
   Sheet().SetValue({kMaxRows, 5}, Number(100));      // E1048576
   Sheet().SetValue({6, kMaxColumns}, Number(1000));  // XFD6
-  for (const Case& c : {Case{u"=SUM(E:E)", Number(100)}, Case{u"=SUM(6:6)+COUNTA(XFD:XFD)", Number(1001)}, Case{u"=ISBLANK(XFD:XFD)", Bool(false)}})
-    ExpectResult(Sheet(), c);
+  // The used range is the whole sheet now: B:XFD goes to the engine as the values it holds.
+  const Case farCases[] = {
+      {u"=SUM(E:E)", Number(100)},
+      {u"=SUM(6:6)+COUNTA(XFD:XFD)", Number(1001)},
+      {u"=ISBLANK(XFD:XFD)", Bool(false)},
+      {u"=SUM(B:XFD)", Number(1 + 2 + 3 + 10 + 12 + 100 + 1000)},
+      {u"=COUNTA(B:XFD)", Number(7)},
+      {u"=IF(TRUE,C1:Z1048576,0)", Number(1)},  // an array's first element is its top-left cell
+      {u"=SUM(B1:Z1048576)", Number(1 + 2 + 3 + 10 + 12 + 100)},
+  };
+  for (const Case& c : farCases) ExpectResult(Sheet(), c);
   // A1:B2 used: a whole row times a whole column is 1 x 16384 by 1048576 x 1, which do
   // not multiply, though the used parts (1 x 2 by 2 x 1) would.
   std::unique_ptr<CWorkbook> book = CWorkbook::New();
