@@ -6,6 +6,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 namespace cadtest {
@@ -36,6 +38,27 @@ void RegisterApp(AcDbDatabase* pDb, const ACHAR* name) {
     pRecord->close();
   }
   pTable->close();
+}
+
+void AddXDataAndChunkRecord(AcDbObjectId id, const resbuf* pXData, const ACHAR* recordName, const std::string& bytes) {
+  AcDbObject* pObject = nullptr;
+  ASSERT_EQ(acdbOpenObject(pObject, id, AcDb::kForWrite), Acad::eOk);
+  pObject->setXData(pXData);
+  pObject->createExtensionDictionary();
+  AcDbDictionary* pDict = nullptr;
+  EXPECT_EQ(acdbOpenObject(pDict, pObject->extensionDictionary(), AcDb::kForWrite), Acad::eOk);
+  auto* pRecord = new AcDbXrecord;
+  AcDbObjectId recordId;
+  pDict->setAt(recordName, pRecord, recordId);
+  resbuf* pChunk = acutNewRb(310);
+  pChunk->resval.rbinary.clen = static_cast<short>(bytes.size());
+  pChunk->resval.rbinary.buf = static_cast<char*>(malloc(bytes.size()));
+  memcpy(pChunk->resval.rbinary.buf, bytes.data(), bytes.size());
+  pRecord->setFromRbChain(*pChunk);
+  acutRelRb(pChunk);
+  pRecord->close();
+  pDict->close();
+  pObject->close();
 }
 
 std::string DxfText(AcDbDatabase* pDb) {

@@ -22,6 +22,9 @@ class WorkingDrawing {
 AcDbObjectId AddToModelSpace(AcDbDatabase* pDb, AcDbEntity* pEntity);
 // Registers the application in the database's APPID table.
 void RegisterApp(AcDbDatabase* pDb, const ACHAR* name);
+// Gives the object the xdata and an extension dictionary holding the xrecord
+// recordName with one binary chunk (group 310) of the bytes.
+void AddXDataAndChunkRecord(AcDbObjectId id, const resbuf* pXData, const ACHAR* recordName, const std::string& bytes);
 // The whole drawing as DXF text (through a file, as saving writes it).
 std::string DxfText(AcDbDatabase* pDb);
 // The groups of a DXF text as "code|value" lines, numbers normalised, for comparing

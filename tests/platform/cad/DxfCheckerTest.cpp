@@ -24,26 +24,9 @@ std::string GoodFile() {
   auto* pText = new AcDbMText;
   pText->setContents(u"{\\LA} \\{B");
   const AcDbObjectId id = cadtest::AddToModelSpace(drawing.db(), pText);
-  AcDbMText* pOpen = nullptr;
-  acdbOpenObject(pOpen, id, AcDb::kForWrite);
   resbuf* pXData = acutBuildList(1001, u"APP", 1002, u"{", 1000, u"short", 1002, u"}", 0);
-  pOpen->setXData(pXData);
+  cadtest::AddXDataAndChunkRecord(id, pXData, u"R", "\xAB\xCD");
   acutRelRb(pXData);
-  pOpen->createExtensionDictionary();
-  AcDbDictionary* pDict = nullptr;
-  acdbOpenObject(pDict, pOpen->extensionDictionary(), AcDb::kForWrite);
-  auto* pRecord = new AcDbXrecord;
-  AcDbObjectId recordId;
-  pDict->setAt(u"R", pRecord, recordId);
-  resbuf* pChunk = acutNewRb(310);
-  pChunk->resval.rbinary.clen = 2;
-  pChunk->resval.rbinary.buf = static_cast<char*>(malloc(2));
-  memcpy(pChunk->resval.rbinary.buf, "\xAB\xCD", 2);
-  pRecord->setFromRbChain(*pChunk);
-  acutRelRb(pChunk);
-  pRecord->close();
-  pDict->close();
-  pOpen->close();
   return cadtest::DxfText(drawing.db());
 }
 
