@@ -9,15 +9,23 @@ namespace {
 using gmtest::ScriptedUi;
 using Log = std::vector<std::u16string>;
 
+// The sheet "Options" with a name page and an integer page that log what they are told.
+struct TwoPageSheet {
+  explicit TwoPageSheet(UINT nStartPage = 0) : sheet(_T("Options"), nullptr, nStartPage) {
+    sheet.AddPage(&one);
+    sheet.AddPage(&two);
+  }
+  Log log;
+  CNamePage one{&log};
+  CIntegerPage two{&log};
+  CPropertySheet sheet;
+};
+
 TEST(PropertySheet, OkAppliesOnlyThePagesThatWereShown) {
   ScriptedUi ui;
   ui.On(u"Options", {u"SET 1001 changed", u"CLICK IDOK"});
-  Log log;
-  CNamePage one(&log);
-  CIntegerPage two(&log);
-  CPropertySheet sheet(_T("Options"));
-  sheet.AddPage(&one);
-  sheet.AddPage(&two);
+  TwoPageSheet pages;
+  auto& [log, one, two, sheet] = pages;
   EXPECT_EQ(IDOK, sheet.DoModal()) << ui.Transcript();
   EXPECT_EQ(CString(_T("changed")), one.m_name);
   EXPECT_EQ((Log{u"one active", u"one leave", u"one apply"}), log);
@@ -39,12 +47,8 @@ TEST(PropertySheet, PagesAreShownThroughTheirTabsAndKeepTheirValues) {
     }
   });
   ui.On(u"Options", {u"PAGE \"Second page\"", u"SET 1016 42", u"PAGE 0", u"SET 1001 x", u"PAGE 1", u"CLICK IDOK"});
-  Log log;
-  CNamePage one(&log);
-  CIntegerPage two(&log);
-  CPropertySheet sheet(_T("Options"), nullptr, 1);
-  sheet.AddPage(&one);
-  sheet.AddPage(&two);
+  TwoPageSheet pages(1);
+  auto& [log, one, two, sheet] = pages;
   EXPECT_EQ(IDOK, sheet.DoModal()) << ui.Transcript();
   // The caption string of the second page, the template's caption (with its "&&") for the first.
   EXPECT_EQ((std::vector<std::u16string>{u"First && Best", u"Second page"}), tabs);
@@ -59,12 +63,8 @@ TEST(PropertySheet, PagesAreShownThroughTheirTabsAndKeepTheirValues) {
 TEST(PropertySheet, APageThatRefusesItsValuesKeepsThePersonThere) {
   ScriptedUi ui;
   ui.On(u"Options", {u"PAGE 1", u"SET 1016 abc", u"PAGE 0", u"SET 1016 7", u"CLICK IDOK"});
-  Log log;
-  CNamePage one(&log);
-  CIntegerPage two(&log);
-  CPropertySheet sheet(_T("Options"));
-  sheet.AddPage(&one);
-  sheet.AddPage(&two);
+  TwoPageSheet pages;
+  auto& [log, one, two, sheet] = pages;
   EXPECT_EQ(IDOK, sheet.DoModal()) << ui.Transcript();
   EXPECT_EQ(7, two.m_value);
   ASSERT_EQ(1u, ui.Boxes().size());
@@ -81,12 +81,8 @@ TEST(PropertySheet, ApplyIsEnabledByAChangeAndCancelResetsTheShownPages) {
   ui.On(u"Options", {u"CLICK \"Apply\""});
   ui.Inspect(u"Options", [&](HWND hDlg) { enabledAfterApply = applyEnabled(hDlg); });
   ui.On(u"Options", {u"KEY ESC"});
-  Log log;
-  CNamePage one(&log);
-  CIntegerPage two(&log);
-  CPropertySheet sheet(_T("Options"));
-  sheet.AddPage(&one);
-  sheet.AddPage(&two);
+  TwoPageSheet pages;
+  auto& [log, one, two, sheet] = pages;
   EXPECT_EQ(IDCANCEL, sheet.DoModal()) << ui.Transcript();
   EXPECT_FALSE(enabledBefore);
   EXPECT_TRUE(enabledAfterChange);
