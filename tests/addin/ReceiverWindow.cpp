@@ -45,6 +45,7 @@ LRESULT CALLBACK ReceiverWindow::Procedure(HWND hWnd, UINT message, WPARAM wPara
       kept.record.assign(static_cast<const char*>(data->lpData), data->cbData);
     }
     it->second->m_messages.push_back(kept);
+    if (message == WM_COPYDATA && it->second->m_onRecord) it->second->m_onRecord();
     return TRUE;
   }
   return DefWindowProcW(hWnd, message, wParam, lParam);

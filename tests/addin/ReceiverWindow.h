@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,14 @@ class ReceiverWindow {
   const std::vector<Message>& Messages() const { return m_messages; }
   // Ends the window (as the plug-in's tear-down does).
   void Destroy();
+  // Runs for every record after it is kept: a test makes a pass fail in its middle.
+  void OnRecord(std::function<void()> action) { m_onRecord = std::move(action); }
 
  private:
   static LRESULT CALLBACK Procedure(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
   HWND m_hWnd = nullptr;
   std::vector<Message> m_messages;
+  std::function<void()> m_onRecord;
 };
 
 }  // namespace addintest

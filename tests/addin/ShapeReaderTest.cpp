@@ -36,12 +36,12 @@ class ShapeReaderTest : public addintest::ConnectedAddinTest {
     m_pictures = folder + "\\";
   }
 
-  // Excel with the add-in connected and the drawings fixture open.
-  Excel::_WorksheetPtr Open(int supportWMF) {
+  // Excel with the add-in connected and the drawings fixture (or a changed copy) open.
+  Excel::_WorksheetPtr Open(int supportWMF, const std::string& workbook = xltest::Fixture("drawings.xlsx")) {
     CRegistry::SetDword(kAddinMainKey, _T("SupportWMF"), supportWMF);
     EXPECT_EQ(StartExcel(), S_OK);
     EXPECT_EQ(ConnectAddin(), S_OK);
-    m_excel->GetWorkbooks()->Open(gm::FromUtf8(xltest::Fixture("drawings.xlsx")).c_str());
+    m_excel->GetWorkbooks()->Open(gm::FromUtf8(workbook).c_str());
     return m_excel->GetActiveSheet();
   }
 
@@ -60,6 +60,15 @@ class ShapeReaderTest : public addintest::ConnectedAddinTest {
       std::memcpy(&records.back(), bytes.data(), sizeof(xlsshapeinfo));
     }
     return records;
+  }
+
+  // The trace written to the path, as UTF-8.
+  static std::string Trace(const std::string& path) {
+    const std::string bytes = gmtest::ReadFileBytes(path);
+    std::u16string text;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+      text += static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
+    return gm::ToUtf8(text);
   }
 
   static const xlsshapeinfo* Find(const std::vector<xlsshapeinfo>& records, int type, int autoShapeType) {
@@ -153,6 +162,8 @@ TEST_F(ShapeReaderTest, ImportObjAndTheAreaChooseWhatIsSent) {
   EXPECT_TRUE(Find(inArea, 1, 1));
   EXPECT_FALSE(Find(inArea, 1, 9));
   EXPECT_EQ(Count(inArea, 13), 0u);
+  // An area 4 points narrower: the rectangle's right edge crosses it.
+  EXPECT_FALSE(Find(Read(sheet, 0x1FF, 1, 140, 60), 1, 1));
 }
 
 TEST_F(ShapeReaderTest, WithMetafilesGroupsGoWholeAndFlatFreeformsAsLines) {
@@ -183,7 +194,14 @@ TEST_F(ShapeReaderTest, WithMetafilesGroupsGoWholeAndFlatFreeformsAsLines) {
 TEST_F(ShapeReaderTest, TheZoomIs100DuringThePassAndRestoredAfter) {
   Excel::_WorksheetPtr sheet = Open(0);
   m_excel->GetActiveWindow()->PutZoom(_variant_t(75L));
+  double zoomDuring = 0;
+  m_receiver.OnRecord([&] { zoomDuring = static_cast<double>(m_excel->GetActiveWindow()->GetZoom()); });
   Read(sheet, 0x1FF);
+  EXPECT_EQ(zoomDuring, 100);
+  EXPECT_EQ(static_cast<double>(m_excel->GetActiveWindow()->GetZoom()), 75);
+  // An automation error in the middle of the pass ends it, and the zoom comes back too.
+  m_receiver.OnRecord([] { throw _com_error(DISP_E_EXCEPTION); });
+  EXPECT_THROW(Read(sheet, 0x1FF), _com_error);
   EXPECT_EQ(static_cast<double>(m_excel->GetActiveWindow()->GetZoom()), 75);
 }
 
@@ -256,14 +274,40 @@ TEST_F(ShapeReaderTest, ExportFailuresGoToTheTraceAndToABoxOnlyWithShowError) {
     ASSERT_EQ(m_addin->GetLog().Open(gm::FromUtf8(scratch + "/next.log").c_str()), 1);  // closes the trace
     EXPECT_EQ(Count(records, 13) + Count(records, 3), 0u) << c.what << ": no picture, no chart";
     EXPECT_TRUE(Find(records, 1, 1)) << c.what << ": the other objects go on";
-    const std::string bytes = gmtest::ReadFileBytes(trace);
-    std::u16string text;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-      text += static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
-    EXPECT_NE(gm::ToUtf8(text).find(c.trace), std::string::npos) << c.what << "\n" << gm::ToUtf8(text);
+    const std::string text = Trace(trace);
+    EXPECT_NE(text.find(c.trace), std::string::npos) << c.what << "\n" << text;
     bool boxShown = false;
     for (const std::u16string& box : ui.Boxes()) boxShown |= box.find(u"Failed to save the picture file") != std::u16string::npos;
     EXPECT_EQ(boxShown, c.box) << c.what << "\n" << ui.Transcript();
+  }
+}
+
+TEST_F(ShapeReaderTest, APictureNamedByTheUserTakesItsEarlierFileAndTheTraceSaysSo) {
+  const std::string workbook = xltest::CopyOfFixture("drawings.xlsx");
+  xltest::RunPython("import sys, zipfile\n"
+                    "with zipfile.ZipFile(sys.argv[1]) as z: items = [(i, z.read(i.filename)) for i in z.infolist()]\n"
+                    "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                    "    for i, d in items:\n"
+                    "        if i.filename == 'xl/drawings/drawing1.xml': d = d.replace(b'name=\"Picture 1\"', b'name=\"Logo\"')\n"
+                    "        z.writestr(i, d)\n",
+                    workbook);
+  Excel::_WorksheetPtr sheet = Open(0, workbook);
+  const std::string folder = gm::NativePath(gm::FromUtf8(m_pictures));
+  std::filesystem::create_directories(folder);
+  CRegistry::SetDword(kAddinMainKey, _T("LogImport"), 1);
+  const std::string trace = gmtest::ScratchFolder() + "/trace.log";
+  for (bool earlier : {true, false}) {
+    std::filesystem::remove(folder + "/Logo.png");
+    if (earlier) gmtest::WriteFileBytes(folder + "/Logo.png", "earlier");
+    ASSERT_EQ(m_addin->GetLog().Open(gm::FromUtf8(trace).c_str()), 1);
+    const std::vector<xlsshapeinfo> records = Read(sheet, 0x1FF);
+    ASSERT_EQ(m_addin->GetLog().Open(gm::FromUtf8(trace + ".next").c_str()), 1);  // closes the trace
+    const xlsshapeinfo* picture = Find(records, 13, -2);
+    ASSERT_TRUE(picture) << earlier;
+    EXPECT_EQ(gm::ToUtf8(FieldText(picture->PictureFile)), m_pictures + "Logo.png") << earlier;
+    const std::string bytes = gmtest::ReadFileBytes(folder + "/Logo.png");
+    EXPECT_EQ(bytes == "earlier", earlier) << "an earlier file is taken as it is; else the clipboard's is written";
+    EXPECT_EQ(Trace(trace).find("Picture file reused: ") != std::string::npos, earlier) << Trace(trace);
   }
 }
 
