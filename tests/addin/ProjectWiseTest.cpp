@@ -3,6 +3,7 @@
 #include <gm/ComClasses.h>
 #include <gm/Utf.h>
 #include <gmtest/ComFakes.h>
+#include <gmtest/Registry.h>
 #include <gmtest/ScriptedUi.h>
 #include <gtest/gtest.h>
 
@@ -56,13 +57,6 @@ class CFakeConnector final : public gmtest::CDispatchFake<AddInDesignerObjects::
   }
 };
 
-void SetKey(HKEY root, const std::u16string& path, const char16_t* name, DWORD value) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr), ERROR_SUCCESS);
-  if (name) RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-  RegCloseKey(key);
-}
-
 class ProjectWiseTest : public addintest::ConnectedAddinTest {
  protected:
   void SetUp() override {
@@ -79,8 +73,9 @@ class ProjectWiseTest : public addintest::ConnectedAddinTest {
   // Excel with a new workbook and, when installed, the connector loaded; the add-in connected.
   void Start(bool installed) {
     if (installed) {
-      SetKey(HKEY_CLASSES_ROOT, kProjectWiseClassKey, nullptr, 0);
-      SetKey(HKEY_CURRENT_USER, u"Software\\Microsoft\\Office\\Excel\\Addins\\GridmerePW.Connect", u"LoadBehavior", 3);
+      ASSERT_TRUE(gmtest::SetRegistryText(HKEY_CLASSES_ROOT, kProjectWiseClassKey, nullptr, u"Gridmere for ProjectWise"));
+      ASSERT_TRUE(gmtest::SetRegistryDword(HKEY_CURRENT_USER, u"Software\\Microsoft\\Office\\Excel\\Addins\\GridmerePW.Connect",
+                                           u"LoadBehavior", 3));
     }
     ASSERT_EQ(StartExcel(), S_OK);
     m_excel->GetWorkbooks()->Add();
