@@ -54,6 +54,15 @@ void VariantInit(VARIANTARG* pvarg) {
 
 HRESULT VariantClear(VARIANTARG* pvarg) {
   if (!pvarg) return E_INVALIDARG;
+  // Values that own nothing, the most common by far, only reset.
+  switch (pvarg->vt) {
+    case VT_EMPTY: case VT_NULL: case VT_I2: case VT_I4: case VT_R4: case VT_R8: case VT_BOOL: case VT_ERROR:
+      pvarg->vt = VT_EMPTY;
+      pvarg->llVal = 0;
+      return S_OK;
+    default:
+      break;
+  }
   if (!IsValidVariantType(pvarg->vt)) return DISP_E_BADVARTYPE;
   if ((pvarg->vt & VT_ARRAY) && !(pvarg->vt & VT_BYREF)) {
     HRESULT hr = SafeArrayDestroy(pvarg->parray);

@@ -20,8 +20,38 @@ HRESULT ConvertObject(const VARIANT& source, VARTYPE vt, VARIANT& result) {
   return S_OK;
 }
 
+// The conversions callers make for nearly every property they read (a number, a flag or
+// a colour to a double or a long): exact, so they skip the general road.
+bool ConvertSmallNumber(const VARIANT& source, VARTYPE vt, VARIANT& result) {
+  LONG integer = 0;
+  switch (source.vt) {
+    case VT_I2: integer = source.iVal; break;
+    case VT_I4: integer = source.lVal; break;
+    case VT_UI1: integer = source.bVal; break;
+    case VT_BOOL: integer = source.boolVal ? -1 : 0; break;
+    case VT_R8:
+      if (vt != VT_R8) return false;
+      result.vt = VT_R8;
+      result.dblVal = source.dblVal;
+      return true;
+    default: return false;
+  }
+  if (vt == VT_R8) {
+    result.vt = VT_R8;
+    result.dblVal = integer;
+    return true;
+  }
+  if (vt == VT_I4) {
+    result.vt = VT_I4;
+    result.lVal = integer;
+    return true;
+  }
+  return false;
+}
+
 // Converts a VARIANT that holds no reference; result is empty on entry.
 HRESULT Convert(const VARIANT& source, LCID lcid, USHORT flags, VARTYPE vt, VARIANT& result) {
+  if (ConvertSmallNumber(source, vt, result)) return S_OK;
   if (source.vt == vt) return VariantCopy(&result, &source);
   if (vt == VT_EMPTY) return S_OK;
   if ((source.vt & VT_ARRAY) || (vt & VT_ARRAY)) return DISP_E_TYPEMISMATCH;
@@ -50,14 +80,22 @@ HRESULT Convert(const VARIANT& source, LCID lcid, USHORT flags, VARTYPE vt, VARI
 HRESULT VariantChangeTypeEx(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, LCID lcid, USHORT wFlags, VARTYPE vt) {
   if (!pvargDest || !pvarSrc) return E_INVALIDARG;
   if ((vt & VT_BYREF) || !IsValidVariantType(vt)) return DISP_E_BADVARTYPE;
-  VARIANT source;
-  VariantInit(&source);
-  HRESULT hr = VariantCopyInd(&source, pvarSrc);
-  if (FAILED(hr)) return hr;
   VARIANT result;
   VariantInit(&result);
-  hr = Convert(source, lcid, wFlags, vt, result);
-  VariantClear(&source);
+  HRESULT hr = S_OK;
+  if (!(pvarSrc->vt & VT_BYREF)) {
+    // A value held directly is converted where it is: the result is built apart from it,
+    // so the source may also be the destination.
+    if (!IsValidVariantType(pvarSrc->vt)) return DISP_E_BADVARTYPE;
+    hr = Convert(*pvarSrc, lcid, wFlags, vt, result);
+  } else {
+    VARIANT source;
+    VariantInit(&source);
+    hr = VariantCopyInd(&source, pvarSrc);
+    if (FAILED(hr)) return hr;
+    hr = Convert(source, lcid, wFlags, vt, result);
+    VariantClear(&source);
+  }
   if (FAILED(hr)) {
     VariantClear(&result);
     return hr;

@@ -5,8 +5,7 @@
 
 namespace gm::xl {
 
-CBordersObject::CBordersObject(IDispatch* parent, CWorksheetObject* sheet, std::vector<RangeRef> areas)
-    : m_parent(parent), m_sheet(sheet), m_areas(std::move(areas)) {}
+CBordersObject::CBordersObject(CRangeObject* range) : m_parent(range), m_sheet(&range->Sheet()), m_areas(range->Areas()) {}
 
 STDMETHODIMP CBordersObject::get_Application(Excel::_Application** RHS) {
   if (!m_sheet->IsLive()) return FailDisconnected();
@@ -46,19 +45,25 @@ STDMETHODIMP CBordersObject::get_Item(enum Excel::XlBordersIndex Index, Excel::B
   if (!m_sheet->IsLive()) return FailDisconnected();
   if (Index < Excel::xlDiagonalDown || Index > Excel::xlInsideHorizontal)
     return FailProperty(u"get", u"Item", u"Borders");
-  auto border = MakeRef<CBorderObject>(this, m_sheet.Get(), m_areas, static_cast<long>(Index));
+  auto border = MakeRef<CBorderObject>(this, static_cast<long>(Index));
   return border.CopyTo(RHS);
 }
 
 STDMETHODIMP CBordersObject::get__Default(enum Excel::XlBordersIndex Index, Excel::Border** RHS) { return get_Item(Index, RHS); }
 
-CBorderObject::CBorderObject(IDispatch* parent, CWorksheetObject* sheet, std::vector<RangeRef> areas, long index)
-    : m_parent(parent), m_sheet(sheet), m_areas(std::move(areas)), m_index(index) {}
+CBorderObject::CBorderObject(CBordersObject* borders, long index)
+    : m_parent(borders), m_sheet(&borders->Sheet()), m_areas(borders->Areas()), m_index(index) {}
 
-HRESULT CBorderObject::Get(BorderField field, VARIANT* RHS) const {
+HRESULT CBorderObject::Get(BorderField field, VARIANT* RHS) {
   if (!RHS) return E_POINTER;
   if (!m_sheet->IsLive()) return FailDisconnected();
-  GatherBorder(m_sheet->Model(), m_areas, m_index, field, *RHS);
+  const CWorksheet& sheet = m_sheet->Model();
+  const std::optional<CBorderLine>& single = m_single.Get(sheet.Workbook(), [&]() -> std::optional<CBorderLine> {
+    if (std::optional<CellRef> cell = SingleCell(m_areas)) return SingleCellBorder(sheet, *cell, m_index);
+    return std::nullopt;
+  });
+  if (single) *RHS = BorderValue(*single, field, sheet.Workbook().Styles().Colors());
+  else GatherBorder(sheet, m_areas, m_index, field, *RHS);
   return S_OK;
 }
 

@@ -1,13 +1,15 @@
 // The borders of a range: the collection (Item by XlBordersIndex) and one border.
 #pragma once
 #include "CellFormats.h"
-#include "WorksheetObject.h"
+#include "RangeObject.h"
 
 namespace gm::xl {
 
 class CBordersObject final : public CAutomationObject<Excel::Borders> {
  public:
-  CBordersObject(IDispatch* parent, CWorksheetObject* sheet, std::vector<RangeRef> areas);
+  explicit CBordersObject(CRangeObject* range);
+  CWorksheetObject& Sheet() const { return *m_sheet; }
+  const std::vector<RangeRef>& Areas() const { return m_areas; }
 
   STDMETHODIMP get_Application(Excel::_Application** RHS) override;
   STDMETHODIMP get_Parent(IDispatch** RHS) override;
@@ -27,14 +29,15 @@ class CBordersObject final : public CAutomationObject<Excel::Borders> {
   // Over the four edges of the range.
   HRESULT GetAll(BorderField field, VARIANT* RHS) const;
 
-  Ref<IDispatch> m_parent;
-  Ref<CWorksheetObject> m_sheet;
-  std::vector<RangeRef> m_areas;
+  // The range keeps the sheet and the areas alive.
+  Ref<CRangeObject> m_parent;
+  CWorksheetObject* m_sheet;
+  const std::vector<RangeRef>& m_areas;
 };
 
 class CBorderObject final : public CAutomationObject<Excel::Border> {
  public:
-  CBorderObject(IDispatch* parent, CWorksheetObject* sheet, std::vector<RangeRef> areas, long index);
+  CBorderObject(CBordersObject* borders, long index);
 
   STDMETHODIMP get_Application(Excel::_Application** RHS) override;
   STDMETHODIMP get_Parent(IDispatch** RHS) override;
@@ -52,14 +55,17 @@ class CBorderObject final : public CAutomationObject<Excel::Border> {
 
  private:
   ~CBorderObject() override = default;
-  HRESULT Get(BorderField field, VARIANT* RHS) const;
+  HRESULT Get(BorderField field, VARIANT* RHS);
   // Changes the line on the border's sides of its cells.
   HRESULT Put(const std::function<void(CBorderLine&)>& change, const char16_t* property);
 
-  Ref<IDispatch> m_parent;
-  Ref<CWorksheetObject> m_sheet;
-  std::vector<RangeRef> m_areas;
+  // The borders keep the sheet and the areas alive.
+  Ref<CBordersObject> m_parent;
+  CWorksheetObject* m_sheet;
+  const std::vector<RangeRef>& m_areas;
   long m_index;
+  // The line of an edge or diagonal of a range of one cell.
+  CCellFormatCache<CBorderLine> m_single;
 };
 
 }  // namespace gm::xl

@@ -203,16 +203,22 @@ bool BorderStrip(const RangeRef& area, long index, std::vector<RangeRef>& strip,
   return true;
 }
 
+std::optional<CBorderLine> SingleCellBorder(const CWorksheet& sheet, CellRef cell, long index) {
+  static constexpr BorderSide kSides[] = {BorderSide::DiagonalDown, BorderSide::DiagonalUp, BorderSide::Left,
+                                          BorderSide::Top, BorderSide::Bottom, BorderSide::Right};
+  if (index < 5 || index > 10) return std::nullopt;
+  return EffectiveBorder(sheet, cell, kSides[index - 5]);
+}
+
 bool GatherBorder(const CWorksheet& sheet, const std::vector<RangeRef>& areas, long index, BorderField field,
                   VARIANT& value) {
   const CColorResolver& colors = sheet.Workbook().Styles().Colors();
   // One cell's edge or diagonal, as the cell reader asks: its line as it is.
-  static constexpr BorderSide kSides[] = {BorderSide::DiagonalDown, BorderSide::DiagonalUp, BorderSide::Left,
-                                          BorderSide::Top, BorderSide::Bottom, BorderSide::Right};
-  if (std::optional<CellRef> cell = SingleCell(areas); cell && index >= 5 && index <= 10) {
-    value = BorderValue(EffectiveBorder(sheet, *cell, kSides[index - 5]), field, colors);
-    return true;
-  }
+  if (std::optional<CellRef> cell = SingleCell(areas))
+    if (std::optional<CBorderLine> line = SingleCellBorder(sheet, *cell, index)) {
+      value = BorderValue(*line, field, colors);
+      return true;
+    }
   CSame same;
   auto add = [&](CellRef cell, BorderSide side) {
     VARIANT v = BorderValue(EffectiveBorder(sheet, cell, side), field, colors);

@@ -43,9 +43,34 @@ VARIANT BorderValue(const CBorderLine& line, BorderField field, const CColorReso
 // The cells and side an Excel border index stands for in an area (xlEdgeTop: the top
 // sides of the top row...); false for an index that is not a border.
 bool BorderStrip(const RangeRef& area, long index, std::vector<RangeRef>& strip, BorderSide& side);
+// The line an edge or diagonal index (xlDiagonalDown to xlEdgeRight) stands for on one
+// cell; nothing for the inside borders.
+std::optional<CBorderLine> SingleCellBorder(const CWorksheet& sheet, CellRef cell, long index);
 // The lines an Excel border index stands for over the areas (xlEdgeTop: the top sides
 // of the top row...), gathered for one field; false for an index that is not a border.
 bool GatherBorder(const CWorksheet& sheet, const std::vector<RangeRef>& areas, long index, BorderField field,
                   VARIANT& value);
+
+// What a Font, Interior or Border object of one cell reports, kept by the object and
+// derived again once the workbook changes: the cell reader asks for property after
+// property of one cell's font, fill and borders.
+template <class T>
+class CCellFormatCache {
+ public:
+  template <class Derive>
+  const std::optional<T>& Get(const CWorkbook& book, Derive derive) {
+    if (!m_known || m_changeCount != book.ChangeCount()) {
+      m_value = derive();
+      m_changeCount = book.ChangeCount();
+      m_known = true;
+    }
+    return m_value;
+  }
+
+ private:
+  std::optional<T> m_value;
+  uint64_t m_changeCount = 0;
+  bool m_known = false;
+};
 
 }  // namespace gm::xl

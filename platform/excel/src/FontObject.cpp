@@ -5,21 +5,28 @@
 
 namespace gm::xl {
 
-CFontObject::CFontObject(IDispatch* parent, CWorksheetObject* sheet, std::vector<RangeRef> areas)
-    : m_parent(parent), m_sheet(sheet), m_areas(std::move(areas)) {}
+namespace {
+const std::vector<RangeRef> kNoAreas;
+}  // namespace
+
+CFontObject::CFontObject(CRangeObject* range) : m_parent(range), m_sheet(&range->Sheet()), m_areas(range->Areas()) {}
 
 CFontObject::CFontObject(IDispatch* parent, CWorksheetObject* sheet, CellRef cell, size_t start, size_t length)
-    : m_parent(parent), m_sheet(sheet), m_characters(true), m_cell(cell), m_start(start), m_length(length) {}
+    : m_parent(parent), m_sheet(sheet), m_areas(kNoAreas), m_characters(true), m_cell(cell), m_start(start), m_length(length) {}
 
-HRESULT CFontObject::Get(FontField field, VARIANT* RHS) const {
+HRESULT CFontObject::Get(FontField field, VARIANT* RHS) {
   if (!RHS) return E_POINTER;
   if (!m_sheet->IsLive()) return FailDisconnected();
   const CWorksheet& sheet = m_sheet->Model();
   const CColorResolver& colors = sheet.Workbook().Styles().Colors();
   // One cell in one font, as the cell reader asks: its value as it is.
-  const std::optional<CellRef> single = m_characters ? std::nullopt : SingleCell(m_areas);
-  if (single && !HasRuns(sheet, *single)) {
-    *RHS = FontValue(sheet.Font(*single), field, colors);
+  const std::optional<CFont>& single = m_single.Get(sheet.Workbook(), [&]() -> std::optional<CFont> {
+    const std::optional<CellRef> cell = m_characters ? std::nullopt : SingleCell(m_areas);
+    if (cell && !HasRuns(sheet, *cell)) return sheet.Font(*cell);
+    return std::nullopt;
+  });
+  if (single) {
+    *RHS = FontValue(*single, field, colors);
     return S_OK;
   }
   CSame same;

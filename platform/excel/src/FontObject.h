@@ -2,14 +2,14 @@
 // characters of one cell.
 #pragma once
 #include "CellFormats.h"
-#include "WorksheetObject.h"
+#include "RangeObject.h"
 
 namespace gm::xl {
 
 class CFontObject final : public CAutomationObject<Excel::Font> {
  public:
-  // The font of the areas' cells.
-  CFontObject(IDispatch* parent, CWorksheetObject* sheet, std::vector<RangeRef> areas);
+  // The font of the range's cells.
+  explicit CFontObject(CRangeObject* range);
   // The font of the characters [start, start + length) of a cell.
   CFontObject(IDispatch* parent, CWorksheetObject* sheet, CellRef cell, size_t start, size_t length);
 
@@ -35,12 +35,15 @@ class CFontObject final : public CAutomationObject<Excel::Font> {
 
  private:
   ~CFontObject() override = default;
-  HRESULT Get(FontField field, VARIANT* RHS) const;
+  HRESULT Get(FontField field, VARIANT* RHS);
   HRESULT PutStyle(VARIANT value, bool CFont::*field, const char16_t* property);
 
+  // The parent keeps the sheet and the areas (its range's) alive.
   Ref<IDispatch> m_parent;
-  Ref<CWorksheetObject> m_sheet;
-  std::vector<RangeRef> m_areas;
+  CWorksheetObject* m_sheet;
+  const std::vector<RangeRef>& m_areas;
+  // The font of a range of one cell without character runs.
+  CCellFormatCache<CFont> m_single;
   bool m_characters = false;
   CellRef m_cell;
   size_t m_start = 0;

@@ -5,15 +5,20 @@
 
 namespace gm::xl {
 
-CInteriorObject::CInteriorObject(IDispatch* parent, CWorksheetObject* sheet, std::vector<RangeRef> areas)
-    : m_parent(parent), m_sheet(sheet), m_areas(std::move(areas)) {}
+CInteriorObject::CInteriorObject(CRangeObject* range) : m_parent(range), m_sheet(&range->Sheet()), m_areas(range->Areas()) {}
 
-HRESULT CInteriorObject::Get(InteriorField field, VARIANT* RHS) const {
+HRESULT CInteriorObject::Get(InteriorField field, VARIANT* RHS) {
   if (!RHS) return E_POINTER;
   if (!m_sheet->IsLive()) return FailDisconnected();
   const CWorksheet& sheet = m_sheet->Model();
   const CStyleTable& styles = sheet.Workbook().Styles();
-  *RHS = Gather(sheet, m_areas, [&](CellRef cell) { return InteriorValue(styles.Fill(sheet.Format(cell).fill), field, styles.Colors()); });
+  auto fillOf = [&](CellRef cell) -> const CFill& { return styles.Fill(sheet.Format(cell).fill); };
+  const std::optional<CFill>& single = m_single.Get(sheet.Workbook(), [&]() -> std::optional<CFill> {
+    if (std::optional<CellRef> cell = SingleCell(m_areas)) return fillOf(*cell);
+    return std::nullopt;
+  });
+  if (single) *RHS = InteriorValue(*single, field, styles.Colors());
+  else *RHS = Gather(sheet, m_areas, [&](CellRef cell) { return InteriorValue(fillOf(cell), field, styles.Colors()); });
   return S_OK;
 }
 

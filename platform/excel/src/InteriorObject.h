@@ -1,13 +1,13 @@
 // The fill of a range, gathered over its cells.
 #pragma once
 #include "CellFormats.h"
-#include "WorksheetObject.h"
+#include "RangeObject.h"
 
 namespace gm::xl {
 
 class CInteriorObject final : public CAutomationObject<Excel::Interior> {
  public:
-  CInteriorObject(IDispatch* parent, CWorksheetObject* sheet, std::vector<RangeRef> areas);
+  explicit CInteriorObject(CRangeObject* range);
 
   STDMETHODIMP get_Application(Excel::_Application** RHS) override;
   STDMETHODIMP get_Parent(IDispatch** RHS) override;
@@ -23,11 +23,14 @@ class CInteriorObject final : public CAutomationObject<Excel::Interior> {
 
  private:
   ~CInteriorObject() override = default;
-  HRESULT Get(InteriorField field, VARIANT* RHS) const;
+  HRESULT Get(InteriorField field, VARIANT* RHS);
 
-  Ref<IDispatch> m_parent;
-  Ref<CWorksheetObject> m_sheet;
-  std::vector<RangeRef> m_areas;
+  // The range keeps the sheet and the areas alive.
+  Ref<CRangeObject> m_parent;
+  CWorksheetObject* m_sheet;
+  const std::vector<RangeRef>& m_areas;
+  // The fill of a range of one cell.
+  CCellFormatCache<CFill> m_single;
 };
 
 }  // namespace gm::xl

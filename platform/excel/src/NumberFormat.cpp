@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 namespace gm::xl {
@@ -48,9 +49,12 @@ void DecimalDigits(double value, int decimals, std::string& integer, std::string
   if (!(value > 0) || !std::isfinite(value)) return;
   char buf[40];
   auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
-  std::string text(buf, res.ptr);
-  size_t e = text.find('e');
-  int exponent = std::atoi(text.c_str() + e + 1);
+  const std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
+  const size_t e = text.find('e');
+  int exponent = 0;
+  const char* power = buf + e + 1;
+  if (*power == '+') ++power;  // from_chars takes no plus sign
+  std::from_chars(power, res.ptr, exponent);
   std::string digits;
   for (size_t i = 0; i < e; ++i)
     if (text[i] != '.') digits.push_back(text[i]);
@@ -145,6 +149,10 @@ struct CNumberFormat::Section {
   bool currency = false;
   bool twelveHour = false;
   int subSecondDigits = 0;
+  // A number section's placeholders, worked out once when it is parsed.
+  std::vector<char16_t> integerPlaces, decimalPlaces;
+  bool thousands = false;
+  int percent = 0, scale = 0;
 
   bool Matches(double v) const {
     if (op == u"<") return v < operand;
@@ -195,6 +203,27 @@ void ParseBracket(std::u16string_view content, CNumberFormat::Section& section) 
     }
   }
   // Colours and other tags do not change the text.
+}
+
+void LayNumber(CNumberFormat::Section& section) {
+  // Integer placeholders are those before the point; a comma between two of them groups
+  // thousands, commas after the last one divide by a thousand each.
+  const std::vector<Token>& tokens = section.tokens;
+  bool afterPoint = false;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const Token& t = tokens[i];
+    if (t.kind == Kind::Point && !afterPoint) afterPoint = true;
+    else if (t.kind == Kind::Digit) (afterPoint ? section.decimalPlaces : section.integerPlaces).push_back(t.ch);
+    else if (t.kind == Kind::Percent) ++section.percent;
+    else if (t.kind == Kind::Comma) {
+      bool digitBefore = std::any_of(tokens.begin(), tokens.begin() + static_cast<long>(i), [](const Token& p) { return p.kind == Kind::Digit; });
+      auto rest = std::find_if(tokens.begin() + static_cast<long>(i) + 1, tokens.end(),
+                               [](const Token& n) { return n.kind != Kind::Comma; });
+      bool digitAfter = rest != tokens.end() && rest->kind == Kind::Digit;
+      if (digitBefore && digitAfter && !afterPoint) section.thousands = true;
+      else if (digitBefore) ++section.scale;
+    }
+  }
 }
 
 std::unique_ptr<CNumberFormat::Section> ParseSection(std::u16string_view s) {
@@ -346,6 +375,7 @@ std::unique_ptr<CNumberFormat::Section> ParseSection(std::u16string_view s) {
   } else if (has(Kind::Slash) && has(Kind::Digit)) {
     section->kind = SectionKind::Fraction;
   }
+  if (section->kind == SectionKind::Number) LayNumber(*section);
   return section;
 }
 
@@ -359,9 +389,8 @@ std::vector<std::u16string> PlaceInteger(const std::string& digits, const std::v
   std::string value = digits == "0" ? "" : digits;
   int position = 0;  // digits written so far, counted from the right, for the separators
   auto emit = [&](std::u16string& slot, char16_t digit) {
-    std::u16string piece(1, digit);
-    if (thousands && position > 0 && position % 3 == 0) piece += u',';
-    slot.insert(0, piece);
+    if (thousands && position > 0 && position % 3 == 0) slot.insert(slot.begin(), u',');
+    slot.insert(slot.begin(), digit);
     ++position;
   };
   size_t next = value.size();
@@ -413,31 +442,14 @@ std::u16string Assemble(const std::vector<Token>& tokens, const std::vector<std:
 }  // namespace
 
 std::u16string CNumberFormat::Section::FormatNumber(double value) const {
-  // Integer placeholders are those before the point; a comma between two of them groups
-  // thousands, commas after the last one divide by a thousand each.
-  std::vector<char16_t> integerPart, decimalPart;
-  bool afterPoint = false, thousands = false;
-  int percent = 0, scale = 0;
-  for (size_t i = 0; i < tokens.size(); ++i) {
-    const Token& t = tokens[i];
-    if (t.kind == Kind::Point && !afterPoint) afterPoint = true;
-    else if (t.kind == Kind::Digit) (afterPoint ? decimalPart : integerPart).push_back(t.ch);
-    else if (t.kind == Kind::Percent) ++percent;
-    else if (t.kind == Kind::Comma) {
-      bool digitBefore = std::any_of(tokens.begin(), tokens.begin() + static_cast<long>(i), [](const Token& p) { return p.kind == Kind::Digit; });
-      auto rest = std::find_if(tokens.begin() + static_cast<long>(i) + 1, tokens.end(),
-                               [](const Token& n) { return n.kind != Kind::Comma; });
-      bool digitAfter = rest != tokens.end() && rest->kind == Kind::Digit;
-      if (digitBefore && digitAfter && !afterPoint) thousands = true;
-      else if (digitBefore) ++scale;
-    }
-  }
-  double scaled = value * std::pow(100.0, percent) / std::pow(1000.0, scale);
+  double scaled = value;
+  if (percent) scaled *= std::pow(100.0, percent);
+  if (scale) scaled /= std::pow(1000.0, scale);
   std::string integer, fraction;
-  DecimalDigits(scaled, static_cast<int>(decimalPart.size()), integer, fraction);
-  std::vector<std::u16string> texts = PlaceInteger(integer, integerPart, thousands);
-  std::vector<std::u16string> decimals = PlaceDecimals(fraction, decimalPart);
-  texts.insert(texts.end(), decimals.begin(), decimals.end());
+  DecimalDigits(scaled, static_cast<int>(decimalPlaces.size()), integer, fraction);
+  std::vector<std::u16string> texts = PlaceInteger(integer, integerPlaces, thousands);
+  std::vector<std::u16string> decimals = PlaceDecimals(fraction, decimalPlaces);
+  texts.insert(texts.end(), std::make_move_iterator(decimals.begin()), std::make_move_iterator(decimals.end()));
   return Assemble(tokens, texts, scaled);
 }
 

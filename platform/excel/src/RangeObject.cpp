@@ -104,7 +104,7 @@ STDMETHODIMP CRangeObject::get_Areas(Excel::Areas** RHS) {
 
 STDMETHODIMP CRangeObject::get_Borders(Excel::Borders** RHS) {
   LIVE_OR_FAIL();
-  return MakeRef<CBordersObject>(this, m_sheet.Get(), m_areas).CopyTo(RHS);
+  return MakeRef<CBordersObject>(this).CopyTo(RHS);
 }
 
 STDMETHODIMP CRangeObject::get_Cells(Excel::Range** RHS) {
@@ -332,12 +332,12 @@ STDMETHODIMP CRangeObject::raw_Find(VARIANT What, VARIANT After, VARIANT LookIn,
 
 STDMETHODIMP CRangeObject::get_Font(Excel::Font** RHS) {
   LIVE_OR_FAIL();
-  return MakeRef<CFontObject>(this, m_sheet.Get(), m_areas).CopyTo(RHS);
+  return MakeRef<CFontObject>(this).CopyTo(RHS);
 }
 
 STDMETHODIMP CRangeObject::get_Interior(Excel::Interior** RHS) {
   LIVE_OR_FAIL();
-  return MakeRef<CInteriorObject>(this, m_sheet.Get(), m_areas).CopyTo(RHS);
+  return MakeRef<CInteriorObject>(this).CopyTo(RHS);
 }
 
 HRESULT CRangeObject::ReadValues(const std::function<VARIANT(CellRef)>& value, VARIANT* result) const {
