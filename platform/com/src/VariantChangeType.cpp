@@ -51,7 +51,6 @@ bool ConvertSmallNumber(const VARIANT& source, VARTYPE vt, VARIANT& result) {
 
 // Converts a VARIANT that holds no reference; result is empty on entry.
 HRESULT Convert(const VARIANT& source, LCID lcid, USHORT flags, VARTYPE vt, VARIANT& result) {
-  if (ConvertSmallNumber(source, vt, result)) return S_OK;
   if (source.vt == vt) return VariantCopy(&result, &source);
   if (vt == VT_EMPTY) return S_OK;
   if ((source.vt & VT_ARRAY) || (vt & VT_ARRAY)) return DISP_E_TYPEMISMATCH;
@@ -79,9 +78,14 @@ HRESULT Convert(const VARIANT& source, LCID lcid, USHORT flags, VARTYPE vt, VARI
 
 HRESULT VariantChangeTypeEx(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, LCID lcid, USHORT wFlags, VARTYPE vt) {
   if (!pvargDest || !pvarSrc) return E_INVALIDARG;
-  if ((vt & VT_BYREF) || !IsValidVariantType(vt)) return DISP_E_BADVARTYPE;
   VARIANT result;
   VariantInit(&result);
+  if (ConvertSmallNumber(*pvarSrc, vt, result)) {
+    HRESULT hr = VariantClear(pvargDest);
+    if (SUCCEEDED(hr)) *pvargDest = result;
+    return hr;
+  }
+  if ((vt & VT_BYREF) || !IsValidVariantType(vt)) return DISP_E_BADVARTYPE;
   HRESULT hr = S_OK;
   if (!(pvarSrc->vt & VT_BYREF)) {
     // A value held directly is converted where it is: the result is built apart from it,

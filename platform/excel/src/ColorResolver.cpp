@@ -1,6 +1,7 @@
 #include <gm/xl/ColorResolver.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace gm::xl {
@@ -34,6 +35,7 @@ CColorResolver::CColorResolver() {
 
 void CColorResolver::SetIndexedColors(const std::vector<uint32_t>& palette) {
   for (size_t i = 0; i < palette.size() && i < m_palette.size(); ++i) m_palette[i] = palette[i];
+  m_lastNearest = 0;
 }
 
 void CColorResolver::SetThemeColors(const std::array<uint32_t, 12>& scheme) { m_scheme = scheme; }
@@ -73,6 +75,9 @@ CColor CColorResolver::Resolve(const Spec& spec, bool background) const {
 }
 
 int CColorResolver::NearestColorIndex(uint32_t rgb) const {
+  std::atomic_ref<uint64_t> last(m_lastNearest);
+  const uint64_t known = last.load(std::memory_order_relaxed);
+  if ((known & kNearestKnown) && static_cast<uint32_t>(known >> 8) == rgb) return static_cast<int>(known & 0xFF);
   int best = 1;
   long bestDistance = -1;
   for (int index = 1; index <= 56; ++index) {
@@ -86,6 +91,7 @@ int CColorResolver::NearestColorIndex(uint32_t rgb) const {
       best = index;
     }
   }
+  last.store(kNearestKnown | uint64_t{rgb} << 8 | static_cast<uint64_t>(best), std::memory_order_relaxed);
   return best;
 }
 

@@ -5,7 +5,11 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace gm::xl {
 namespace {
@@ -49,49 +53,88 @@ std::string PercentDecoded(const std::string& text) {
   return out;
 }
 
-struct ZipCloser {
-  void operator()(zip_t* zip) const { zip_discard(zip); }
-};
-
 [[noreturn]] void ThrowOpenError(int code) {
   if (code == ZIP_ER_NOZIP) throw CXlError("it is not a zip package");
   throw CXlError("the zip package is damaged (" + ZipErrorText(code) + ")");
 }
 
+constexpr size_t kVerifyChunk = 64 * 1024;
+
 }  // namespace
 
-CPackage CPackage::Read(const std::string& path) {
-  int code = 0;
-  zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-  if (!zip) ThrowOpenError(code);
-  return ReadParts(zip);
-}
-
-CPackage CPackage::ReadBytes(std::string_view bytes) {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-  zip_t* zip = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
-  int code = zip_error_code_zip(&error);
-  zip_error_fini(&error);
-  if (!zip) {
-    if (source) zip_source_free(source);
-    ThrowOpenError(code);
+// The package file's compressed bytes and the archive opened over them, shared by the
+// copies of a package; one reader at a time.
+class CPackage::CArchive {
+ public:
+  explicit CArchive(std::string bytes) : m_bytes(std::move(bytes)) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(m_bytes.data(), m_bytes.size(), 0, &error);
+    m_zip = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
+    int code = zip_error_code_zip(&error);
+    zip_error_fini(&error);
+    if (!m_zip) {
+      if (source) zip_source_free(source);
+      ThrowOpenError(code);
+    }
   }
-  return ReadParts(zip);
+  ~CArchive() { zip_discard(m_zip); }
+  CArchive(const CArchive&) = delete;
+  CArchive& operator=(const CArchive&) = delete;
+
+  zip_t* Zip() const { return m_zip; }
+  // Inflates the entry, which must give exactly `size` bytes, into `out` (or, without
+  // one, only to check it).
+  void Inflate(const std::string& name, uint64_t index, uint64_t size, char* out) {
+    std::lock_guard guard(m_lock);
+    zip_file_t* file = zip_fopen_index(m_zip, index, 0);
+    if (!file) throw CXlError(name + ": the part cannot be unpacked (" + zip_strerror(m_zip) + ")");
+    std::vector<char> scratch(out ? 0 : static_cast<size_t>(std::min<uint64_t>(size, kVerifyChunk)));
+    uint64_t done = 0;
+    zip_int64_t got = 0;
+    while (done < size) {
+      const uint64_t want = out ? size - done : std::min<uint64_t>(size - done, scratch.size());
+      got = zip_fread(file, out ? out + done : scratch.data(), want);
+      if (got <= 0) break;
+      done += static_cast<uint64_t>(got);
+    }
+    char extra;
+    // One byte more than declared means the entry lies about its size.
+    zip_int64_t more = done == size ? zip_fread(file, &extra, 1) : 0;
+    std::string fault = got < 0 || more < 0 ? zip_file_strerror(file) : "";
+    zip_fclose(file);
+    if (done != size || more != 0)
+      throw CXlError(name + ": the part is damaged" + (fault.empty() ? std::string() : " (" + fault + ")"));
+  }
+
+ private:
+  std::string m_bytes;
+  zip_t* m_zip = nullptr;
+  std::mutex m_lock;
+};
+
+CPackage CPackage::Read(const std::string& path) {
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
+  std::string bytes(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+  if (size < 0 || !file.seekg(0) || !file.read(bytes.data(), size)) throw CXlError("the file cannot be read");
+  return ReadParts(std::make_shared<CArchive>(std::move(bytes)));
 }
 
-CPackage CPackage::ReadParts(zip_t* opened) {
-  std::unique_ptr<zip_t, ZipCloser> zip(opened);
-  zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+CPackage CPackage::ReadBytes(std::string_view bytes) { return ReadParts(std::make_shared<CArchive>(std::string(bytes))); }
+
+CPackage CPackage::ReadParts(std::shared_ptr<CArchive> archive) {
+  zip_t* zip = archive->Zip();
+  zip_int64_t count = zip_get_num_entries(zip, 0);
   if (count < 0 || static_cast<uint64_t>(count) > kMaxParts)
     throw CXlError("it holds more than " + std::to_string(kMaxParts) + " parts");
   CPackage package;
+  package.m_archive = std::move(archive);
   uint64_t total = 0;
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_stat_index(zip.get(), static_cast<zip_uint64_t>(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME) ||
+    if (zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME) ||
         !(stat.valid & ZIP_STAT_SIZE))
       throw CXlError("entry " + std::to_string(i) + " of the zip package cannot be read");
     std::string name = stat.name;
@@ -102,20 +145,23 @@ CPackage CPackage::ReadParts(zip_t* opened) {
     if (package.Has(name)) throw CXlError(name + ": the part appears twice");
     total += stat.size;
     if (total > kMaxTotalBytes) throw CXlError("its parts unpack to more than " + std::to_string(kMaxTotalBytes >> 20) + " MB");
-    zip_file_t* file = zip_fopen_index(zip.get(), static_cast<zip_uint64_t>(i), 0);
-    if (!file) throw CXlError(name + ": the part cannot be unpacked (" + zip_strerror(zip.get()) + ")");
-    std::string bytes(stat.size, '\0');
-    zip_int64_t got = stat.size ? zip_fread(file, bytes.data(), stat.size) : 0;
-    char extra;
-    // One byte more than declared means the entry lies about its size.
-    zip_int64_t more = got == static_cast<zip_int64_t>(stat.size) ? zip_fread(file, &extra, 1) : 0;
-    std::string fault = got < 0 || more < 0 ? zip_file_strerror(file) : "";
-    zip_fclose(file);
-    if (got != static_cast<zip_int64_t>(stat.size) || more != 0)
-      throw CXlError(name + ": the part is damaged" + (fault.empty() ? std::string() : " (" + fault + ")"));
-    package.SetPart(name, std::move(bytes));
+    Entry entry;
+    entry.archived = true;
+    entry.index = static_cast<uint64_t>(i);
+    entry.size = stat.size;
+    package.m_parts.emplace(name, std::move(entry));
+    package.m_order.push_back(name);
   }
   return package;
+}
+
+void CPackage::VerifyParts() const {
+  for (const std::string& name : m_order) {
+    const Entry& entry = m_parts.at(name);
+    if (!entry.archived || entry.verified) continue;
+    m_archive->Inflate(name, entry.index, entry.size, nullptr);
+    entry.verified = true;
+  }
 }
 
 std::string CPackage::Write() const {
@@ -131,8 +177,21 @@ std::string CPackage::Write() const {
   }
   zip_error_fini(&error);
   zip_source_keep(buffer);
+  // The archive reads its sources when it is closed: inflated parts live until then.
+  std::vector<std::string> inflated;
+  inflated.reserve(m_order.size());
   for (const std::string& name : m_order) {
-    const std::string& bytes = m_parts.at(name);
+    const Entry& entry = m_parts.at(name);
+    if (entry.archived) {
+      try {
+        inflated.push_back(Part(name));
+      } catch (const CXlError&) {
+        zip_discard(zip);
+        zip_source_free(buffer);
+        throw;
+      }
+    }
+    const std::string& bytes = entry.archived ? inflated.back() : entry.bytes;
     zip_source_t* source = zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
     if (!source || zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
       if (source) zip_source_free(source);
@@ -163,14 +222,37 @@ std::string CPackage::Write() const {
   return out;
 }
 
-const std::string& CPackage::Part(const std::string& part) const {
+const CPackage::Entry& CPackage::Find(const std::string& part) const {
   auto it = m_parts.find(part);
   if (it == m_parts.end()) throw CXlError(part + ": the part is missing");
   return it->second;
 }
 
+uint64_t CPackage::PartSize(const std::string& part) const {
+  const Entry& entry = Find(part);
+  return entry.archived ? entry.size : entry.bytes.size();
+}
+
+void CPackage::ReadPart(const std::string& part, char* out) const {
+  const Entry& entry = Find(part);
+  if (!entry.archived) {
+    std::copy(entry.bytes.begin(), entry.bytes.end(), out);
+    return;
+  }
+  m_archive->Inflate(part, entry.index, entry.size, out);
+  entry.verified = true;
+}
+
+std::string CPackage::Part(const std::string& part) const {
+  std::string bytes(PartSize(part), '\0');
+  ReadPart(part, bytes.data());
+  return bytes;
+}
+
 void CPackage::SetPart(const std::string& part, std::string bytes) {
-  auto [it, added] = m_parts.insert_or_assign(part, std::move(bytes));
+  Entry entry;
+  entry.bytes = std::move(bytes);
+  auto [it, added] = m_parts.insert_or_assign(part, std::move(entry));
   if (added) m_order.push_back(part);
 }
 

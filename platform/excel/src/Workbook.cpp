@@ -90,6 +90,9 @@ std::unique_ptr<CWorkbook> CWorkbook::Read(const std::u16string& name, CPackage 
   workbook->m_package = std::move(package);
   try {
     CWorkbookReader::Read(*workbook);
+    // The parts the model reads later (drawings, pictures) or only keeps for saving are
+    // checked now, so a damaged file is refused when it is opened.
+    workbook->m_package.VerifyParts();
   } catch (const CXlError& fault) {
     throw CXlError("'" + FileName(ToUtf8(name)) + "' is not a valid workbook: " + fault.what());
   }

@@ -359,8 +359,11 @@ void CWorksheet::BuildIndexes() {
     m_rowOffsets.emplace_back(row, sum);
   }
   m_mergesByRow.clear();
+  m_tallMerges.clear();
   for (size_t i = 0; i < m_merges.size(); ++i)
-    if (m_merges[i].Rows() <= kIndexedMergeRows)
+    if (m_merges[i].Rows() > kIndexedMergeRows)
+      m_tallMerges.push_back(i);
+    else
       for (int32_t row = m_merges[i].first.row; row <= m_merges[i].last.row; ++row) m_mergesByRow[row].push_back(i);
 }
 
@@ -368,8 +371,8 @@ RangeRef CWorksheet::MergeArea(CellRef cell) const {
   if (auto it = m_mergesByRow.find(cell.row); it != m_mergesByRow.end())
     for (size_t index : it->second)
       if (m_merges[index].Contains(cell)) return m_merges[index];
-  for (const RangeRef& merge : m_merges)
-    if (merge.Rows() > kIndexedMergeRows && merge.Contains(cell)) return merge;
+  for (size_t index : m_tallMerges)
+    if (m_merges[index].Contains(cell)) return m_merges[index];
   return RangeRef{cell, cell};
 }
 

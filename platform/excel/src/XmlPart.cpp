@@ -4,14 +4,26 @@
 #include <gm/xl/XlError.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace gm::xl {
 
-CXmlPart::CXmlPart(const CPackage& package, const std::string& name) : m_name(name), m_bytes(package.Part(name)) {
+CXmlPart::CXmlPart(const CPackage& package, const std::string& name) : m_name(name), m_package(package) {
+  // The part is inflated straight into the buffer the parser works in and keeps.
+  const uint64_t size = package.PartSize(name);
+  if (size > SIZE_MAX - 1) throw CXlError(m_name + ": the part is too large");
+  void* buffer = pugi::get_memory_allocation_function()(static_cast<size_t>(size) + 1);
+  if (!buffer) throw CXlError(m_name + ": not enough memory to read the part");
+  try {
+    package.ReadPart(name, static_cast<char*>(buffer));
+  } catch (...) {
+    pugi::get_memory_deallocation_function()(buffer);
+    throw;
+  }
   // Whitespace-only text is kept when it is an element's only content: a cell holding a blank.
-  pugi::xml_parse_result result = m_document.load_buffer(m_bytes.data(), m_bytes.size(),
-                                                         pugi::parse_default | pugi::parse_ws_pcdata_single);
+  pugi::xml_parse_result result = m_document.load_buffer_inplace_own(buffer, static_cast<size_t>(size),
+                                                                     pugi::parse_default | pugi::parse_ws_pcdata_single);
   if (!result)
     throw CXlError(m_name + ": line " + std::to_string(LineOf(result.offset)) + ": " + result.description());
   if (!Root()) throw CXlError(m_name + ": line 1: no root element");
@@ -19,8 +31,10 @@ CXmlPart::CXmlPart(const CPackage& package, const std::string& name) : m_name(na
 
 int CXmlPart::LineOf(ptrdiff_t offset) const {
   if (offset < 0) return 0;
-  size_t end = std::min(static_cast<size_t>(offset), m_bytes.size());
-  return 1 + static_cast<int>(std::count(m_bytes.begin(), m_bytes.begin() + static_cast<ptrdiff_t>(end), '\n'));
+  // The parser has changed its buffer: lines are counted in the part as it is stored.
+  const std::string bytes = m_package.Part(m_name);
+  size_t end = std::min(static_cast<size_t>(offset), bytes.size());
+  return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(end), '\n'));
 }
 
 std::string CXmlPart::Where(pugi::xml_node node) const { return m_name + ": line " + std::to_string(LineOf(node.offset_debug())); }

@@ -22,7 +22,7 @@ class CXmlPart {
 
  private:
   std::string m_name;
-  const std::string& m_bytes;
+  const CPackage& m_package;
   pugi::xml_document m_document;
 };
 

@@ -45,6 +45,10 @@ class CColorResolver {
  private:
   std::array<uint32_t, 64> m_palette;
   std::array<uint32_t, 12> m_scheme;
+  // The last colour NearestColorIndex was asked for, with its answer (neighbouring cells
+  // share their colours): kNearestKnown | rgb << 8 | index, read and written whole.
+  static constexpr uint64_t kNearestKnown = 1ull << 63;
+  alignas(8) mutable uint64_t m_lastNearest = 0;
 };
 
 }  // namespace gm::xl

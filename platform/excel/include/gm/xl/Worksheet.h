@@ -168,6 +168,7 @@ class CWorksheet {
   bool m_rowsHiddenByDefault = false;
   std::vector<RangeRef> m_merges;
   std::map<int32_t, std::vector<size_t>> m_mergesByRow;
+  std::vector<size_t> m_tallMerges;  // merged areas too tall for the row index
   std::vector<std::pair<int32_t, double>> m_rowOffsets;  // rows with their own height: row, points beyond the default before it
   CSheetView m_view;
   bool m_printGridlines = false;
