@@ -21,6 +21,7 @@ const Item* Lookup(const std::vector<Item>& items, int32_t key, KeyOf keyOf) {
 template <typename Item, typename KeyOf>
 typename std::vector<Item>::iterator Place(std::vector<Item>& items, int32_t key, KeyOf keyOf) {
   if (items.empty() || keyOf(items.back()) < key) return items.end();
+  if (keyOf(items.back()) == key) return items.end() - 1;
   return std::lower_bound(items.begin(), items.end(), key, [&](const Item& item, int32_t k) { return keyOf(item) < k; });
 }
 

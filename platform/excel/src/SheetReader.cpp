@@ -37,6 +37,12 @@ int32_t Whole(const CXmlPart& part, pugi::xml_node node, const char* name, doubl
 }
 
 uint32_t StyleIndex(const CXmlPart& part, pugi::xml_node node, const CStyleTable& styles) {
+  // Nearly always a plain index; anything else takes the road with its messages.
+  const std::string_view text = node.attribute("s").value();
+  uint32_t index = 0;
+  auto res = std::from_chars(text.data(), text.data() + text.size(), index);
+  if (!text.empty() && res.ec == std::errc() && res.ptr == text.data() + text.size() && index < styles.FormatCount())
+    return index;
   double s = Attribute(part, node, "s", 0, 1e9);
   if (s != std::floor(s) || s >= static_cast<double>(styles.FormatCount()))
     part.Fail(node, std::string("cell format ") + node.attribute("s").value() + " is not defined");
@@ -118,12 +124,18 @@ void ReadCell(const CXmlPart& part, pugi::xml_node c, CellRef at, CWorkbook& wor
               std::vector<std::string>& repairs) {
   const CStyleTable& styles = workbook.Styles();
   if (c.attribute("s")) cell.style = StyleIndex(part, c, styles);
-  std::string type = c.attribute("t").value();
-  pugi::xml_node v = ChildNamed(c, "v");
+  const std::string_view type = c.attribute("t").value();
+  // The value, formula and inline string, found in one pass over the cell's children.
+  pugi::xml_node v, f, is;
+  for (pugi::xml_node child : c.children()) {
+    if (!v && IsNamed(child, "v")) v = child;
+    else if (!f && IsNamed(child, "f")) f = child;
+    else if (!is && IsNamed(child, "is")) is = child;
+  }
   const char* value = v.child_value();
   bool hasValue = v && *value;
   if (type == "inlineStr") {
-    if (pugi::xml_node is = ChildNamed(c, "is")) {
+    if (is) {
       strings.push_back(CSheetReader::ReadRichString(part, is, runFonts, styles));
       cell.type = CellType::String;
       cell.string = static_cast<int32_t>(strings.size() - 1);
@@ -160,10 +172,10 @@ void ReadCell(const CXmlPart& part, pugi::xml_node c, CellRef at, CWorkbook& wor
     cell.type = CellType::Number;
     cell.number = Number(part, v, value, "value");
   } else {
-    part.Fail(c, "unknown cell type '" + type + "'");
+    part.Fail(c, "unknown cell type '" + std::string(type) + "'");
   }
 
-  if (pugi::xml_node f = ChildNamed(c, "f")) {
+  if (f) {
     std::string kind = f.attribute("t").value();
     std::u16string text = XmlText(f.child_value());
     if (kind == "shared") {
