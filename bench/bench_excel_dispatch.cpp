@@ -8,13 +8,16 @@
 //             borders, number formats (bench/compare/styled_workbook.py);
 //   streamed  1,000 x 50 cells in XlsxWriter's constant-memory form: inline strings, no
 //             merges, four formats.
-// Open is Workbooks.Open and Close; Read reads every cell of the open workbook;
-// OpenAndRead is both, the work bench/compare/workbook.sh sets beside other readers.
+// Open is Workbooks.Open and Close, with held_MB the heap an open workbook holds (glibc's
+// count of every allocation: the model, what is kept of the file); Read reads every cell
+// of the open workbook; OpenAndRead is both, the work bench/compare/workbook.py sets beside
+// other readers.
 #include <excel.h>
 #include <gm/Utf.h>
 #include <gm/xl/ExcelServer.h>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -59,6 +62,11 @@ class CBenchFolder {
   std::string m_path;
 };
 
+double HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
 std::u16string WorkbookPath(const Workbook& workbook) {
   static const CBenchFolder folder;
   return gm::FromUtf8(folder.Path() + "/" + workbook.name + ".xlsx");
@@ -99,6 +107,11 @@ void BM_Open(benchmark::State& state, const Workbook& workbook) {
     Excel::_WorkbookPtr book = app->GetWorkbooks()->Open(path.c_str());
     book->Close(false);
   }
+  const double before = HeapInUse();
+  Excel::_WorkbookPtr held = app->GetWorkbooks()->Open(path.c_str());
+  state.counters["held_MB"] = (HeapInUse() - before) / 1e6;
+  held->Close(false);
+  held = nullptr;
   app->Quit();
   app = nullptr;
   CoUninitialize();

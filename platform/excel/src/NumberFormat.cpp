@@ -55,36 +55,43 @@ void DecimalDigits(double value, int decimals, std::string& integer, std::string
   const char* power = buf + e + 1;
   if (*power == '+') ++power;  // from_chars takes no plus sign
   std::from_chars(power, res.ptr, exponent);
-  std::string digits;
+  // The significant digits, with room in front for a carry.
+  char significant[24];
+  char* digits = significant + 1;
+  int count = 0;
   for (size_t i = 0; i < e; ++i)
-    if (text[i] != '.') digits.push_back(text[i]);
+    if (text[i] != '.') digits[count++] = text[i];
   int pointAt = exponent + 1;  // digits before the decimal point
-  int keep = pointAt + decimals;
+  const int keep = pointAt + decimals;
   if (keep < 0) return;
-  if (keep < static_cast<int>(digits.size())) {
-    bool up = digits[static_cast<size_t>(keep)] >= '5';
-    digits.resize(static_cast<size_t>(keep));
+  if (keep < count) {
+    const bool up = digits[keep] >= '5';
+    count = keep;
     if (up) {
       int i = keep - 1;
-      for (; i >= 0 && digits[static_cast<size_t>(i)] == '9'; --i) digits[static_cast<size_t>(i)] = '0';
-      if (i >= 0)
-        ++digits[static_cast<size_t>(i)];
-      else {
-        digits.insert(digits.begin(), '1');
+      for (; i >= 0 && digits[i] == '9'; --i) digits[i] = '0';
+      if (i >= 0) {
+        ++digits[i];
+      } else {
+        *--digits = '1';
+        ++count;
         ++pointAt;
       }
     }
   }
-  digits.resize(static_cast<size_t>(std::max(pointAt + decimals, 0)), '0');
+  // Places beyond the significant digits are zeros.
+  auto digitAt = [&](int k) { return k < count ? digits[k] : '0'; };
   if (pointAt > 0) {
-    integer = digits.substr(0, static_cast<size_t>(pointAt));
-    fraction = digits.substr(static_cast<size_t>(pointAt));
+    int first = 0;
+    while (first < pointAt - 1 && digitAt(first) == '0') ++first;
+    integer.clear();
+    for (int k = first; k < pointAt; ++k) integer.push_back(digitAt(k));
+    fraction.clear();
+    for (int k = pointAt; k < pointAt + decimals; ++k) fraction.push_back(digitAt(k));
   } else {
-    fraction = std::string(static_cast<size_t>(-pointAt), '0') + digits;
-    fraction.resize(static_cast<size_t>(std::max(decimals, 0)), '0');
+    // -pointAt zeros after the point, then the digits.
+    for (int k = -pointAt; k < decimals; ++k) fraction[static_cast<size_t>(k)] = digitAt(k + pointAt);
   }
-  size_t nonZero = integer.find_first_not_of('0');
-  integer = nonZero == std::string::npos ? "0" : integer.substr(nonZero);
 }
 
 int DecimalExponent(double value) {
