@@ -161,15 +161,28 @@ _variant_t _variant_t::Converted(VARTYPE type) const {
   return result;
 }
 
+namespace {
+
+// A value converted to a type that owns nothing (a number, a flag, a currency), so the
+// result needs no clearing.
+VARIANT Plain(const VARIANT& value, VARTYPE type) {
+  VARIANT result;
+  ::VariantInit(&result);
+  Check(::VariantChangeType(&result, &value, 0, type));
+  return result;
+}
+
+}  // namespace
+
 // A value already of the asked type is read as it is; others are converted.
-_variant_t::operator short() const { return vt == VT_I2 ? iVal : Converted(VT_I2).iVal; }
-_variant_t::operator LONG() const { return vt == VT_I4 ? lVal : Converted(VT_I4).lVal; }
-_variant_t::operator float() const { return vt == VT_R4 ? fltVal : Converted(VT_R4).fltVal; }
-_variant_t::operator double() const { return vt == VT_R8 ? dblVal : Converted(VT_R8).dblVal; }
-_variant_t::operator CY() const { return vt == VT_CY ? cyVal : Converted(VT_CY).cyVal; }
-_variant_t::operator bool() const { return (vt == VT_BOOL ? boolVal : Converted(VT_BOOL).boolVal) != VARIANT_FALSE; }
-_variant_t::operator BYTE() const { return vt == VT_UI1 ? bVal : Converted(VT_UI1).bVal; }
-_variant_t::operator long long() const { return vt == VT_I8 ? llVal : Converted(VT_I8).llVal; }
+_variant_t::operator short() const { return vt == VT_I2 ? iVal : Plain(*this, VT_I2).iVal; }
+_variant_t::operator LONG() const { return vt == VT_I4 ? lVal : Plain(*this, VT_I4).lVal; }
+_variant_t::operator float() const { return vt == VT_R4 ? fltVal : Plain(*this, VT_R4).fltVal; }
+_variant_t::operator double() const { return vt == VT_R8 ? dblVal : Plain(*this, VT_R8).dblVal; }
+_variant_t::operator CY() const { return vt == VT_CY ? cyVal : Plain(*this, VT_CY).cyVal; }
+_variant_t::operator bool() const { return (vt == VT_BOOL ? boolVal : Plain(*this, VT_BOOL).boolVal) != VARIANT_FALSE; }
+_variant_t::operator BYTE() const { return vt == VT_UI1 ? bVal : Plain(*this, VT_UI1).bVal; }
+_variant_t::operator long long() const { return vt == VT_I8 ? llVal : Plain(*this, VT_I8).llVal; }
 
 _variant_t::operator _bstr_t() const {
   _variant_t text = Converted(VT_BSTR);

@@ -7,39 +7,6 @@
 
 namespace gm::xl {
 
-VARIANT MakeEmpty() {
-  VARIANT v;
-  VariantInit(&v);
-  return v;
-}
-
-VARIANT MakeNull() {
-  VARIANT v = MakeEmpty();
-  v.vt = VT_NULL;
-  return v;
-}
-
-VARIANT MakeLong(long value) {
-  VARIANT v = MakeEmpty();
-  v.vt = VT_I4;
-  v.lVal = static_cast<LONG>(value);
-  return v;
-}
-
-VARIANT MakeDouble(double value) {
-  VARIANT v = MakeEmpty();
-  v.vt = VT_R8;
-  v.dblVal = value;
-  return v;
-}
-
-VARIANT MakeBool(bool value) {
-  VARIANT v = MakeEmpty();
-  v.vt = VT_BOOL;
-  v.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
-  return v;
-}
-
 VARIANT MakeText(std::u16string_view text) {
   VARIANT v = MakeEmpty();
   v.vt = VT_BSTR;

@@ -20,11 +20,35 @@ class CCommandBarsObject;
 class CAddInHost;
 
 // ---- VARIANTs of the values Excel reports ----
-VARIANT MakeEmpty();
-VARIANT MakeNull();
-VARIANT MakeLong(long value);
-VARIANT MakeDouble(double value);
-VARIANT MakeBool(bool value);
+// (The plain ones inline: every property read makes one.)
+inline VARIANT MakeEmpty() {
+  VARIANT v{};
+  v.vt = VT_EMPTY;
+  return v;
+}
+inline VARIANT MakeNull() {
+  VARIANT v{};
+  v.vt = VT_NULL;
+  return v;
+}
+inline VARIANT MakeLong(long value) {
+  VARIANT v{};
+  v.vt = VT_I4;
+  v.lVal = static_cast<LONG>(value);
+  return v;
+}
+inline VARIANT MakeDouble(double value) {
+  VARIANT v{};
+  v.vt = VT_R8;
+  v.dblVal = value;
+  return v;
+}
+inline VARIANT MakeBool(bool value) {
+  VARIANT v{};
+  v.vt = VT_BOOL;
+  v.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+  return v;
+}
 VARIANT MakeText(std::u16string_view text);
 VARIANT MakeObject(IDispatch* object);  // takes a reference of its own
 // A cell value: VT_R8, VT_DATE, VT_CY, VT_BSTR, VT_BOOL, VT_ERROR (0x800A0000 + code) or VT_EMPTY.
