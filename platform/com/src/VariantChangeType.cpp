@@ -21,9 +21,12 @@ HRESULT ConvertObject(const VARIANT& source, VARTYPE vt, VARIANT& result) {
 }
 
 // The conversions callers make for nearly every property they read (a number, a flag or
-// a colour to a double or a long): exact, so they skip the general road.
-bool ConvertSmallNumber(const VARIANT& source, VARTYPE vt, VARIANT& result) {
+// a colour to a double or a long): exact, so they skip the general road. False, with
+// nothing changed, for any other.
+bool ConvertSmallNumber(const VARIANT& source, VARTYPE vt, VARIANT& destination, HRESULT& hr) {
+  if (vt != VT_R8 && vt != VT_I4) return false;
   LONG integer = 0;
+  double real = 0;
   switch (source.vt) {
     case VT_I2: integer = source.iVal; break;
     case VT_I4: integer = source.lVal; break;
@@ -31,22 +34,20 @@ bool ConvertSmallNumber(const VARIANT& source, VARTYPE vt, VARIANT& result) {
     case VT_BOOL: integer = source.boolVal ? -1 : 0; break;
     case VT_R8:
       if (vt != VT_R8) return false;
-      result.vt = VT_R8;
-      result.dblVal = source.dblVal;
-      return true;
+      real = source.dblVal;
+      break;
     default: return false;
   }
-  if (vt == VT_R8) {
-    result.vt = VT_R8;
-    result.dblVal = integer;
-    return true;
-  }
-  if (vt == VT_I4) {
-    result.vt = VT_I4;
-    result.lVal = integer;
-    return true;
-  }
-  return false;
+  if (source.vt != VT_R8) real = integer;
+  // The value is read before the destination, which may be the source, is cleared; it
+  // is then written field by field (a whole VARIANT built apart and copied in stalls the
+  // processor on its narrow stores).
+  hr = VariantClear(&destination);
+  if (FAILED(hr)) return true;
+  destination.vt = vt;
+  if (vt == VT_R8) destination.dblVal = real;
+  else destination.lVal = integer;
+  return true;
 }
 
 // Converts a VARIANT that holds no reference; result is empty on entry.
@@ -78,15 +79,11 @@ HRESULT Convert(const VARIANT& source, LCID lcid, USHORT flags, VARTYPE vt, VARI
 
 HRESULT VariantChangeTypeEx(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, LCID lcid, USHORT wFlags, VARTYPE vt) {
   if (!pvargDest || !pvarSrc) return E_INVALIDARG;
+  HRESULT hr = S_OK;
+  if (ConvertSmallNumber(*pvarSrc, vt, *pvargDest, hr)) return hr;
+  if ((vt & VT_BYREF) || !IsValidVariantType(vt)) return DISP_E_BADVARTYPE;
   VARIANT result;
   VariantInit(&result);
-  if (ConvertSmallNumber(*pvarSrc, vt, result)) {
-    HRESULT hr = VariantClear(pvargDest);
-    if (SUCCEEDED(hr)) *pvargDest = result;
-    return hr;
-  }
-  if ((vt & VT_BYREF) || !IsValidVariantType(vt)) return DISP_E_BADVARTYPE;
-  HRESULT hr = S_OK;
   if (!(pvarSrc->vt & VT_BYREF)) {
     // A value held directly is converted where it is: the result is built apart from it,
     // so the source may also be the destination.

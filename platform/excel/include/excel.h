@@ -1151,11 +1151,10 @@ inline void _Application::PutEditDirectlyInCell(long lcid, VARIANT_BOOL RHS) {
 }
 
 inline _variant_t _Application::Evaluate(const _variant_t& Name, long lcid) {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = raw_Evaluate(Name, lcid, &_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(_Application));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline long _Application::GetHwnd() {
@@ -1345,11 +1344,10 @@ inline HRESULT _Workbook::Close(const _variant_t& SaveChanges, const _variant_t&
 }
 
 inline _variant_t _Workbook::GetColors(const _variant_t& Index, long lcid) {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_Colors(Index, lcid, &_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(_Workbook));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline void _Workbook::PutColors(const _variant_t& Index, long lcid, const _variant_t& RHS) {
@@ -1520,11 +1518,10 @@ inline RangePtr _Worksheet::GetColumns() {
 }
 
 inline _variant_t _Worksheet::Evaluate(const _variant_t& Name, long lcid) {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = raw_Evaluate(Name, lcid, &_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(_Worksheet));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline long _Worksheet::GetIndex(long lcid) {
@@ -1662,11 +1659,10 @@ inline IDispatchPtr Range::GetParent() {
 }
 
 inline _variant_t Range::Activate() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = raw_Activate(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline CommentPtr Range::AddComment(const _variant_t& Text) {
@@ -1691,11 +1687,10 @@ inline AreasPtr Range::GetAreas() {
 }
 
 inline _variant_t Range::AutoFit() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = raw_AutoFit(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline BordersPtr Range::GetBorders() {
@@ -1726,11 +1721,10 @@ inline HRESULT Range::ClearComments() {
 }
 
 inline _variant_t Range::ClearContents() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = raw_ClearContents(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline long Range::GetColumn() {
@@ -1748,11 +1742,10 @@ inline RangePtr Range::GetColumns() {
 }
 
 inline _variant_t Range::GetColumnWidth() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_ColumnWidth(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline CommentPtr Range::GetComment() {
@@ -1770,11 +1763,10 @@ inline long Range::GetCount() {
 }
 
 inline _variant_t Range::Get_Default(const _variant_t& RowIndex, const _variant_t& ColumnIndex) {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get__Default(RowIndex, ColumnIndex, &_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline void Range::Put_Default(const _variant_t& RowIndex, const _variant_t& ColumnIndex, const _variant_t& RHS) {
@@ -1783,11 +1775,10 @@ inline void Range::Put_Default(const _variant_t& RowIndex, const _variant_t& Col
 }
 
 inline _variant_t Range::Delete(const _variant_t& Shift) {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = raw_Delete(Shift, &_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline RangePtr Range::GetEntireColumn() {
@@ -1826,11 +1817,10 @@ inline FormatConditionsPtr Range::GetFormatConditions() {
 }
 
 inline _variant_t Range::GetFormula() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_Formula(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline void Range::PutFormula(const _variant_t& RHS) {
@@ -1839,35 +1829,31 @@ inline void Range::PutFormula(const _variant_t& RHS) {
 }
 
 inline _variant_t Range::GetHasFormula() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_HasFormula(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline _variant_t Range::GetHeight() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_Height(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline _variant_t Range::GetHidden() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_Hidden(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline _variant_t Range::GetHorizontalAlignment() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_HorizontalAlignment(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline void Range::PutHorizontalAlignment(const _variant_t& RHS) {
@@ -1883,19 +1869,17 @@ inline HyperlinksPtr Range::GetHyperlinks() {
 }
 
 inline _variant_t Range::GetIndentLevel() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_IndentLevel(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline _variant_t Range::Insert(const _variant_t& Shift, const _variant_t& CopyOrigin) {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = raw_Insert(Shift, CopyOrigin, &_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline InteriorPtr Range::GetInterior() {
@@ -1906,11 +1890,10 @@ inline InteriorPtr Range::GetInterior() {
 }
 
 inline _variant_t Range::GetItem(const _variant_t& RowIndex, const _variant_t& ColumnIndex) {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_Item(RowIndex, ColumnIndex, &_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline void Range::PutItem(const _variant_t& RowIndex, const _variant_t& ColumnIndex, const _variant_t& RHS) {
@@ -1919,11 +1902,10 @@ inline void Range::PutItem(const _variant_t& RowIndex, const _variant_t& ColumnI
 }
 
 inline _variant_t Range::GetLeft() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_Left(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline HRESULT Range::Merge(const _variant_t& Across) {
@@ -1940,35 +1922,31 @@ inline RangePtr Range::GetMergeArea() {
 }
 
 inline _variant_t Range::GetMergeCells() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_MergeCells(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline _variant_t Range::GetName() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_Name(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline _variant_t Range::GetNumberFormat() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_NumberFormat(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline _variant_t Range::GetOrientation() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_Orientation(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline RangePtr Range::GetResize(const _variant_t& RowSize, const _variant_t& ColumnSize) {
@@ -1986,11 +1964,10 @@ inline long Range::GetRow() {
 }
 
 inline _variant_t Range::GetRowHeight() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_RowHeight(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline RangePtr Range::GetRows() {
@@ -2001,35 +1978,31 @@ inline RangePtr Range::GetRows() {
 }
 
 inline _variant_t Range::Select() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = raw_Select(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline _variant_t Range::GetText() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_Text(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline _variant_t Range::GetTop() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_Top(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline _variant_t Range::GetValue(const _variant_t& RangeValueDataType) {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_Value(RangeValueDataType, &_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline void Range::PutValue(const _variant_t& RangeValueDataType, const _variant_t& RHS) {
@@ -2038,11 +2011,10 @@ inline void Range::PutValue(const _variant_t& RangeValueDataType, const _variant
 }
 
 inline _variant_t Range::GetValue2() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_Value2(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline void Range::PutValue2(const _variant_t& RHS) {
@@ -2051,11 +2023,10 @@ inline void Range::PutValue2(const _variant_t& RHS) {
 }
 
 inline _variant_t Range::GetVerticalAlignment() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_VerticalAlignment(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline void Range::PutVerticalAlignment(const _variant_t& RHS) {
@@ -2064,11 +2035,10 @@ inline void Range::PutVerticalAlignment(const _variant_t& RHS) {
 }
 
 inline _variant_t Range::GetWidth() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_Width(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline _WorksheetPtr Range::GetWorksheet() {
@@ -2079,11 +2049,10 @@ inline _WorksheetPtr Range::GetWorksheet() {
 }
 
 inline _variant_t Range::GetWrapText() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_WrapText(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Range));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline void Range::PutWrapText(const _variant_t& RHS) {
@@ -2141,11 +2110,10 @@ inline IDispatchPtr Font::GetParent() {
 }
 
 inline _variant_t Font::GetBold() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_Bold(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Font));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline void Font::PutBold(const _variant_t& RHS) {
@@ -2154,35 +2122,31 @@ inline void Font::PutBold(const _variant_t& RHS) {
 }
 
 inline _variant_t Font::GetColor() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_Color(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Font));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline _variant_t Font::GetColorIndex() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_ColorIndex(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Font));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline _variant_t Font::GetFontStyle() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_FontStyle(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Font));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline _variant_t Font::GetItalic() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_Italic(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Font));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline void Font::PutItalic(const _variant_t& RHS) {
@@ -2191,51 +2155,45 @@ inline void Font::PutItalic(const _variant_t& RHS) {
 }
 
 inline _variant_t Font::GetName() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_Name(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Font));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline _variant_t Font::GetSize() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_Size(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Font));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline _variant_t Font::GetStrikethrough() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_Strikethrough(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Font));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline _variant_t Font::GetSubscript() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_Subscript(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Font));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline _variant_t Font::GetSuperscript() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_Superscript(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Font));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline _variant_t Font::GetUnderline() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_Underline(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Font));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline Excel::_ApplicationPtr Characters::GetApplication() {
@@ -2295,19 +2253,17 @@ inline IDispatchPtr Interior::GetParent() {
 }
 
 inline _variant_t Interior::GetColor() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_Color(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Interior));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline _variant_t Interior::GetColorIndex() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_ColorIndex(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Interior));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline void Interior::PutColorIndex(const _variant_t& RHS) {
@@ -2316,27 +2272,24 @@ inline void Interior::PutColorIndex(const _variant_t& RHS) {
 }
 
 inline _variant_t Interior::GetPattern() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_Pattern(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Interior));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline _variant_t Interior::GetPatternColor() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_PatternColor(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Interior));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline _variant_t Interior::GetPatternColorIndex() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_PatternColorIndex(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Interior));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline Excel::_ApplicationPtr Borders::GetApplication() {
@@ -2354,19 +2307,17 @@ inline IDispatchPtr Borders::GetParent() {
 }
 
 inline _variant_t Borders::GetColor() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_Color(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Borders));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline _variant_t Borders::GetColorIndex() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_ColorIndex(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Borders));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline long Borders::GetCount() {
@@ -2391,19 +2342,17 @@ inline BorderPtr Borders::Get_Default(enum XlBordersIndex Index) {
 }
 
 inline _variant_t Borders::GetLineStyle() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_LineStyle(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Borders));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline _variant_t Borders::GetWeight() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_Weight(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Borders));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline Excel::_ApplicationPtr Border::GetApplication() {
@@ -2421,19 +2370,17 @@ inline IDispatchPtr Border::GetParent() {
 }
 
 inline _variant_t Border::GetColor() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_Color(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Border));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline _variant_t Border::GetColorIndex() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_ColorIndex(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Border));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline void Border::PutColorIndex(const _variant_t& RHS) {
@@ -2442,11 +2389,10 @@ inline void Border::PutColorIndex(const _variant_t& RHS) {
 }
 
 inline _variant_t Border::GetLineStyle() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_LineStyle(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Border));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline void Border::PutLineStyle(const _variant_t& RHS) {
@@ -2455,11 +2401,10 @@ inline void Border::PutLineStyle(const _variant_t& RHS) {
 }
 
 inline _variant_t Border::GetWeight() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_Weight(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Border));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline void Border::PutWeight(const _variant_t& RHS) {
@@ -2732,11 +2677,10 @@ inline _bstr_t Name::GetName() {
 }
 
 inline _variant_t Name::GetRefersTo() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_RefersTo(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Name));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline RangePtr Name::GetRefersToRange() {
@@ -2775,11 +2719,10 @@ inline IDispatchPtr Window::GetParent() {
 }
 
 inline _variant_t Window::Activate() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = raw_Activate(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Window));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline RangePtr Window::GetActiveCell() {
@@ -2797,11 +2740,10 @@ inline IDispatchPtr Window::GetActiveSheet() {
 }
 
 inline _variant_t Window::GetCaption() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_Caption(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Window));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline RangePtr Window::GetRangeSelection() {
@@ -2826,11 +2768,10 @@ inline VARIANT_BOOL Window::GetVisible() {
 }
 
 inline _variant_t Window::GetZoom() {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_Zoom(&_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(Window));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline void Window::PutZoom(const _variant_t& RHS) {

@@ -357,11 +357,10 @@ inline IDispatchPtr DocumentProperty::GetParent() {
 }
 
 inline _variant_t DocumentProperty::GetValue(long lcid) {
-  VARIANT _result;
-  VariantInit(&_result);
+  _variant_t _result;
   HRESULT _hr = get_Value(lcid, &_result);
   if (FAILED(_hr)) _com_issue_errorex(_hr, this, __uuidof(DocumentProperty));
-  return _variant_t(_result, false);
+  return _result;
 }
 
 inline _bstr_t DocumentProperty::GetName(long lcid) {

@@ -62,7 +62,7 @@ HRESULT CBorderObject::Get(BorderField field, VARIANT* RHS) {
     if (std::optional<CellRef> cell = SingleCell(m_areas)) return SingleCellBorder(sheet, *cell, m_index);
     return std::nullopt;
   });
-  if (single) *RHS = BorderValue(*single, field, sheet.Workbook().Styles().Colors());
+  if (single) WriteBorderValue(*RHS, *single, field, sheet.Workbook().Styles().Colors());
   else GatherBorder(sheet, m_areas, m_index, field, *RHS);
   return S_OK;
 }

@@ -23,12 +23,6 @@ bool Visit(const RangeRef& area, CFunctionRef<bool(CellRef)> visit) {
   return true;
 }
 
-VARIANT ColorVariant(const CColor& color) { return MakeDouble(static_cast<double>(color.rgb)); }
-
-long ColorIndexOf(const CColor& color, const CColorResolver& colors) {
-  if (color.automatic) return xlColorIndexAutomatic;
-  return colors.NearestColorIndex(color.rgb);
-}
 
 }  // namespace
 
@@ -110,38 +104,6 @@ std::vector<CFont> FontsOfCell(const CWorksheet& sheet, CellRef cell) {
   return FontsOfCharacters(sheet, cell, 0, CharacterText(sheet, cell).size());
 }
 
-VARIANT FontValue(const CFont& font, FontField field, const CColorResolver& colors) {
-  switch (field) {
-    case FontField::Bold: return MakeBool(font.bold);
-    case FontField::Color: return ColorVariant(font.color);
-    case FontField::ColorIndex: return MakeLong(ColorIndexOf(font.color, colors));
-    case FontField::FontStyle:
-      return MakeText(font.bold && font.italic ? u"Bold Italic" : font.bold ? u"Bold" : font.italic ? u"Italic" : u"Regular");
-    case FontField::Italic: return MakeBool(font.italic);
-    case FontField::Name: return MakeText(font.name);
-    case FontField::Size: return MakeDouble(font.size);
-    case FontField::Strikethrough: return MakeBool(font.strikethrough);
-    case FontField::Subscript: return MakeBool(font.subscript);
-    case FontField::Superscript: return MakeBool(font.superscript);
-    case FontField::Underline: return MakeLong(font.underline);
-  }
-  return MakeEmpty();
-}
-
-VARIANT InteriorValue(const CFill& fill, InteriorField field, const CColorResolver& colors) {
-  bool none = fill.pattern == xlPatternNone;
-  switch (field) {
-    case InteriorField::Color: return MakeDouble(none ? 0xFFFFFF : static_cast<double>(fill.color.rgb));
-    case InteriorField::ColorIndex:
-      return MakeLong(none ? xlColorIndexNone : fill.color.automatic ? xlColorIndexAutomatic : colors.NearestColorIndex(fill.color.rgb));
-    case InteriorField::Pattern: return MakeLong(fill.pattern);
-    case InteriorField::PatternColor: return MakeDouble(none ? 0 : static_cast<double>(fill.patternColor.rgb));
-    case InteriorField::PatternColorIndex:
-      return MakeLong(none || fill.patternColor.automatic ? xlColorIndexAutomatic : colors.NearestColorIndex(fill.patternColor.rgb));
-  }
-  return MakeEmpty();
-}
-
 namespace {
 
 const CBorderLine& OwnLine(const CWorksheet& sheet, CellRef cell, BorderSide side) {
@@ -168,17 +130,6 @@ CBorderLine EffectiveBorder(const CWorksheet& sheet, CellRef cell, BorderSide si
     default: break;
   }
   return OwnLine(sheet, cell, side);
-}
-
-VARIANT BorderValue(const CBorderLine& line, BorderField field, const CColorResolver& colors) {
-  bool none = line.lineStyle == xlLineStyleNone;
-  switch (field) {
-    case BorderField::Color: return MakeDouble(none ? 0 : static_cast<double>(line.color.rgb));
-    case BorderField::ColorIndex: return MakeLong(none ? xlColorIndexNone : ColorIndexOf(line.color, colors));
-    case BorderField::LineStyle: return MakeLong(line.lineStyle);
-    case BorderField::Weight: return MakeLong(none ? xlThin : line.weight);
-  }
-  return MakeEmpty();
 }
 
 bool BorderStrip(const RangeRef& area, long index, std::vector<RangeRef>& strip, BorderSide& side) {

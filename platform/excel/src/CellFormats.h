@@ -29,17 +29,80 @@ bool HasRuns(const CWorksheet& sheet, CellRef cell);
 std::vector<CFont> FontsOfCell(const CWorksheet& sheet, CellRef cell);
 
 enum class FontField { Bold, Color, ColorIndex, FontStyle, Italic, Name, Size, Strikethrough, Subscript, Superscript, Underline };
-VARIANT FontValue(const CFont& font, FontField field, const CColorResolver& colors);
+// The values of the properties, written into `out` (an empty VARIANT) as ExcelObjects.h
+// writes them; the forms that return them serve callers that gather values.
+inline long ColorIndexOf(const CColor& color, const CColorResolver& colors) {
+  if (color.automatic) return xlColorIndexAutomatic;
+  return colors.NearestColorIndex(color.rgb);
+}
+inline void WriteFontValue(VARIANT& out, const CFont& font, FontField field, const CColorResolver& colors) {
+  switch (field) {
+    case FontField::Bold: return SetBool(out, font.bold);
+    case FontField::Color: return SetDouble(out, static_cast<double>(font.color.rgb));
+    case FontField::ColorIndex: return SetLong(out, ColorIndexOf(font.color, colors));
+    case FontField::FontStyle:
+      out = MakeText(font.bold && font.italic ? u"Bold Italic" : font.bold ? u"Bold" : font.italic ? u"Italic" : u"Regular");
+      return;
+    case FontField::Italic: return SetBool(out, font.italic);
+    case FontField::Name: out = MakeText(font.name); return;
+    case FontField::Size: return SetDouble(out, font.size);
+    case FontField::Strikethrough: return SetBool(out, font.strikethrough);
+    case FontField::Subscript: return SetBool(out, font.subscript);
+    case FontField::Superscript: return SetBool(out, font.superscript);
+    case FontField::Underline: return SetLong(out, font.underline);
+  }
+  SetPlain(out, VT_EMPTY);
+}
+inline VARIANT FontValue(const CFont& font, FontField field, const CColorResolver& colors) {
+  VARIANT v;
+  WriteFontValue(v, font, field, colors);
+  return v;
+}
 
 enum class InteriorField { Color, ColorIndex, Pattern, PatternColor, PatternColorIndex };
-VARIANT InteriorValue(const CFill& fill, InteriorField field, const CColorResolver& colors);
+inline void WriteInteriorValue(VARIANT& out, const CFill& fill, InteriorField field, const CColorResolver& colors) {
+  bool none = fill.pattern == xlPatternNone;
+  switch (field) {
+    case InteriorField::Color: return SetDouble(out, none ? 0xFFFFFF : static_cast<double>(fill.color.rgb));
+    case InteriorField::ColorIndex:
+      return SetLong(out, none                   ? xlColorIndexNone
+                          : fill.color.automatic ? xlColorIndexAutomatic
+                                                 : colors.NearestColorIndex(fill.color.rgb));
+    case InteriorField::Pattern: return SetLong(out, fill.pattern);
+    case InteriorField::PatternColor: return SetDouble(out, none ? 0 : static_cast<double>(fill.patternColor.rgb));
+    case InteriorField::PatternColorIndex:
+      return SetLong(out, none || fill.patternColor.automatic ? xlColorIndexAutomatic
+                                                              : colors.NearestColorIndex(fill.patternColor.rgb));
+  }
+  SetPlain(out, VT_EMPTY);
+}
+inline VARIANT InteriorValue(const CFill& fill, InteriorField field, const CColorResolver& colors) {
+  VARIANT v;
+  WriteInteriorValue(v, fill, field, colors);
+  return v;
+}
 
 enum class BorderSide { Left, Top, Right, Bottom, DiagonalDown, DiagonalUp };
 // The line on a side of a cell as Excel shows it: the cell's own, else the facing
 // side of its neighbour.
 CBorderLine EffectiveBorder(const CWorksheet& sheet, CellRef cell, BorderSide side);
 enum class BorderField { Color, ColorIndex, LineStyle, Weight };
-VARIANT BorderValue(const CBorderLine& line, BorderField field, const CColorResolver& colors);
+inline void WriteBorderValue(VARIANT& out, const CBorderLine& line, BorderField field, const CColorResolver& colors) {
+  bool none = line.lineStyle == xlLineStyleNone;
+  switch (field) {
+    case BorderField::Color: return SetDouble(out, none ? 0 : static_cast<double>(line.color.rgb));
+    case BorderField::ColorIndex: return SetLong(out, none ? xlColorIndexNone : ColorIndexOf(line.color, colors));
+    case BorderField::LineStyle: return SetLong(out, line.lineStyle);
+    case BorderField::Weight: return SetLong(out, none ? xlThin : line.weight);
+  }
+  SetPlain(out, VT_EMPTY);
+}
+inline VARIANT BorderValue(const CBorderLine& line, BorderField field, const CColorResolver& colors) {
+  VARIANT v;
+  WriteBorderValue(v, line, field, colors);
+  return v;
+}
+
 // The cells and side an Excel border index stands for in an area (xlEdgeTop: the top
 // sides of the top row...); false for an index that is not a border.
 bool BorderStrip(const RangeRef& area, long index, std::vector<RangeRef>& strip, BorderSide& side);

@@ -20,33 +20,49 @@ class CCommandBarsObject;
 class CAddInHost;
 
 // ---- VARIANTs of the values Excel reports ----
-// (The plain ones inline: every property read makes one.)
+// The plain ones are written into their VARIANT field by field, inline: every property
+// read makes one, and a VARIANT built apart and then copied costs the processor a stall
+// on the narrow stores it was built with.
+inline void SetPlain(VARIANT& out, VARTYPE vt) {
+  out.vt = vt;
+  out.wReserved1 = out.wReserved2 = out.wReserved3 = 0;
+  out.llVal = 0;
+}
+inline void SetLong(VARIANT& out, long value) {
+  SetPlain(out, VT_I4);
+  out.lVal = static_cast<LONG>(value);
+}
+inline void SetDouble(VARIANT& out, double value) {
+  SetPlain(out, VT_R8);
+  out.dblVal = value;
+}
+inline void SetBool(VARIANT& out, bool value) {
+  SetPlain(out, VT_BOOL);
+  out.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+}
 inline VARIANT MakeEmpty() {
-  VARIANT v{};
-  v.vt = VT_EMPTY;
+  VARIANT v;
+  SetPlain(v, VT_EMPTY);
   return v;
 }
 inline VARIANT MakeNull() {
-  VARIANT v{};
-  v.vt = VT_NULL;
+  VARIANT v;
+  SetPlain(v, VT_NULL);
   return v;
 }
 inline VARIANT MakeLong(long value) {
-  VARIANT v{};
-  v.vt = VT_I4;
-  v.lVal = static_cast<LONG>(value);
+  VARIANT v;
+  SetLong(v, value);
   return v;
 }
 inline VARIANT MakeDouble(double value) {
-  VARIANT v{};
-  v.vt = VT_R8;
-  v.dblVal = value;
+  VARIANT v;
+  SetDouble(v, value);
   return v;
 }
 inline VARIANT MakeBool(bool value) {
-  VARIANT v{};
-  v.vt = VT_BOOL;
-  v.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+  VARIANT v;
+  SetBool(v, value);
   return v;
 }
 VARIANT MakeText(std::u16string_view text);

@@ -26,7 +26,7 @@ HRESULT CFontObject::Get(FontField field, VARIANT* RHS) {
     return std::nullopt;
   });
   if (single) {
-    *RHS = FontValue(*single, field, colors);
+    WriteFontValue(*RHS, *single, field, colors);
     return S_OK;
   }
   CSame same;

@@ -17,7 +17,7 @@ HRESULT CInteriorObject::Get(InteriorField field, VARIANT* RHS) {
     if (std::optional<CellRef> cell = SingleCell(m_areas)) return fillOf(*cell);
     return std::nullopt;
   });
-  if (single) *RHS = InteriorValue(*single, field, styles.Colors());
+  if (single) WriteInteriorValue(*RHS, *single, field, styles.Colors());
   else *RHS = Gather(sheet, m_areas, [&](CellRef cell) { return InteriorValue(fillOf(cell), field, styles.Colors()); });
   return S_OK;
 }

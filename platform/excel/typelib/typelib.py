@@ -409,14 +409,16 @@ def wrap_ret(t):
     return 'enum ' + t
 
 def result_decl(t):
-    if t == 'VARIANT': return 'VARIANT _result;\n  VariantInit(&_result);'
+    # The raw method writes straight into the returned _variant_t (no copy of a VARIANT
+    # it has just written, which would wait on its narrower stores).
+    if t == 'VARIANT': return '_variant_t _result;'
     if t == 'BSTR': return 'BSTR _result = nullptr;'
     if t in SCALARS: return t + ' _result = 0;'
     if is_iface(t): return t + ' _result = nullptr;'
     return 'enum ' + t + ' _result{};'
 
 def result_ret(t):
-    if t == 'VARIANT': return '_variant_t(_result, false)'
+    if t == 'VARIANT': return '_result'
     if t == 'BSTR': return '_bstr_t(_result, false)'
     if is_iface(t): return ptr_name(t) + '(_result, false)'
     return '_result'
