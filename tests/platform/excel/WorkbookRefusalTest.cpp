@@ -25,6 +25,8 @@ TEST(WorkbookRefusal, BrokenFilesAreRefusedAndLeftAlone) {
       {"path_traversal_target.xlsx",
        "xl/_rels/workbook.xml.rels: line 2: the target '../../../etc/passwd' leaves the package"},
       {"zip_bomb.xlsx", "'zip_bomb.xlsx' is not a valid workbook: its parts unpack to more than 512 MB"},
+      // A part read only later (or only kept for saving) is checked when the file opens.
+      {"damaged_part.xlsx", "'damaged_part.xlsx' is not a valid workbook: docProps/custom.xml: the part is damaged"},
   };
   for (const auto& c : cases) {
     std::string path = CopyOfFixture(c.file);

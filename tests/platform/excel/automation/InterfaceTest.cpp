@@ -38,6 +38,32 @@ TEST_F(Interfaces, WrappersReadWhatTheDispatchFaceReads) {
   app->Quit();
 }
 
+// Font, Interior and Border objects keep what they report about their cell; an object
+// kept across a change of the workbook reports the change, not what it kept.
+TEST_F(Interfaces, ObjectsKeptAcrossAChangeReportIt) {
+  Excel::_ApplicationPtr app(u"Excel.Application");
+  app->GetWorkbooks()->Add();
+  Excel::_WorksheetPtr sheet = app->GetActiveSheet();
+  Excel::RangePtr a1 = sheet->GetRange(u"A1");
+  Excel::FontPtr font = a1->GetFont();
+  Excel::InteriorPtr interior = a1->GetInterior();
+  Excel::BorderPtr right = a1->GetBorders()->GetItem(Excel::xlEdgeRight);
+  Excel::BorderPtr neighbourLeft = sheet->GetRange(u"B1")->GetBorders()->GetItem(Excel::xlEdgeLeft);
+  EXPECT_FALSE(static_cast<bool>(font->GetBold()));
+  EXPECT_EQ(static_cast<LONG>(interior->GetColorIndex()), Excel::xlColorIndexNone);
+  EXPECT_EQ(static_cast<LONG>(right->GetLineStyle()), Excel::xlLineStyleNone);
+  EXPECT_EQ(static_cast<LONG>(neighbourLeft->GetLineStyle()), Excel::xlLineStyleNone);
+
+  a1->GetFont()->PutBold(true);
+  a1->GetInterior()->PutColorIndex(3L);
+  a1->GetBorders()->GetItem(Excel::xlEdgeRight)->PutLineStyle(static_cast<long>(Excel::xlContinuous));
+  EXPECT_TRUE(static_cast<bool>(font->GetBold()));
+  EXPECT_EQ(static_cast<LONG>(interior->GetColorIndex()), 3);
+  EXPECT_EQ(static_cast<LONG>(right->GetLineStyle()), Excel::xlContinuous);
+  EXPECT_EQ(static_cast<LONG>(neighbourLeft->GetLineStyle()), Excel::xlContinuous) << "the line A1 shows on its right";
+  app->Quit();
+}
+
 TEST_F(Interfaces, FailuresThrowComErrorsWithExcelsText) {
   Excel::_ApplicationPtr app(u"Excel.Application");
   app->GetWorkbooks()->Add();
