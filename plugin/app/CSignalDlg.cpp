@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -135,7 +136,7 @@ void CSignalDlg::ReceiveCell(const xlscellinfo& record) {
   // With no columns announced, every record completes a row.
   if (++m_nPendingRecords < m_nColumns) return;
   if (m_pendingRow.GetCount() > 0) {
-    table.GetRows().Add(m_pendingRow);
+    table.GetRows().Add(std::move(m_pendingRow));
     table.SetAreaAddress(CXlsRecordText::Read(record.AreaAddress));
     table.SetSheetName(CXlsRecordText::Read(record.SheetName));
   }

@@ -10,6 +10,12 @@ class CGridmereRow : public CObject {
   CGridmereRow() = default;
   CGridmereRow(const CGridmereRow& src);
   CGridmereRow& operator=(const CGridmereRow& src);
+  // A table's rows grow and are handed on without copying their cells.
+  CGridmereRow(CGridmereRow&& src) noexcept : CObject(), m_cells(std::move(src.m_cells)) {}
+  CGridmereRow& operator=(CGridmereRow&& src) noexcept {
+    m_cells = std::move(src.m_cells);
+    return *this;
+  }
 
   CArray<CGridCell, const CGridCell&>& GetCells() { return m_cells; }
   const CArray<CGridCell, const CGridCell&>& GetCells() const { return m_cells; }

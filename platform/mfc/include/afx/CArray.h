@@ -46,6 +46,12 @@ template <class TYPE, class ARG_TYPE = const TYPE&>
 class CArray : public CObject {
  public:
   CArray() = default;
+  // Moving hands the elements over, so that arrays of arrays grow without copying them.
+  CArray(CArray&& src) noexcept : CObject(), m_data(std::move(src.m_data)) {}
+  CArray& operator=(CArray&& src) noexcept {
+    m_data = std::move(src.m_data);
+    return *this;
+  }
 
   INT_PTR GetSize() const { return static_cast<INT_PTR>(m_data.size()); }
   INT_PTR GetCount() const { return GetSize(); }
@@ -85,6 +91,12 @@ class CArray : public CObject {
   }
   INT_PTR Add(ARG_TYPE newElement) {
     m_data.push_back(newElement);
+    return GetSize() - 1;
+  }
+  INT_PTR Add(TYPE&& newElement)
+    requires std::is_same_v<ARG_TYPE, const TYPE&>
+  {
+    m_data.push_back(std::move(newElement));
     return GetSize() - 1;
   }
   // Appends a copy of another array's elements; returns the first new index.
