@@ -75,13 +75,11 @@ HRESULT Convert(const VARIANT& source, LCID lcid, USHORT flags, VARTYPE vt, VARI
   return WriteScalar(value, flags, vt, result);
 }
 
-}  // namespace
-
-HRESULT VariantChangeTypeEx(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, LCID lcid, USHORT wFlags, VARTYPE vt) {
-  if (!pvargDest || !pvarSrc) return E_INVALIDARG;
-  HRESULT hr = S_OK;
-  if (ConvertSmallNumber(*pvarSrc, vt, *pvargDest, hr)) return hr;
+// Every other conversion, apart so that the common ones above stay short.
+[[gnu::noinline]] HRESULT ChangeType(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, LCID lcid, USHORT wFlags,
+                                     VARTYPE vt) {
   if ((vt & VT_BYREF) || !IsValidVariantType(vt)) return DISP_E_BADVARTYPE;
+  HRESULT hr = S_OK;
   VARIANT result;
   VariantInit(&result);
   if (!(pvarSrc->vt & VT_BYREF)) {
@@ -109,6 +107,15 @@ HRESULT VariantChangeTypeEx(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, LC
   }
   *pvargDest = result;
   return S_OK;
+}
+
+}  // namespace
+
+HRESULT VariantChangeTypeEx(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, LCID lcid, USHORT wFlags, VARTYPE vt) {
+  if (!pvargDest || !pvarSrc) return E_INVALIDARG;
+  HRESULT hr = S_OK;
+  if (ConvertSmallNumber(*pvarSrc, vt, *pvargDest, hr)) return hr;
+  return ChangeType(pvargDest, pvarSrc, lcid, wFlags, vt);
 }
 
 HRESULT VariantChangeType(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, USHORT wFlags, VARTYPE vt) {
