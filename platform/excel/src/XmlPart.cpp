@@ -31,10 +31,15 @@ CXmlPart::CXmlPart(const CPackage& package, const std::string& name) : m_name(na
 
 int CXmlPart::LineOf(ptrdiff_t offset) const {
   if (offset < 0) return 0;
-  // The parser has changed its buffer: lines are counted in the part as it is stored.
-  const std::string bytes = m_package.Part(m_name);
-  size_t end = std::min(static_cast<size_t>(offset), bytes.size());
-  return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(end), '\n'));
+  // The parser has changed its buffer: lines are counted in the part as it is stored,
+  // inflated again once for the first message that needs a line.
+  if (!m_linesKnown) {
+    const std::string bytes = m_package.Part(m_name);
+    for (size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', at + 1)) m_lineEnds.push_back(at);
+    m_linesKnown = true;
+  }
+  const auto before = std::lower_bound(m_lineEnds.begin(), m_lineEnds.end(), static_cast<size_t>(offset));
+  return 1 + static_cast<int>(before - m_lineEnds.begin());
 }
 
 std::string CXmlPart::Where(pugi::xml_node node) const { return m_name + ": line " + std::to_string(LineOf(node.offset_debug())); }

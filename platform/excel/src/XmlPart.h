@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include <string>
+#include <vector>
 
 namespace gm::xl {
 
@@ -24,6 +25,9 @@ class CXmlPart {
   std::string m_name;
   const CPackage& m_package;
   pugi::xml_document m_document;
+  // Where the part's lines end, found when a message first asks for a line.
+  mutable std::vector<size_t> m_lineEnds;
+  mutable bool m_linesKnown = false;
 };
 
 // Elements and attributes by local name, whatever prefix the producer chose.
