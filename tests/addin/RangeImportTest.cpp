@@ -32,11 +32,6 @@ xlscellinfo CellOf(const Message& message) {
 std::string Field(const WCHAR* field, size_t capacity) { return Narrow(CXlsRecordText::Read(field, capacity)); }
 #define FIELD(record, name) Field((record).name, sizeof((record).name) / sizeof(WCHAR))
 
-void SetMainValue(const WCHAR* name, DWORD value) {
-  CRegistry::SetRoot(HKEY_CURRENT_USER, _T("Veltrop"));
-  CRegistry::SetDword(_T("Gridmere"), name, value);
-}
-
 // The stand-in Excel in this process with the add-in connected to it and a workbook open.
 class RangeImport : public ::testing::Test {
  protected:
@@ -65,17 +60,20 @@ class RangeImport : public ::testing::Test {
     }
   }
 
-  void Open(const char* workbook, const char* sheet) {
+  // An import in the state `funcState` (0 new, 1 edit) from `sheet` of `workbook`.
+  void Start(DWORD funcState, const char* workbook, const char* sheet) {
+    CRegistry::SetRoot(HKEY_CURRENT_USER, _T("Veltrop"));
+    CRegistry::SetDword(_T("Gridmere"), _T("FuncState"), funcState);
     app->GetWorkbooks()->Open(_bstr_t(Wide(folder + "/" + workbook).c_str()));
     Excel::_WorksheetPtr(app->GetActiveWorkbook()->GetSheets()->GetItem(_variant_t(Wide(sheet).c_str())))->Activate();
   }
 
-  void Select(const char* reference) { app->GetRange(_variant_t(Wide(reference).c_str()))->Select(); }
-
-  // The messages of one import; its result in `result`.
-  std::vector<Message> Import(int useSelection, int& result) {
+  // The messages of one import of `selection`, or of the whole sheet when there is none;
+  // its result in `result`.
+  std::vector<Message> Import(const char* selection, int& result) {
+    if (selection) app->GetRange(_variant_t(Wide(selection).c_str()))->Select();
     addintest::ReceiverWindow receiver;
-    result = addin->ImportRange(useSelection);
+    result = addin->ImportRange(selection ? 1 : 0);
     return receiver.Messages();
   }
 
@@ -92,11 +90,9 @@ std::vector<xlscellinfo> Cells(const std::vector<Message>& messages) {
 }
 
 TEST_F(RangeImport, TwoAreasInANewImportAreTwoTables) {
-  SetMainValue(_T("FuncState"), 0);
-  Open("cells.xlsx", "Cells");
-  Select("A6:B7,D9:E10");
+  Start(0, "cells.xlsx", "Cells");
   int result = -1;
-  const std::vector<Message> got = Import(1, result);
+  const std::vector<Message> got = Import("A6:B7,D9:E10", result);
   EXPECT_EQ(result, 0);
   ASSERT_EQ(got.size(), 1u + 4 + 1 + 4 + 1);
   EXPECT_EQ(got[0].message, static_cast<UINT>(WM_TABLE_BEGIN));
@@ -112,8 +108,7 @@ TEST_F(RangeImport, TwoAreasInANewImportAreTwoTables) {
 }
 
 TEST_F(RangeImport, SeveralAreasInAnEditAreOneTableOfTheFirstArea) {
-  SetMainValue(_T("FuncState"), 1);
-  Open("cells.xlsx", "Cells");
+  Start(1, "cells.xlsx", "Cells");
   struct Case {
     const char* selection;
     const char* areaAddress;
@@ -123,9 +118,8 @@ TEST_F(RangeImport, SeveralAreasInAnEditAreOneTableOfTheFirstArea) {
       {"A6:B7,D9:E10,A20:B21,A30:B31,A40:B41,A50:B51,A60:B61", "$A$6:$B$7"},
   };
   for (const Case& c : cases) {
-    Select(c.selection);
     int result = -1;
-    const std::vector<Message> got = Import(1, result);
+    const std::vector<Message> got = Import(c.selection, result);
     EXPECT_EQ(result, 0);
     ASSERT_EQ(got.size(), 1u + 4 + 1) << c.selection;
     EXPECT_EQ(FIELD(CellOf(got[1]), AreaAddress), c.areaAddress);
@@ -135,10 +129,9 @@ TEST_F(RangeImport, SeveralAreasInAnEditAreOneTableOfTheFirstArea) {
 // The cut measured from A1 with the used range's row and column counts: a used range
 // of B2:F400 lost its column F.
 TEST_F(RangeImport, AnOversizedUsedRangeIsCutBeyondItsLastCell) {
-  SetMainValue(_T("FuncState"), 0);
-  Open("used_range.xlsx", "Used");
+  Start(0, "used_range.xlsx", "Used");
   int result = -1;
-  const std::vector<Message> got = Import(0, result);
+  const std::vector<Message> got = Import(nullptr, result);
   EXPECT_EQ(result, 0);
   ASSERT_FALSE(got.empty());
   EXPECT_EQ(got[0].message, static_cast<UINT>(WM_TABLE_BEGIN));
@@ -148,11 +141,9 @@ TEST_F(RangeImport, AnOversizedUsedRangeIsCutBeyondItsLastCell) {
 }
 
 TEST_F(RangeImport, CellRecordsCarryWhatExcelShows) {
-  SetMainValue(_T("FuncState"), 0);
-  Open("cells.xlsx", "Cells");
-  Select("A1:E3");
+  Start(0, "cells.xlsx", "Cells");
   int result = -1;
-  const std::vector<xlscellinfo> cells = Cells(Import(1, result));
+  const std::vector<xlscellinfo> cells = Cells(Import("A1:E3", result));
   EXPECT_EQ(result, 0);
   ASSERT_EQ(cells.size(), 15u);
   struct Case {
@@ -190,11 +181,9 @@ TEST_F(RangeImport, CellRecordsCarryWhatExcelShows) {
 
 // A text of 4,096 characters or more was sent empty, and escaping could outgrow the field.
 TEST_F(RangeImport, ALongTextIsCutAtAnEscapeAndItsRunsFollow) {
-  SetMainValue(_T("FuncState"), 0);
-  Open("cells.xlsx", "Cells");
-  Select("A4:C5");
+  Start(0, "cells.xlsx", "Cells");
   int result = -1;
-  const std::vector<xlscellinfo> cells = Cells(Import(1, result));
+  const std::vector<xlscellinfo> cells = Cells(Import("A4:C5", result));
   ASSERT_EQ(cells.size(), 6u);
   const std::string text = FIELD(cells[0], Text);
   EXPECT_EQ(text.size(), 4094u) << "2047 braces, each escaped; the next would not fit whole";
@@ -207,11 +196,9 @@ TEST_F(RangeImport, ALongTextIsCutAtAnEscapeAndItsRunsFollow) {
 }
 
 TEST_F(RangeImport, PrintedGridlinesBecomeThinBlackBorders) {
-  SetMainValue(_T("FuncState"), 0);
-  Open("gridlines.xlsx", "Grid");
-  Select("A1:B1");
+  Start(0, "gridlines.xlsx", "Grid");
   int result = -1;
-  const std::vector<xlscellinfo> cells = Cells(Import(1, result));
+  const std::vector<xlscellinfo> cells = Cells(Import("A1:B1", result));
   ASSERT_EQ(cells.size(), 2u);
   for (const xlsborderinfo* edge : {&cells[0].TopBorder, &cells[0].BottomBorder, &cells[0].LeftBorder}) {
     EXPECT_EQ(edge->LineStyle, Excel::xlContinuous);
