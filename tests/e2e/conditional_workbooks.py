@@ -18,6 +18,8 @@ import sys
 import ezdxf
 from ezdxf import colors
 
+import script_command
+
 RED, YELLOW, BLUE, GREEN, MAGENTA = (255, 0, 0), (255, 255, 0), (0, 0, 255), (0, 255, 0), (255, 0, 255)
 
 
@@ -121,19 +123,10 @@ def inline_colour(raw, colour):
     return False
 
 
-def main():
-    if len(sys.argv) == 3 and sys.argv[1] == "make":
-        make_xlsxwriter(sys.argv[2] + "/cf_xlsxwriter.xlsx")
-        make_openpyxl(sys.argv[2] + "/cf_openpyxl.xlsx")
-        return 0
-    if len(sys.argv) == 3 and sys.argv[1] == "check":
-        problems = check(sys.argv[2])
-        for problem in problems:
-            print(problem)
-        return 1 if problems else 0
-    print(__doc__)
-    return 2
+def make(folder):
+    make_xlsxwriter(folder + "/cf_xlsxwriter.xlsx")
+    make_openpyxl(folder + "/cf_openpyxl.xlsx")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(script_command.run(__doc__, check, make))

@@ -18,6 +18,8 @@ import sys
 
 import ezdxf
 
+import script_command
+
 TOLERANCE = 0.6  # points
 
 
@@ -114,15 +116,5 @@ def check(drawing):
     return problems
 
 
-def main():
-    if len(sys.argv) == 3 and sys.argv[1] == "check":
-        problems = check(sys.argv[2])
-        for p in problems:
-            print(p)
-        return 1 if problems else 0
-    print(__doc__)
-    return 2
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(script_command.run(__doc__, check))

@@ -18,6 +18,8 @@ import sys
 
 import ezdxf
 
+import script_command
+
 # What Excel shows in each cell (None: empty); the hidden row 4 is not drawn.
 SHOWN = {
     "A1": "Gridmere test", "A2": "Item", "B2": "Price", "C2": "Share", "D2": "Since", "E2": "Part",
@@ -256,18 +258,5 @@ def check(drawing, workbook):
     return problems
 
 
-def main():
-    if len(sys.argv) == 3 and sys.argv[1] == "make":
-        make(sys.argv[2])
-        return 0
-    if len(sys.argv) == 4 and sys.argv[1] == "check":
-        problems = check(sys.argv[2], sys.argv[3])
-        for p in problems:
-            print(p)
-        return 1 if problems else 0
-    print(__doc__)
-    return 2
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(script_command.run(__doc__, check, make))
