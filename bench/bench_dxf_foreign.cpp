@@ -8,36 +8,21 @@
 #include <benchmark/benchmark.h>
 #include <gm/Utf.h>
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "Commands.h"
+#include "ScratchPlatform.h"
 
 namespace {
 
 constexpr size_t kTargetBytes = 50u << 20;
-
-// A folder of its own for the big files, removed when the program ends.
-struct ScratchFolder {
-  std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("gm-bench-foreign-" + std::to_string(::getpid()));
-  ScratchFolder() { std::filesystem::create_directories(path); }
-  ~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
-
-std::string Folder() {
-  static const ScratchFolder folder;
-  return folder.path.string();
-}
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -78,10 +63,12 @@ std::vector<Record> StandAloneEntities(const std::vector<std::string>& lines, si
 // Writes the big drawing once: the corpus drawing with its entities repeated.
 std::string BigDrawing() {
   static const std::string path = [] {
-    const std::string folder = Folder();
-    const std::string command = std::string("/usr/bin/python3 '") + GRIDMERE_SOURCE_DIR +
-                                "/tests/dxfcorpus.py' make '" + folder + "' R2018 > /dev/null";
-    if (std::system(command.c_str()) != 0) return std::string();
+    const std::string& folder = benchsupport::ScratchPlatformFolder();
+    try {
+      benchsupport::RunSourceScript("tests/dxfcorpus.py", {"make", folder, "R2018"});
+    } catch (const std::runtime_error&) {
+      return std::string();
+    }
     std::vector<std::string> lines;
     std::istringstream in(ReadAll(folder + "/ezdxf-R2018.dxf"));
     for (std::string line; std::getline(in, line);) {
@@ -142,7 +129,7 @@ void BM_SaveForeignDrawing(benchmark::State& state) {
     state.SkipWithError("the drawing could not be read");
     return;
   }
-  const std::string saved = Folder() + "/saved.dxf";
+  const std::string saved = benchsupport::ScratchPlatformFolder() + "/saved.dxf";
   for (auto _ : state) {
     if (db.saveAs(gm::FromUtf8(saved).c_str()) != Acad::eOk) {
       state.SkipWithError(gm::ToUtf8(db.dxfErrorText()).c_str());

@@ -19,10 +19,11 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
+
+#include "Commands.h"
+#include "ScratchPlatform.h"
 
 namespace {
 
@@ -37,30 +38,17 @@ const Workbook kWorkbooks[] = {
     {"streamed", 1000, 50},
 };
 
-// A temporary folder with the workbooks, removed when the program ends.
-class CBenchFolder {
- public:
-  CBenchFolder() {
-    m_path = (std::filesystem::temp_directory_path() / "gridmere-bench-XXXXXX").string();
-    if (!mkdtemp(m_path.data())) throw std::runtime_error("cannot create a temporary folder");
-    // The platform's state (registry) of this run stays in the folder too.
-    setenv("GRIDMERE_PLATFORM_HOME", m_path.c_str(), 1);
-    const std::string source = GRIDMERE_SOURCE_DIR;
-    const std::string styled = "/usr/bin/python3 '" + source + "/bench/compare/styled_workbook.py' '" + m_path + "/styled.xlsx' ";
-    const std::string streamed = "/usr/bin/python3 '" + source + "/tests/fixtures/xlsx/make_fixtures.py' '" + m_path + "' --bench ";
-    if (std::system((styled + "1000 20").c_str()) != 0 || std::system((streamed + "1000 50").c_str()) != 0 ||
-        std::rename((m_path + "/bench.xlsx").c_str(), (m_path + "/streamed.xlsx").c_str()) != 0)
-      throw std::runtime_error("cannot write the benchmark workbooks");
-  }
-  ~CBenchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-  }
-  const std::string& Path() const { return m_path; }
-
- private:
-  std::string m_path;
-};
+// The scratch platform folder with the two workbooks, written once.
+const std::string& BenchFolder() {
+  static const std::string folder = [] {
+    const std::string& scratch = benchsupport::ScratchPlatformFolder();
+    benchsupport::RunSourceScript("bench/compare/styled_workbook.py", {scratch + "/styled.xlsx", "1000", "20"});
+    benchsupport::RunSourceScript("tests/fixtures/xlsx/make_fixtures.py", {scratch, "--bench", "1000", "50"});
+    std::filesystem::rename(scratch + "/bench.xlsx", scratch + "/streamed.xlsx");
+    return scratch;
+  }();
+  return folder;
+}
 
 double HeapInUse() {
   const struct mallinfo2 info = mallinfo2();
@@ -68,8 +56,7 @@ double HeapInUse() {
 }
 
 std::u16string WorkbookPath(const Workbook& workbook) {
-  static const CBenchFolder folder;
-  return gm::FromUtf8(folder.Path() + "/" + workbook.name + ".xlsx");
+  return gm::FromUtf8(BenchFolder() + "/" + workbook.name + ".xlsx");
 }
 
 // Every cell's text, font, fill and four borders, as the cell reader asks for them.

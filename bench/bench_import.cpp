@@ -14,9 +14,7 @@
 #include <gm/Utf.h>
 
 #include <sys/resource.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -24,20 +22,15 @@
 #include <string>
 #include <vector>
 
+#include "Commands.h"
+#include "ScratchPlatform.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-void Run(const std::string& command) {
-  const int status = std::system(command.c_str());
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("failed: " + command);
-}
+using benchsupport::RunCommand;
+using benchsupport::ShellQuoted;
 
 struct Setup {
   std::string folder;
@@ -50,15 +43,11 @@ struct Setup {
 const Setup& TheSetup() {
   static const Setup setup = [] {
     Setup s;
-    std::string pattern = (fs::temp_directory_path() / "gridmere-bench-import-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a scratch folder");
-    s.folder = pattern;
-    setenv("GRIDMERE_PLATFORM_HOME", (s.folder + "/platform").c_str(), 1);
-    Run("/usr/bin/python3 " + Quoted(std::string(GRIDMERE_SOURCE_DIR) + "/tests/fixtures/xlsx/make_fixtures.py") + " " +
-        Quoted(s.folder) + " --bench 1000 20");
+    s.folder = benchsupport::ScratchPlatformFolder();
+    benchsupport::RunSourceScript("tests/fixtures/xlsx/make_fixtures.py", {s.folder, "--bench", "1000", "20"});
     s.workbook = s.folder + "/bench.xlsx";
-    Run(Quoted(std::string(GRIDMERE_BINARY_DIR) + "/bin/regsvr") + " " +
-        Quoted(std::string(GRIDMERE_BINARY_DIR) + "/lib/GridmereV19.so") + " > /dev/null");
+    RunCommand(ShellQuoted(std::string(GRIDMERE_BINARY_DIR) + "/bin/regsvr") + " " +
+               ShellQuoted(std::string(GRIDMERE_BINARY_DIR) + "/lib/GridmereV19.so") + " > /dev/null");
     s.drawing = s.folder + "/bench.dxf";
     s.script = s.folder + "/import.scr";
     std::ofstream(s.script) << "VTP_GRIDMERE_CREATETABLE\n'XL OPEN " << s.workbook
@@ -71,12 +60,12 @@ const Setup& TheSetup() {
 
 void BM_WholeRoad(benchmark::State& state) {
   const Setup& s = TheSetup();
-  const std::string command = Quoted(std::string(GRIDMERE_BINARY_DIR) + "/bin/cadshell") + " --load " +
-                              Quoted(std::string(GRIDMERE_BINARY_DIR) + "/lib/Gridmere_V24.so") + " --script " +
-                              Quoted(s.script) + " < /dev/null > /dev/null 2>&1";
+  const std::string command = ShellQuoted(std::string(GRIDMERE_BINARY_DIR) + "/bin/cadshell") + " --load " +
+                              ShellQuoted(std::string(GRIDMERE_BINARY_DIR) + "/lib/Gridmere_V24.so") + " --script " +
+                              ShellQuoted(s.script) + " < /dev/null > /dev/null 2>&1";
   for (auto _ : state) {
     fs::remove(s.drawing);
-    Run(command);
+    RunCommand(command);
     if (!fs::exists(s.drawing)) state.SkipWithError("the drawing was not saved");
   }
   rusage usage{};

@@ -5,39 +5,26 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
+
+#include "Commands.h"
+#include "ScratchPlatform.h"
 
 namespace {
 
 constexpr int kRows = 1000;
 constexpr int kColumns = 50;
 
-// A temporary folder with the workbook, removed when the program ends.
-class CBenchFolder {
- public:
-  CBenchFolder() {
-    m_path = (std::filesystem::temp_directory_path() / "gridmere-bench-XXXXXX").string();
-    if (!mkdtemp(m_path.data())) throw std::runtime_error("cannot create a temporary folder");
-    std::string command = std::string("/usr/bin/python3 '") + GRIDMERE_SOURCE_DIR + "/tests/fixtures/xlsx/make_fixtures.py' '" +
-                          m_path + "' --bench " + std::to_string(kRows) + " " + std::to_string(kColumns);
-    if (std::system(command.c_str()) != 0) throw std::runtime_error("cannot write the benchmark workbook");
-  }
-  ~CBenchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-  }
-  const std::string& Path() const { return m_path; }
-
- private:
-  std::string m_path;
-};
-
+// The scratch folder with the workbook, written once.
 const std::string& BenchFolder() {
-  static const CBenchFolder folder;
-  return folder.Path();
+  static const std::string folder = [] {
+    const std::string& scratch = benchsupport::ScratchPlatformFolder();
+    benchsupport::RunSourceScript("tests/fixtures/xlsx/make_fixtures.py",
+                                  {scratch, "--bench", std::to_string(kRows), std::to_string(kColumns)});
+    return scratch;
+  }();
+  return folder;
 }
 
 std::u16string WorkbookPath() { return gm::FromUtf8(BenchFolder() + "/bench.xlsx"); }
