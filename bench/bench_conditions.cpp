@@ -6,10 +6,12 @@
 #include <gm/xl/ExcelServer.h>
 
 #include "CXGMAddin.h"
+#include "Commands.h"
+#include "ScratchPlatform.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -19,8 +21,7 @@ constexpr int kRows = 20000;
 // Writes the workbook with XlsxWriter: A1:A20000 numbers, B1:B20000 their halves; one
 // rule on column A (value > 100) and one on column B (=B1>A1/2-1, true on every row).
 std::string MakeWorkbook() {
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / "gridmere-bench-conditions";
-  std::filesystem::create_directories(folder);
+  const std::filesystem::path folder = benchsupport::ScratchPlatformFolder();
   std::string path = (folder / "conditions.xlsx").string();
   std::string script = "import sys, xlsxwriter\n"
                        "wb = xlsxwriter.Workbook(sys.argv[1]); ws = wb.add_worksheet()\n"
@@ -37,7 +38,13 @@ std::string MakeWorkbook() {
   if (!file) return {};
   std::fputs(script.c_str(), file);
   std::fclose(file);
-  if (std::system(("/usr/bin/python3 '" + scriptPath + "' '" + path + "'").c_str()) != 0) return {};
+  try {
+    std::string command = "/usr/bin/python3 ";
+    command += benchsupport::ShellQuoted(scriptPath) + " " + benchsupport::ShellQuoted(path);
+    benchsupport::RunCommand(command);
+  } catch (const std::runtime_error&) {
+    return {};
+  }
   return path;
 }
 
