@@ -25,12 +25,13 @@ function(gridmere_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} gm_testing GTest::gtest GTest::gmock)
   gridmere_warnings(${name})
-  # Test programs parse the test framework once per program, and the release build
-  # optimises only the code under test: the tests themselves gain nothing from -O3
-  # and took half of the build's time with it.
+  # Test programs parse the test framework once per program, and only the code under
+  # test is optimised: test bodies gain nothing from it, took half of the release build's
+  # time with -O3, and bring GCC 12's false -Warray-bounds on string concatenation at
+  # -O1 and -O2.
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <filesystem> <functional>
                             <map> <memory> <string> <vector>)
-  target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O0>)
+  target_compile_options(${name} PRIVATE -O0)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60)
