@@ -6,15 +6,6 @@
 
 namespace {
 
-// Windows-1252, the ANSI code page of English Windows, for 0x80..0x9F; the
-// other bytes are the same code points as in Latin-1.
-const WCHAR kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                               0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                               0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                               0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-WCHAR FromCp1252(BYTE b) { return b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : static_cast<WCHAR>(b); }
-
 constexpr size_t kMaxClassName = 64;
 
 }  // namespace
@@ -186,8 +177,13 @@ CArchive& CArchive::operator>>(CString& str) {
   std::vector<BYTE> bytes(static_cast<size_t>(n) * static_cast<size_t>(charSize));
   ReadExactly(bytes.data(), bytes.size());
   std::u16string text(static_cast<size_t>(n), u'\0');
-  for (size_t i = 0; i < n; ++i)
-    text[i] = charSize == 2 ? static_cast<WCHAR>(bytes[2 * i] | (bytes[2 * i + 1] << 8)) : FromCp1252(bytes[i]);
+  if (charSize == 2) {
+    for (size_t i = 0; i < n; ++i) text[i] = static_cast<WCHAR>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+  } else if (n > 0) {
+    // Older archives hold 8-bit strings in the code page of English Windows.
+    MultiByteToWideChar(1252, 0, reinterpret_cast<LPCSTR>(bytes.data()), static_cast<int>(n), text.data(),
+                        static_cast<int>(n));
+  }
   str = CString(text);
   return *this;
 }

@@ -22,3 +22,30 @@
 LANGID GetThreadUILanguage();
 // 0 (ERROR_INVALID_PARAMETER) for a language id of 0; returns the language set.
 LANGID SetThreadUILanguage(LANGID LangId);
+
+// Code pages: the 8-bit ("ANSI") code page of the process and conversions between
+// code pages and UTF-16. The ANSI code page is Windows-1252, as on English Windows,
+// unless GRIDMERE_ANSI_CODE_PAGE names another (932 for Japanese Windows). Code pages
+// 1252 and UTF-8 are built in; other Windows code pages (932, 1250...) are converted
+// by the C library. There are no best-fit mappings: a character the code page lacks
+// becomes the default character, as with WC_NO_BEST_FIT_CHARS.
+#define CP_ACP 0
+#define CP_OEMCP 1
+#define CP_UTF8 65001
+#define MB_PRECOMPOSED 0x00000001
+#define MB_ERR_INVALID_CHARS 0x00000008
+#define WC_ERR_INVALID_CHARS 0x00000080
+#define WC_NO_BEST_FIT_CHARS 0x00000400
+
+UINT GetACP();
+UINT GetOEMCP();
+// cbMultiByte -1: up to and with the terminating zero. cchWideChar 0: the length
+// needed. 0 on failure (GetLastError: ERROR_INSUFFICIENT_BUFFER, ERROR_INVALID_PARAMETER,
+// ERROR_INVALID_FLAGS, ERROR_NO_UNICODE_TRANSLATION with MB_ERR_INVALID_CHARS).
+int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int cbMultiByte, LPWSTR lpWideCharStr,
+                        int cchWideChar);
+// As above in the other direction; lpDefaultChar (null: "?") stands for characters
+// the code page lacks and *lpUsedDefaultChar tells whether it was needed; both must be
+// null for UTF-8.
+int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int cchWideChar, LPSTR lpMultiByteStr,
+                        int cbMultiByte, LPCSTR lpDefaultChar, BOOL* lpUsedDefaultChar);
