@@ -69,6 +69,32 @@ Variable SessionShort(short Session::*member, short low, short high) {
           })};
 }
 
+// A drawing variable that names a record of a symbol table (the current layer, the
+// current text style): read as the record's name, set by the name of an existing record.
+template <class Table, class Record>
+Variable SymbolName(Acad::ErrorStatus (AcDbDatabase::*getTable)(Table*&, AcDb::OpenMode),
+                    AcDbObjectId (AcDbDatabase::*current)() const,
+                    Acad::ErrorStatus (AcDbDatabase::*setCurrent)(AcDbObjectId)) {
+  return {[current](resbuf& rb) {
+            Record* pRecord = nullptr;
+            if (!Db() || acdbOpenObject(pRecord, (Db()->*current)(), AcDb::kForRead) != Acad::eOk) return false;
+            const ACHAR* name = nullptr;
+            pRecord->getName(name);
+            Text(rb, name ? name : u"");
+            pRecord->close();
+            return true;
+          },
+          [getTable, setCurrent](const resbuf& rb) {
+            if (rb.restype != RTSTR || !rb.resval.rstring || !Db()) return false;
+            Table* pTable = nullptr;
+            if ((Db()->*getTable)(pTable, AcDb::kForRead) != Acad::eOk) return false;
+            AcDbObjectId recordId;
+            const bool found = pTable->getAt(rb.resval.rstring, recordId) == Acad::eOk;
+            pTable->close();
+            return found && (Db()->*setCurrent)(recordId) == Acad::eOk;
+          }};
+}
+
 std::u16string DrawingFile() {
   const ACHAR* name = nullptr;
   AcDbDatabase* pDb = Db();
@@ -136,25 +162,10 @@ const std::map<std::u16string, Variable>& Variables() {
         [](const resbuf& rb) {
           return rb.restype == RTREAL && rb.resval.rreal > 0 && Db() && Db()->setTextsize(rb.resval.rreal) == Acad::eOk;
         }}},
-      {u"CLAYER",
-       {[](resbuf& rb) {
-          AcDbLayerTableRecord* pLayer = nullptr;
-          if (!Db() || acdbOpenObject(pLayer, Db()->clayer(), AcDb::kForRead) != Acad::eOk) return false;
-          const ACHAR* name = nullptr;
-          pLayer->getName(name);
-          Text(rb, name ? name : u"");
-          pLayer->close();
-          return true;
-        },
-        [](const resbuf& rb) {
-          if (rb.restype != RTSTR || !rb.resval.rstring || !Db()) return false;
-          AcDbLayerTable* pTable = nullptr;
-          if (Db()->getLayerTable(pTable, AcDb::kForRead) != Acad::eOk) return false;
-          AcDbObjectId layerId;
-          const bool found = pTable->getAt(rb.resval.rstring, layerId) == Acad::eOk;
-          pTable->close();
-          return found && Db()->setClayer(layerId) == Acad::eOk;
-        }}},
+      {u"CLAYER", SymbolName<AcDbLayerTable, AcDbLayerTableRecord>(&AcDbDatabase::getLayerTable, &AcDbDatabase::clayer,
+                                                                  &AcDbDatabase::setClayer)},
+      {u"TEXTSTYLE", SymbolName<AcDbTextStyleTable, AcDbTextStyleTableRecord>(
+                         &AcDbDatabase::getTextStyleTable, &AcDbDatabase::textstyle, &AcDbDatabase::setTextstyle)},
       {u"DWGNAME",
        {[](resbuf& rb) {
           if (!Db()) return false;

@@ -27,11 +27,18 @@ TEST_F(HostState, SystemVariables) {
   resbuf text{};
   text.restype = RTSTR;
   text.resval.rstring = const_cast<ACHAR*>(u"0");
+  resbuf standard{};
+  standard.restype = RTSTR;
+  standard.resval.rstring = const_cast<ACHAR*>(u"Standard");
+  resbuf missingStyle{};
+  missingStyle.restype = RTSTR;
+  missingStyle.resval.rstring = const_cast<ACHAR*>(u"NoSuchStyle");
   const Case cases[] = {
       {u"CMDECHO", Short(0), RTNORM},      {u"cmdecho", Short(1), RTNORM},   {u"CMDECHO", Short(2), RTERROR},
       {u"CMDECHO", real, RTERROR},         {u"TSTACKSIZE", Short(90), RTNORM}, {u"TSTACKSIZE", Short(10), RTERROR},
       {u"MEASUREMENT", Short(1), RTNORM},  {u"INSUNITS", Short(4), RTNORM},  {u"TEXTSIZE", real, RTNORM},
       {u"CLAYER", text, RTNORM},           {u"DWGNAME", text, RTERROR},      {u"NOSUCHVAR", Short(1), RTERROR},
+      {u"TEXTSTYLE", standard, RTNORM},    {u"TEXTSTYLE", missingStyle, RTERROR}, {u"TEXTSTYLE", real, RTERROR},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Narrow(c.name));
