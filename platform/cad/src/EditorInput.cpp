@@ -145,14 +145,14 @@ int ReadItem(const std::u16string& prompt, InputRule rule, std::u16string& text)
       if (!quiet) Write(u"*Cancel*");
       return RTCAN;
     }
-    if (!fromFrame && !item.text.empty() && item.text[0] == u'\'') {
+    if (!fromFrame && rule != InputRule::kDriverLine && !item.text.empty() && item.text[0] == u'\'') {
       if (item.echo) Write(item.text);
       if (!RunTransparentCommand(item.text.substr(1)))
         Write(u"\nUnknown transparent command \"" + Trim(item.text.substr(1)) + u"\".");
       Write(prompt);
       continue;
     }
-    if (rule != InputRule::kLineEnds) {
+    if (rule != InputRule::kLineEnds && rule != InputRule::kDriverLine) {
       std::u16string trimmed = Trim(item.text);
       size_t blank = 0;
       while (blank < trimmed.size() && !IsBlank(trimmed[blank])) ++blank;
@@ -172,7 +172,7 @@ int ReadItem(const std::u16string& prompt, InputRule rule, std::u16string& text)
 }
 
 int ReadHostInput(const std::u16string& prompt, std::u16string& text) {
-  return ReadItem(prompt, InputRule::kLineEnds, text);
+  return ReadItem(prompt, InputRule::kDriverLine, text);
 }
 
 void SetInputSource(InputSource* source) {

@@ -9,6 +9,7 @@ namespace gm::cad {
 enum class InputRule {
   kBlankEnds,  // a blank ends the answer; the rest stays for the next prompt
   kLineEnds,   // the whole item is the answer
+  kDriverLine, // as kLineEnds, and a transparent command ('NAME ...) is the answer too
   kCommandName // as kBlankEnds; the end of input is no cancel but the end of work
 };
 

@@ -10,14 +10,11 @@
 namespace {
 
 // Dialogs, message boxes and file dialogs read their actions from the host's input,
-// as prompts do; an Esc item presses Esc, the end of the input cancels.
+// as prompts do; an Esc item presses Esc, the end of the input cancels. 'XL lines
+// switch to Excel and back (the driver deactivates and activates the dialog).
 bool ReadDialogLine(void*, const std::u16string& prompt, std::u16string& line) {
-  ACHAR buffer[4096] = {};
-  const int rc = acedGetString(1, prompt.c_str(), buffer);
-  if (rc == RTNORM) {
-    line = buffer;
-    return true;
-  }
+  const int rc = gm::cad::ReadHostInput(prompt, line);
+  if (rc == RTNORM) return true;
   if (rc != RTCAN || gm::cad::InputEnded()) return false;
   line = u"KEY ESC";
   return true;

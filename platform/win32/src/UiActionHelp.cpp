@@ -25,6 +25,8 @@ const char* ActionLanguageHelp() {
     FOCUS <control>          move the focus to a control as Tab does
     PAGE <index>|"<caption>" click a property sheet's tab
     CLOSE                    click the window's close box
+    'XL <command>            switch to Excel, do the 'XL command there and come back
+                             to the dialog (it is deactivated and activated again)
     SHOW                     show the dialog again (console)
   Message boxes:  CLICK <button> (IDYES, "Yes", 6...), KEY ENTER (the default button),
                   KEY ESC or CLOSE (when the box can be cancelled).

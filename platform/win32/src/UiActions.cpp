@@ -9,9 +9,15 @@
 #include "WindowUi.h"
 
 #include <algorithm>
+#include <map>
 
 namespace gm::ui {
 namespace {
+
+std::map<std::u16string, Application>& Applications() {
+  static std::map<std::u16string, Application> applications;  // upper-case names
+  return applications;
+}
 
 bool IsMouseMessage(UINT msg) { return msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST; }
 
@@ -97,6 +103,7 @@ class DialogActor {
       return {};
     }
     if (a.verb == u"KEY") return PressKey(a);
+    if (!a.verb.empty() && a.verb[0] == u'\'') return SwitchAway(a);
     if (a.verb == u"PAGE") return Page(a);
     if (a.words.empty()) return u"the action needs a control";
     HWND hCtl = nullptr;
@@ -320,11 +327,37 @@ class DialogActor {
     return u"this dialog has no pages";
   }
 
+  // The dialog loses the activation to the application, the command runs there, and
+  // the person comes back to the dialog.
+  std::u16string SwitchAway(const Action& a) {
+    auto it = Applications().find(a.verb.substr(1));
+    if (it == Applications().end()) return u"there is no application " + a.verb.substr(1) + u" to switch to";
+    const Application run = it->second;  // the command may replace its application
+    SetActiveWindow(nullptr);
+    PumpPosted(m_preTranslate);
+    std::u16string command = a.rest;
+    while (!command.empty() && command.front() == u' ') command.erase(0, 1);
+    run(command);
+    PumpPosted(m_preTranslate);
+    if (IsWindow(m_dlg)) SetActiveWindow(m_dlg);
+    PumpPosted(m_preTranslate);
+    return {};
+  }
+
   HWND m_dlg;
   PreTranslate m_preTranslate;
 };
 
 }  // namespace
+
+void RegisterApplication(const std::u16string& name, Application run) {
+  std::u16string key = name;
+  for (char16_t& c : key) c = towupper16(c);
+  if (run)
+    Applications()[key] = std::move(run);
+  else
+    Applications().erase(key);
+}
 
 void DeliverInput(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, PreTranslate preTranslate) {
   if (!IsWindow(hWnd)) return;

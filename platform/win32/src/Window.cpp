@@ -226,6 +226,7 @@ LONG_PTR SetWindowLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
 BOOL ShowWindow(HWND hWnd, int nCmdShow) {
   bool wasVisible = false;
   bool nowVisible = false;
+  bool topLevel = false;
   {
     std::lock_guard lock(State().mutex);
     auto window = gm::win::FindWindowLocked(hWnd);
@@ -248,8 +249,16 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
     }
     window->style = style;
     nowVisible = style & WS_VISIBLE;
+    topLevel = !(style & WS_CHILD);
   }
   if (nowVisible != wasVisible) SendMessageW(hWnd, WM_SHOWWINDOW, nowVisible ? TRUE : FALSE, 0);
+  // Showing a top-level window activates it; hiding the active window hands the
+  // activation to its owner. Children take no part.
+  const bool activating = nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE && nCmdShow != SW_SHOWMINNOACTIVE;
+  if (topLevel && nowVisible && !wasVisible && activating)
+    SetActiveWindow(hWnd);
+  else if (topLevel && !nowVisible && wasVisible && GetActiveWindow() == hWnd)
+    SetActiveWindow(GetWindow(hWnd, GW_OWNER));
   return wasVisible ? TRUE : FALSE;
 }
 

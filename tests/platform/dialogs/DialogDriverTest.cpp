@@ -49,6 +49,26 @@ TEST(DialogDriver, HiddenAndDisabledControlsCannotBeUsed) {
   EXPECT_NE(std::u16string::npos, ui.Refusals()[2].find(u"PICK"));
 }
 
+// Switching to another application and back: the dialog is deactivated, the command
+// runs there, and the dialog is activated again; an application nobody registered is
+// refused without leaving the dialog.
+TEST(DialogDriver, SwitchingToAnotherApplicationAndBack) {
+  std::vector<std::u16string> commands;
+  gm::ui::RegisterApplication(u"xl", [&commands](const std::u16string& command) { commands.push_back(command); });
+  ScriptedUi ui;
+  ui.On(u"Everything", {u"'XL SELECT Sheet2!B3", u"SET 1001 back", u"'NOSUCH do", u"'xl SHOW", u"CLICK IDCANCEL"});
+  CEverythingDialog dlg;
+  EXPECT_EQ(IDCANCEL, dlg.DoModal());
+  gm::ui::RegisterApplication(u"XL", nullptr);
+  EXPECT_EQ((std::vector<std::u16string>{u"SELECT Sheet2!B3", u"SHOW"}), commands);
+  const std::vector<std::u16string> expected{u"on initial", u"off initial", u"on initial", u"off back", u"on back"};
+  ASSERT_GE(dlg.m_activations.size(), expected.size()) << ui.Transcript();
+  EXPECT_EQ(expected, std::vector<std::u16string>(dlg.m_activations.begin(), dlg.m_activations.begin() + 5))
+      << "shown: activated; each switch: deactivated, then activated again";
+  ASSERT_EQ(1u, ui.Refusals().size());
+  EXPECT_NE(std::u16string::npos, ui.Refusals()[0].find(u"no application NOSUCH"));
+}
+
 TEST(DialogDriver, ADialogWithoutAnswersIsCancelled) {
   ScriptedUi ui;
   CEverythingDialog dlg;

@@ -25,6 +25,8 @@ class CEverythingDialog : public CDialog {
   CSpinButtonCtrl m_spin;
   CProgressCtrl m_progress;
   std::vector<std::u16string> m_log;
+  // "on" and "off" for each WM_ACTIVATE, with the name in the edit at that moment.
+  std::vector<std::u16string> m_activations;
 
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
@@ -84,6 +86,11 @@ class CEverythingDialog : public CDialog {
     m_log.push_back(std::u16string(u"NM_DBLCLK ") + static_cast<char16_t>(u'0' + nm->iItem) + u" " +
                     static_cast<char16_t>(u'0' + nm->iSubItem));
     *pResult = 0;
+  }
+  void OnActivate(UINT nState, CWnd*, BOOL) {
+    CString name;
+    GetDlgItemText(IDC_NAME, name);
+    m_activations.push_back((nState == WA_INACTIVE ? u"off " : u"on ") + std::u16string(name.GetString()));
   }
 
   DECLARE_MESSAGE_MAP()

@@ -324,7 +324,9 @@ TEST_F(WindowMessages, CloseDestroysAndShowWindowKeepsState) {
   EXPECT_FALSE(IsIconic(hwnd));
   ShowWindow(hwnd, SW_HIDE);
   EXPECT_FALSE(IsWindowVisible(hwnd));
-  EXPECT_EQ((std::vector<UINT>{WM_SHOWWINDOW, WM_SHOWWINDOW}), MessagesOf(hwnd));
+  // Showing activates the top-level window, hiding it gives the activation away.
+  EXPECT_EQ((std::vector<UINT>{WM_SHOWWINDOW, WM_ACTIVATE, WM_SHOWWINDOW, WM_ACTIVATE}), MessagesOf(hwnd));
+  EXPECT_EQ(nullptr, GetActiveWindow());
   EXPECT_TRUE(SetForegroundWindow(hwnd));
   EXPECT_EQ(hwnd, GetForegroundWindow());
   SendMessageW(hwnd, WM_CLOSE, 0, 0);

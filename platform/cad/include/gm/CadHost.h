@@ -49,7 +49,8 @@ bool InputEnded();
 
 // Shows the prompt and reads the next item whole, as a text prompt that allows
 // blanks does (for a user-interface driver that takes its actions from the host's
-// input); RTNORM, or RTCAN for Esc and the end of input.
+// input); RTNORM, or RTCAN for Esc and the end of input. A transparent command
+// ('XL ...) is not run but given to the driver, which switches to its application.
 int ReadHostInput(const std::u16string& prompt, std::u16string& text);
 
 // A transparent command: runs while a prompt waits ('NAME arguments) and gets the

@@ -11,6 +11,7 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,14 @@ class Driver {
  private:
   std::vector<HWND> m_described;
 };
+
+// Another application the person switches to while a dialog waits. The action 'NAME
+// command (as 'XL SELECT B3) deactivates the dialog, hands the command to the
+// application registered under NAME (without regard to case), and activates the
+// dialog again, as a person's switch to another window and back does. An empty
+// function removes the application.
+using Application = std::function<void(const std::u16string& command)>;
+void RegisterApplication(const std::u16string& name, Application run);
 
 // Installs the active driver (not owned; null: none) and returns the previous one.
 // While a driver is installed it also answers MessageBoxW.
