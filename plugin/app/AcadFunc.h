@@ -25,6 +25,18 @@ AcDbObjectId InteractiveImport(const AcGePoint3d& point, xlslinkinfo* pLink, Gri
 // workbook cannot be found. The block's raster images are unloaded on success.
 bool ReadLinkedTable(AcDbObjectId referenceId, AcDbObjectId& blockId, AcGePoint3d& insertPoint, xlslinkinfo& link,
                      GridmereSetup& setup);
+// The pieces of the import road that the silent roads share.
+// "Gridmere failed to start Excel..." with the system's reason for sc (pszNoReason when
+// it gives none): a message box, or with bBox false a line on the command line.
+void ShowStartFailure(SCODE sc, bool bBox = true, LPCTSTR pszNoReason = _T("Unknown error"));
+// Loads or unloads the definition of every raster image of the block.
+void SetBlockImagesLoaded(AcDbObjectId blockId, bool bLoad);
+// Writes the link (and, with bEmbed, the embedded workbook) onto a new table block;
+// a failure is reported on the command line.
+void LinkTableBlock(AcDbObjectId blockId, const xlslinkinfo& link, bool bEmbed);
+// Builds the table's block; a block whose reference the user did not place is erased.
+AcDbObjectId DrawTable(CGridmere& table, const AcGePoint3d& point, bool bDrag);
+
 // A relative path joined to the base file's folder and made canonical; an absolute
 // path, or one that cannot be made canonical, as it is.
 CString ResolveRelativePath(LPCTSTR pszBaseFile, LPCTSTR pszPath);

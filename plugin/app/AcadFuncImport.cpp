@@ -14,6 +14,8 @@
 #include <winuser.h>
 
 #include "AcadFunc.h"
+#include "CExcelSession.h"
+#include "ExcelUtilsDispatch.h"
 #include "CDocumentLock.h"
 #include "CGridmere.h"
 #include "CRegistry.h"
@@ -32,51 +34,14 @@
 
 #include <vector>
 
-namespace {
+using namespace excelutils;
 
-// Excel's dispatch ids of the members used here.
-constexpr DISPID kWorkbooks = 0x23C;
-constexpr DISPID kActiveWorkbook = 0x134;
-constexpr DISPID kActiveSheet = 0x133;
-constexpr DISPID kVisible = 0x22E;
-constexpr DISPID kVersion = 0x188;
-constexpr DISPID kHwnd = 0x79E;
-constexpr DISPID kQuit = 0x12E;
-constexpr DISPID kAdd = 0xB5;
-constexpr DISPID kOpen = 0x2AA;
-constexpr DISPID kClose = 0x115;
-constexpr DISPID kFullName = 0x121;
-constexpr DISPID kName = 0x6E;
-constexpr DISPID kPath = 0x123;
-constexpr DISPID kSaveCopyAs = 0xAF;
-constexpr DISPID kDisplayAlerts = 0x157;
-constexpr DISPID kSheets = 0x1E5;
-constexpr DISPID kItem = 0xAA;
-constexpr DISPID kActivate = 0x130;
-constexpr DISPID kRange = 0xC5;
-constexpr DISPID kSelect = 0xEB;
+namespace {
 
 const WCHAR* const kCaption = _T("Veltrop Gridmere");
 const WCHAR* const kWaitPrompt = _T("\nWaiting for editing gridmere and press Enter or Esc to end: ");
 const WCHAR* const kCancelPrompt =
     _T("\nAre you sure you want to cancel (Please save all unsaved data in Excel)? Yes or [No]: ");
-
-const COleVariant& Missing() {
-  static const COleVariant missing(static_cast<LONG>(DISP_E_PARAMNOTFOUND), VT_ERROR);
-  return missing;
-}
-
-void GetObject(COleDispatchDriver& from, DISPID id, COleDispatchDriver& to) {
-  LPDISPATCH object = nullptr;
-  from.InvokeHelper(id, DISPATCH_PROPERTYGET, VT_DISPATCH, &object, nullptr);
-  to.AttachDispatch(object);
-}
-
-CString GetText(COleDispatchDriver& from, DISPID id) {
-  CString text;
-  from.InvokeHelper(id, DISPATCH_PROPERTYGET, VT_BSTR, &text, nullptr);
-  return text;
-}
 
 // Deletes a temporary file of ours and the name GetTempFileNameW reserved for it ("GRMxxxx.tmp"
 // when the file is that name with an extension appended).
@@ -119,23 +84,6 @@ bool CanOpenForReadWrite(LPCTSTR pszPath) {
   return true;
 }
 
-void ShowStartFailure(SCODE sc) {
-  CString strReason;
-  LPWSTR pszText = nullptr;
-  const DWORD nLength =
-      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                     static_cast<DWORD>(sc), 0, reinterpret_cast<LPWSTR>(&pszText), 0, nullptr);
-  strReason = nLength && pszText ? CString(pszText).Left(512) : CString(_T("Unknown error"));
-  if (pszText) LocalFree(pszText);
-  CString strMessage;
-  strMessage.Format(_T("Gridmere failed to start Excel.\n\nThis may be due to the following reasons:\n%s: %X. \n\n")
-                    _T("You can run your Microsoft Office Setup to repair your office - restore your office to its ")
-                    _T("original state.\n\nNotes:\n. This way will keep your office customized GUI and data files.\n. ")
-                    _T("For isolation purposes, please consider using other computer to do the same task."),
-                    static_cast<LPCTSTR>(strReason), static_cast<unsigned>(sc));
-  MessageBoxW(adsw_acadMainWnd(), strMessage, kCaption, MB_OK | MB_ICONINFORMATION);
-}
-
 // Waits at the prompt until the receiver has the data (true) or the user leaves (false).
 bool WaitForExcel() {
   for (;;) {
@@ -160,132 +108,13 @@ bool WaitForExcel() {
   }
 }
 
-// Loads or unloads the definition of every raster image of the block.
-void SetBlockImagesLoaded(AcDbObjectId blockId, bool bLoad) {
-  AcDbBlockTableRecord* pBlock = nullptr;
-  if (acdbOpenObject(pBlock, blockId, AcDb::kForRead) != Acad::eOk) return;
-  AcDbObjectIdArray defIds;
-  AcDbBlockTableRecordIterator* pIterator = nullptr;
-  if (pBlock->newIterator(pIterator) == Acad::eOk) {
-    for (; !pIterator->done(); pIterator->step()) {
-      AcDbEntity* pEntity = nullptr;
-      if (pIterator->getEntity(pEntity, AcDb::kForRead) != Acad::eOk) continue;
-      if (const AcDbRasterImage* pImage = AcDbRasterImage::cast(pEntity)) defIds.append(pImage->imageDefId());
-      pEntity->close();
-    }
-    delete pIterator;
-  }
-  pBlock->close();
-  for (int i = 0; i < defIds.length(); ++i) {
-    AcDbRasterImageDef* pDef = nullptr;
-    if (acdbOpenObject(pDef, defIds[i], AcDb::kForWrite) != Acad::eOk) continue;
-    if (bLoad)
-      pDef->load();
-    else
-      pDef->unload(true);
-    pDef->close();
-  }
-}
-
-// Writes the link (and the embedded workbook) onto a new table block.
-void LinkTableBlock(AcDbObjectId blockId, const xlslinkinfo& link, bool bEmbed) {
-  AcDbBlockTableRecord* pBlock = nullptr;
-  const Acad::ErrorStatus es = acdbOpenObject(pBlock, blockId, AcDb::kForWrite);
-  if (es != Acad::eOk) {
-    CUtiFunc::PrintArxError(es, _T("AcadFunc"), __LINE__);
-    return;
-  }
-  if (!WriteTableLink(pBlock, link))
-    acutPrintf(_T("\nThe link of the table to its workbook could not be written."));
-  if (bEmbed && !link.WorkbookPath.IsEmpty())
-    CUtiFunc::EmbedFile(pBlock, WithoutEmbedMark(link.WorkbookPath), CUtiFunc::kEmbeddedWorkbookRecord);
-  pBlock->close();
-}
-
-// Builds the table's block; a block whose reference the user did not place is erased.
-AcDbObjectId DrawTable(CGridmere& table, const AcGePoint3d& point, bool bDrag) {
-  int nInsertStatus = RTNORM;
-  const AcDbObjectId blockId = BuildTableBlock(table, point, bDrag, &nInsertStatus);
-  if (blockId.isNull()) return blockId;
-  if (nInsertStatus != RTNORM) {
-    CUtiFunc::EraseObject(blockId);
-    return AcDbObjectId::kNull;
-  }
-  return blockId;
-}
-
-// The workbooks this command opened in Excel (by full name, or by name for a new
-// one), so that the end closes those and leaves the user's other work alone.
-struct CExcelSession {
-  COleDispatchDriver app;
-  COleDispatchDriver workbooks;
-  std::vector<CString> opened;
-
-  void Remember(COleDispatchDriver& workbook) { opened.push_back(GetText(workbook, kName)); }
-
-  // Closes what the command opened without saving (Excel's alerts off), then quits
-  // Excel; Excel asks itself about other changed workbooks the user opened there.
-  void CloseAndQuit() {
-    if (!app.m_lpDispatch) return;
-    try {
-      app.SetProperty(kDisplayAlerts, VT_BOOL, FALSE);
-      for (const CString& strName : opened) {
-        try {
-          static const BYTE params[] = VTS_VARIANT;
-          COleVariant key(strName);
-          LPDISPATCH object = nullptr;
-          workbooks.InvokeHelper(kItem, DISPATCH_PROPERTYGET, VT_DISPATCH, &object, params, &key);
-          COleDispatchDriver workbook(object);
-          static const BYTE closeParams[] = VTS_VARIANT;
-          COleVariant save(static_cast<short>(0), VT_BOOL);
-          workbook.InvokeHelper(kClose, DISPATCH_METHOD, VT_EMPTY, nullptr, closeParams, &save);
-        } catch (CException* e) {
-          e->Delete();  // closed already
-        }
-      }
-      app.SetProperty(kDisplayAlerts, VT_BOOL, TRUE);
-    } catch (CException* e) {
-      e->Delete();
-    }
-    try {
-      app.InvokeHelper(kQuit, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
-    } catch (CException* e) {
-      e->Delete();
-    }
-    workbooks.ReleaseDispatch();
-    app.ReleaseDispatch();
-  }
-};
-
-CString ModuleFolder() {
-  HMODULE hModule = nullptr;
-  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCWSTR>(&ModuleFolder), &hModule);
-  WCHAR szPath[MAX_PATH] = {};
-  const DWORD n = GetModuleFileNameW(hModule, szPath, MAX_PATH);
-  if (n == 0 || n >= MAX_PATH) return CString();
-  PathRemoveFileSpecW(szPath);
-  PathAddBackslashW(szPath);
-  return szPath;
-}
-
-COleDispatchDriver OpenWorkbookFile(COleDispatchDriver& workbooks, LPCTSTR pszPath, const COleVariant& notify) {
-  static const BYTE params[] = VTS_BSTR VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT
-      VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT;
-  const COleVariant& m = Missing();
-  LPDISPATCH opened = nullptr;
-  workbooks.InvokeHelper(kOpen, DISPATCH_METHOD, VT_DISPATCH, &opened, params, pszPath, &m, &m, &m, &m, &m, &m, &m, &m,
-                         &m, &notify);
-  return COleDispatchDriver(opened);
-}
-
 // The linked, the default or a new workbook; errors of activating the sheet and
 // selecting the range are ignored.
 void OpenCommandWorkbook(CExcelSession& excel, const xlslinkinfo* pLink, const CString& strResolved,
                          const COleVariant& notify) {
   if (pLink && !pLink->WorkbookPath.IsEmpty()) {
     if (pLink->WorkbookPath.Find(_T('*')) < 0) {
-      COleDispatchDriver workbook = OpenWorkbookFile(excel.workbooks, strResolved, notify);
+      COleDispatchDriver workbook = OpenWorkbookFile(excel.workbooks, strResolved, Missing(), notify);
       excel.Remember(workbook);
     } else if (OpenWorkbookOnProjectWise(excel.app.m_lpDispatch, pLink->WorkbookPath, 0)) {
       COleDispatchDriver workbook;
@@ -325,7 +154,7 @@ void OpenCommandWorkbook(CExcelSession& excel, const xlslinkinfo* pLink, const C
   if (!strDefault.IsEmpty()) {
     const CString strPath = ResolveRelativePath(GetDrawingFileName(), strDefault);
     if (PathFileExistsW(strPath)) {
-      COleDispatchDriver workbook = OpenWorkbookFile(excel.workbooks, strPath, Missing());
+      COleDispatchDriver workbook = OpenWorkbookFile(excel.workbooks, strPath, Missing(), Missing());
       excel.Remember(workbook);
       return;
     }
@@ -379,12 +208,83 @@ void TakeWorkbook(CExcelSession& excel, CGridmere& table, xlslinkinfo& link, CTe
   }
   const CString strName = GetText(workbook, kName);
   workbook.InvokeHelper(kClose, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
-  std::erase(excel.opened, strName);
+  excel.Forget(strName);
   link.Range = table.GetAreaAddress();
   link.Worksheet = table.GetSheetName();
 }
 
 }  // namespace
+
+void ShowStartFailure(SCODE sc, bool bBox, LPCTSTR pszNoReason) {
+  CString strReason;
+  LPWSTR pszText = nullptr;
+  const DWORD nLength =
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                     static_cast<DWORD>(sc), 0, reinterpret_cast<LPWSTR>(&pszText), 0, nullptr);
+  strReason = nLength && pszText ? CString(pszText).Left(512) : CString(pszNoReason);
+  if (pszText) LocalFree(pszText);
+  CString strMessage;
+  strMessage.Format(_T("Gridmere failed to start Excel.\n\nThis may be due to the following reasons:\n%s: %X. \n\n")
+                    _T("You can run your Microsoft Office Setup to repair your office - restore your office to its ")
+                    _T("original state.\n\nNotes:\n. This way will keep your office customized GUI and data files.\n. ")
+                    _T("For isolation purposes, please consider using other computer to do the same task."),
+                    static_cast<LPCTSTR>(strReason), static_cast<unsigned>(sc));
+  if (bBox)
+    MessageBoxW(adsw_acadMainWnd(), strMessage, kCaption, MB_OK | MB_ICONINFORMATION);
+  else
+    acutPrintf(_T("\n%s"), static_cast<LPCTSTR>(strMessage));
+}
+
+void SetBlockImagesLoaded(AcDbObjectId blockId, bool bLoad) {
+  AcDbBlockTableRecord* pBlock = nullptr;
+  if (acdbOpenObject(pBlock, blockId, AcDb::kForRead) != Acad::eOk) return;
+  AcDbObjectIdArray defIds;
+  AcDbBlockTableRecordIterator* pIterator = nullptr;
+  if (pBlock->newIterator(pIterator) == Acad::eOk) {
+    for (; !pIterator->done(); pIterator->step()) {
+      AcDbEntity* pEntity = nullptr;
+      if (pIterator->getEntity(pEntity, AcDb::kForRead) != Acad::eOk) continue;
+      if (const AcDbRasterImage* pImage = AcDbRasterImage::cast(pEntity)) defIds.append(pImage->imageDefId());
+      pEntity->close();
+    }
+    delete pIterator;
+  }
+  pBlock->close();
+  for (int i = 0; i < defIds.length(); ++i) {
+    AcDbRasterImageDef* pDef = nullptr;
+    if (acdbOpenObject(pDef, defIds[i], AcDb::kForWrite) != Acad::eOk) continue;
+    if (bLoad)
+      pDef->load();
+    else
+      pDef->unload(true);
+    pDef->close();
+  }
+}
+
+void LinkTableBlock(AcDbObjectId blockId, const xlslinkinfo& link, bool bEmbed) {
+  AcDbBlockTableRecord* pBlock = nullptr;
+  const Acad::ErrorStatus es = acdbOpenObject(pBlock, blockId, AcDb::kForWrite);
+  if (es != Acad::eOk) {
+    CUtiFunc::PrintArxError(es, _T("AcadFunc"), __LINE__);
+    return;
+  }
+  if (!WriteTableLink(pBlock, link))
+    acutPrintf(_T("\nThe link of the table to its workbook could not be written."));
+  if (bEmbed && !link.WorkbookPath.IsEmpty())
+    CUtiFunc::EmbedFile(pBlock, WithoutEmbedMark(link.WorkbookPath), CUtiFunc::kEmbeddedWorkbookRecord);
+  pBlock->close();
+}
+
+AcDbObjectId DrawTable(CGridmere& table, const AcGePoint3d& point, bool bDrag) {
+  int nInsertStatus = RTNORM;
+  const AcDbObjectId blockId = BuildTableBlock(table, point, bDrag, &nInsertStatus);
+  if (blockId.isNull()) return blockId;
+  if (nInsertStatus != RTNORM) {
+    CUtiFunc::EraseObject(blockId);
+    return AcDbObjectId::kNull;
+  }
+  return blockId;
+}
 
 CString ResolveRelativePath(LPCTSTR pszBaseFile, LPCTSTR pszPath) {
   if (!pszPath || !PathIsRelativeW(pszPath)) return pszPath;
@@ -475,16 +375,13 @@ AcDbObjectId InteractiveImport(const AcGePoint3d& point, xlslinkinfo* pLink, Gri
   try {
     acedSetStatusBarProgressMeter(_T("Starting Excel..."), 0, 100);
     acedSetStatusBarProgressMeterPos(60);
-    COleException error;
-    if (!excel.app.CreateDispatch(_T("Excel.Application"), &error)) {
-      ShowStartFailure(error.m_sc);
+    SCODE sc = S_OK;
+    if (!excel.Start(true, sc)) {
+      ShowStartFailure(sc);
       acedRestoreStatusBar();
       return AcDbObjectId::kNull;
     }
-    excel.app.SetProperty(kVisible, VT_BOOL, TRUE);
-    GetObject(excel.app, kWorkbooks, excel.workbooks);
     acedSetStatusBarProgressMeterPos(90);
-    CGridmereState::ExcelMajorVersion = _wtoi(GetText(excel.app, kVersion));
 
     if (CGridmereState::ExcelMajorVersion >= 12) {
       try {
@@ -498,13 +395,7 @@ AcDbObjectId InteractiveImport(const AcGePoint3d& point, xlslinkinfo* pLink, Gri
       }
     }
 
-    if (CGridmereState::ExcelMajorVersion <= 9) {
-      const CString strStart = ModuleFolder() + _T("gm_start.xla");
-      if (PathFileExistsW(strStart)) {
-        COleDispatchDriver start = OpenWorkbookFile(excel.workbooks, strStart, Missing());
-        excel.Remember(start);
-      }
-    }
+    excel.OpenStartWorkbook(9);
 
     OpenCommandWorkbook(excel, pLink, strResolved, notify);
     acedSetStatusBarProgressMeterPos(100);

@@ -29,6 +29,12 @@ constexpr DISPID kActivate = 0x130;
 constexpr DISPID kRange = 0xC5;
 constexpr DISPID kSelect = 0xEB;
 constexpr DISPID kDefault = 0;
+constexpr DISPID kClose = 0x115;
+constexpr DISPID kDisplayAlerts = 0x157;
+constexpr DISPID kSheets = 0x1E5;
+constexpr DISPID kSaveCopyAs = 0xAF;
+constexpr DISPID kPageSetup = 0x3E6;
+constexpr DISPID kPrintArea = 0x3FB;
 
 inline const COleVariant& Missing() {
   static const COleVariant missing(static_cast<LONG>(DISP_E_PARAMNOTFOUND), VT_ERROR);

@@ -44,7 +44,6 @@ constexpr DISPID kWrapText = 0x114;
 constexpr DISPID kBorders = 0x1B3;
 constexpr DISPID kLineStyle = 0x77;
 constexpr DISPID kWeight = 0x78;
-constexpr DISPID kDisplayAlerts = 0x157;
 constexpr DISPID kMerge = 0x234;
 constexpr DISPID kInsert = 0xFC;
 constexpr DISPID kRows = 0x102;

@@ -221,3 +221,9 @@ void UpgradeLegacyTableById(AcDbObjectId blockId) {
   UpgradeLegacyTable(pBlock);
   pBlock->close();
 }
+
+bool IsAnnotationText(const AcDbObject* pObject) { return AcDbText::cast(pObject) && HasLinkMarker(pObject); }
+
+resbuf* NewAnnotationTextFilter() {
+  return acutBuildList(RTDXF0, _T("TEXT"), -3, 1001, kLinkMarkerApp, 0);
+}

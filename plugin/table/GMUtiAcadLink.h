@@ -75,3 +75,11 @@ bool IsSameLinkDate(const COleDateTime& linkDate, const COleDateTime& fileTime);
 // The file's last write time in local time to the fraction of a second; null status
 // when the file cannot be asked.
 COleDateTime GetFileWriteTime(LPCTSTR pszPath);
+
+// Annotation texts, one rule for every command that looks for them: a TEXT entity that
+// carries the link marker application, which the link writer puts on every linked
+// object (no application named after the product is registered).
+bool IsAnnotationText(const AcDbObject* pObject);
+// The selection filter for annotation texts (group 0 "TEXT", group -3 with the marker
+// application); the caller frees it with acutRelRb.
+resbuf* NewAnnotationTextFilter();
