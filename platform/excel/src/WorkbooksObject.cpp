@@ -2,7 +2,48 @@
 
 #include "WorkbookObject.h"
 
+#include <gm/NativePath.h>
+#include <gm/Utf.h>
+#include <gm/xl/XlError.h>
+#include <windows.h>
+
+#include <filesystem>
+
 namespace gm::xl {
+
+namespace {
+
+constexpr char kExternalLinkType[] =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/externalLinkPath";
+
+// Whether the workbook links to other workbooks, and whether one of their files is
+// missing (targets are file URLs, absolute paths or paths from the workbook's folder).
+void ExternalSources(const CWorkbook& model, const std::u16string& fullName, bool& linked, bool& missing) {
+  linked = missing = false;
+  const CPackage& package = model.Package();
+  const std::filesystem::path folder = std::filesystem::path(NativePath(fullName)).parent_path();
+  for (const std::string& part : package.PartNames()) {
+    if (part.rfind("xl/externalLinks/", 0) != 0 || part.find("/_rels/") != std::string::npos) continue;
+    std::vector<CRelationship> relationships;
+    try {
+      relationships = package.Relationships(part);
+    } catch (const CXlError&) {
+      continue;  // a broken link part is no link Excel could update
+    }
+    for (const CRelationship& link : relationships) {
+      if (!link.external || link.type != kExternalLinkType) continue;
+      linked = true;
+      std::string target = link.target;
+      if (target.rfind("file://", 0) == 0) target.erase(0, 7);
+      std::filesystem::path source = NativePath(FromUtf8(target));
+      if (source.is_relative()) source = folder / source;
+      std::error_code error;
+      if (!std::filesystem::is_regular_file(source, error)) missing = true;
+    }
+  }
+}
+
+}  // namespace
 
 CWorkbooksObject::CWorkbooksObject(CExcelApplication* app) : m_app(app) {}
 
@@ -71,7 +112,6 @@ STDMETHODIMP CWorkbooksObject::get__Default(VARIANT Index, Excel::_Workbook** RH
 STDMETHODIMP CWorkbooksObject::raw_Open(BSTR Filename, VARIANT UpdateLinks, VARIANT ReadOnly, VARIANT, VARIANT, VARIANT,
                                         VARIANT, VARIANT, VARIANT, VARIANT, VARIANT, VARIANT, VARIANT, VARIANT, VARIANT,
                                         long, Excel::_Workbook** RHS) {
-  (void)UpdateLinks;  // the model keeps no links to other workbooks
   if (!RHS) return E_POINTER;
   *RHS = nullptr;
   if (!m_app->IsRunning()) return FailDisconnected();
@@ -79,6 +119,23 @@ STDMETHODIMP CWorkbooksObject::raw_Open(BSTR Filename, VARIANT UpdateLinks, VARI
   Ref<CWorkbookObject> book;
   HRESULT hr = m_app->OpenWorkbook(path, OptionalBool(ReadOnly, false), book);
   if (FAILED(hr)) return hr;
+  // Excel's questions about links to other workbooks, asked only while alerts are
+  // shown: without UpdateLinks whether to update them; when it updates them (3) and a
+  // source is missing, that they cannot be updated. The model keeps the values it has.
+  bool linked = false, missing = false;
+  ExternalSources(book->Model(), book->FullNameText(), linked, missing);
+  std::optional<long> updateLinks;
+  if (linked && m_app->AlertsShown() && OptionalLong(UpdateLinks, updateLinks)) {
+    if (!updateLinks)
+      m_app->Ask(u"This workbook contains links to one or more external sources that could be unsafe.\n\nIf you trust "
+                 u"the links, update them to get the latest data. Otherwise, you can keep working with the data you "
+                 u"have.",
+                 MB_YESNO | MB_ICONWARNING);
+    else if (*updateLinks == 3 && missing)
+      m_app->Ask(u"We can't update some of the links in your workbook right now. You can continue without updating "
+                 u"their values, or edit the links you think are wrong.",
+                 MB_OK | MB_ICONWARNING);
+  }
   return book.CopyTo(RHS);
 }
 
