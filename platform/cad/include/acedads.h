@@ -96,6 +96,7 @@ int acedDragGen(const ads_name ss, const ACHAR* pmt, int cursor, int (*scnf)(ads
 int acedXformSS(const ads_name ssname, ads_matrix genmat);
 // The console host draws nothing: RTNORM when the entity or set exists and the mode
 // (1 redraw, 2 undraw, 3 highlight, 4 unhighlight) is known; a null name redraws all.
+// Modes 3 and 4 set the entity's highlight (gm::cad::HighlightedEntities shows it).
 int acedRedraw(const ads_name ent, int mode);
 
 // Converts a point (or with disp a displacement) between coordinate systems given as

@@ -177,6 +177,11 @@ class AcDbEntity : public AcDbObject {
   void setDatabaseDefaults();
   void setDatabaseDefaults(AcDbDatabase* pDb);
 
+  // Shows the entity highlighted or normal again; eNotInDatabase for an entity that
+  // is in no drawing. The console host keeps the state for its inspection.
+  Acad::ErrorStatus highlight() const;
+  Acad::ErrorStatus unhighlight() const;
+
   virtual Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform);
   virtual Acad::ErrorStatus getGeomExtents(AcDbExtents& extMin) const;
   // New entities (not in a database, owned by the caller) that together draw this one;

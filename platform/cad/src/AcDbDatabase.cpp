@@ -400,6 +400,14 @@ const ACHAR* AcDbDatabase::dxfErrorText() const { return m_pImpl->dxfError.c_str
 
 bool gm::cad::DrawingModified(const AcDbDatabase* pDb) { return pDb && DatabaseAccess::Impl(pDb).modified; }
 
+std::vector<AcDbObjectId> gm::cad::HighlightedEntities(const AcDbDatabase* pDb) {
+  std::vector<AcDbObjectId> ids;
+  if (!pDb) return ids;
+  for (AcDbStub& stub : DatabaseAccess::Impl(pDb).stubs)
+    if (stub.m_highlighted && !stub.m_erased) ids.push_back(AcDbObjectId(&stub));
+  return ids;
+}
+
 std::u16string gm::cad::DrawingReadNotice(const AcDbDatabase* pDb) {
   return pDb ? DatabaseAccess::Impl(pDb).dxfNotice : std::u16string();
 }

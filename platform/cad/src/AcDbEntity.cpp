@@ -18,6 +18,20 @@ GM_RX_DEFINE_ABSTRACT(AcDbEntity, AcDbObject)
 AcDbEntity::AcDbEntity() = default;
 AcDbEntity::~AcDbEntity() = default;
 
+Acad::ErrorStatus AcDbEntity::highlight() const {
+  AcDbStub* pStub = DatabaseAccess::Stub(this);
+  if (!pStub) return Acad::eNotInDatabase;
+  pStub->m_highlighted = true;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbEntity::unhighlight() const {
+  AcDbStub* pStub = DatabaseAccess::Stub(this);
+  if (!pStub) return Acad::eNotInDatabase;
+  pStub->m_highlighted = false;
+  return Acad::eOk;
+}
+
 AcCmColor AcDbEntity::color() const { return m_color; }
 
 Acad::ErrorStatus AcDbEntity::setColor(const AcCmColor& color, bool) {

@@ -257,6 +257,8 @@ int acedRedraw(const ads_name ent, int mode) {
   AcDbEntity* pEntity = nullptr;
   if (acdbGetObjectId(id, ent) != Acad::eOk || acdbOpenAcDbEntity(pEntity, id, AcDb::kForRead) != Acad::eOk)
     return RTERROR;
+  if (mode == 3) pEntity->highlight();
+  if (mode == 4) pEntity->unhighlight();
   pEntity->close();
   return RTNORM;
 }

@@ -23,6 +23,8 @@ class AcDbStub {
   bool m_erased = false;
   // Set while a save collects what the file holds (no per-save set of objects).
   bool m_inFile = false;
+  // Shown highlighted (acedRedraw mode 3, AcDbEntity::highlight); display state, never saved.
+  bool m_highlighted = false;
 };
 
 struct AcDbDatabase::Impl {

@@ -32,6 +32,7 @@
 #include <dbhatch.h>
 #include <dblayout.h>
 #include <dbmtext.h>
+#include <dbgroup.h>
 #include <dbpl.h>
 #include <dbxrecrd.h>
 #include <imgdef.h>
@@ -60,6 +61,7 @@ AcRxClass* ObjectClass(std::string_view type) {
   static const std::map<std::string_view, AcRxClass*> classes = {
       {"DICTIONARY", AcDbDictionary::desc()},
       {"XRECORD", AcDbXrecord::desc()},
+      {"GROUP", AcDbGroup::desc()},
       {"IMAGEDEF", AcDbRasterImageDef::desc()},
       {"IMAGEDEF_REACTOR", AcDbRasterImageDefReactor::desc()},
       {"RASTERVARIABLES", AcDbRasterVariables::desc()},

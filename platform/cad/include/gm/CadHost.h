@@ -11,6 +11,7 @@
 // prompt. While a prompt waits, posted window messages are pumped before each item
 // is taken, so a posted message can answer it (see gm/MessagePump.h).
 #pragma once
+#include <dbid.h>
 #include <rxdefs.h>
 #include <windef.h>
 
@@ -31,6 +32,8 @@ inline constexpr const char16_t* kEscapeItem = u"^C";
 std::u16string DrawingReadNotice(const AcDbDatabase* pDb);
 // Whether the drawing changed since it was made, opened or last saved.
 bool DrawingModified(const AcDbDatabase* pDb);
+// The entities of the drawing shown highlighted, in the drawing's order.
+std::vector<AcDbObjectId> HighlightedEntities(const AcDbDatabase* pDb);
 
 class InputSource {
  public:

@@ -1,0 +1,31 @@
+// A group: a named, ordered set of entities kept in the drawing's group dictionary.
+// The system only reads which entities a group holds.
+#pragma once
+#include <dbidar.h>
+#include <dbmain.h>
+
+#include <string>
+
+class AcDbGroup : public AcDbObject {
+  ACRX_DECLARE_MEMBERS(AcDbGroup);
+
+ public:
+  AcDbGroup();
+  explicit AcDbGroup(const ACHAR* grpDesc, bool selectable = true);
+  ~AcDbGroup() override;
+
+  // Appends an entity that is not in the group yet; eInvalidInput when it is,
+  // eNullObjectId for a null id.
+  Acad::ErrorStatus append(AcDbObjectId id);
+  Adesk::UInt32 numEntities() const { return static_cast<Adesk::UInt32>(m_entityIds.length()); }
+  // The group's entities in their order.
+  Adesk::UInt32 allEntityIds(AcDbObjectIdArray& ids) const;
+
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* pFiler) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* pFiler) override;
+
+ private:
+  std::u16string m_description;
+  bool m_selectable = true;
+  AcDbObjectIdArray m_entityIds;
+};
