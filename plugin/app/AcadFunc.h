@@ -9,6 +9,10 @@
 #include <dbid.h>
 #include <gepnt3d.h>
 
+#include <functional>
+#include <vector>
+
+class CExcelSession;
 class CGridmere;
 class CSignalDlg;
 class GridmereSetup;
@@ -25,6 +29,29 @@ AcDbObjectId InteractiveImport(const AcGePoint3d& point, xlslinkinfo* pLink, Gri
 // workbook cannot be found. The block's raster images are unloaded on success.
 bool ReadLinkedTable(AcDbObjectId referenceId, AcDbObjectId& blockId, AcGePoint3d& insertPoint, xlslinkinfo& link,
                      GridmereSetup& setup);
+// The silent roads (AcadFuncUpdate.cpp, AcadFuncRepath.cpp). UpdateTables updates the
+// linked tables of the user's selection (mode null) or of the drawing ("X": only those
+// whose workbook changed); CreateTable_CL imports a range typed at the command line;
+// Repath_CL moves the links of one workbook to another and updates those tables.
+void UpdateTables(const ACHAR* pszMode);
+void CreateTable_CL();
+void AutoUpdate();
+void Repath_CL();
+// Updates one linked table of a reference in the command's hidden Excel and points
+// the reference at the new block.
+void UpdateLinkedReference(CExcelSession& excel, AcDbObjectId referenceId);
+// The hand-over and a hidden Excel for updating the references; prepare runs in that
+// Excel first and may still fill the list. With bCommandLine the failures are lines
+// on the command line instead of boxes.
+void UpdateLinkedReferences(std::vector<AcDbObjectId>& references, bool bCommandLine,
+                            const std::function<void(CExcelSession&)>& prepare = {});
+
+// Reads the link's workbook, sheet and range through the add-in in the command's Excel
+// and draws and links the table (settings copied from pSetup when given); the new
+// block's id, or null when the table was skipped (its line printed).
+AcDbObjectId SilentImport(CExcelSession& excel, const AcGePoint3d& point, const xlslinkinfo* pLink,
+                          const GridmereSetup* pSetup, bool bDrag);
+
 // The pieces of the import road that the silent roads share.
 // "Gridmere failed to start Excel..." with the system's reason for sc (pszNoReason when
 // it gives none): a message box, or with bBox false a line on the command line.

@@ -322,9 +322,13 @@ bool ReadLinkedTable(AcDbObjectId referenceId, AcDbObjectId& blockId, AcGePoint3
   const CString strResolved = ResolveWorkbookPath(link.WorkbookPath);
   const bool bEmbedded = CUtiFunc::IsEmbeddedPath(link.WorkbookPath);
   const bool bStore = link.WorkbookPath.Find(_T('*')) >= 0;
-  if (!bEmbedded && !bStore && !PathFileExistsW(strResolved)) {
+  // A stored path may name a folder; only a file is opened.
+  if (!bEmbedded && !bStore && !IsWorkbookFile(strResolved)) {
     pBlock->close();
-    acutPrintf(_T("Cannot find %s.\n"), static_cast<LPCTSTR>(link.WorkbookPath));
+    if (PathFileExistsW(strResolved))
+      acutPrintf(_T("%s is not a workbook file.\n"), static_cast<LPCTSTR>(link.WorkbookPath));
+    else
+      acutPrintf(_T("Cannot find %s.\n"), static_cast<LPCTSTR>(link.WorkbookPath));
     return false;
   }
   const COleDateTime fileTime = GetFileWriteTime(strResolved);
@@ -418,7 +422,7 @@ AcDbObjectId InteractiveImport(const AcGePoint3d& point, xlslinkinfo* pLink, Gri
     excel.CloseAndQuit();
     return AcDbObjectId::kNull;
   }
-  if (!strDeleteAfterClose.IsEmpty()) DeleteFileW(strDeleteAfterClose);
+  if (!strDeleteAfterClose.IsEmpty()) DeleteWorkingCopy(strDeleteAfterClose, true);
   if (!bTaken) return AcDbObjectId::kNull;
 
   // Draw and link.

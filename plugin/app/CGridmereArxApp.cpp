@@ -56,8 +56,7 @@ AcRx::AppRetCode CGridmereArxApp::On_kUnloadAppMsg(void* pkt) { return AcRxArxAp
 
 AcRx::AppRetCode CGridmereArxApp::On_kLoadDwgMsg(void* pkt) {
   const AcRx::AppRetCode result = AcRxArxApp::On_kLoadDwgMsg(pkt);
-  if (CRegistry::GetDword(kGridmereKey, _T("AutoUpdateAll"), 0) != 0)
-    acutPrintf(_T("\nThe automatic update of the drawing's tables is not available in this build."));
+  if (CRegistry::GetDword(kGridmereKey, _T("AutoUpdateAll"), 0) != 0) UpdateTables(_T("X"));
   return result;
 }
 
@@ -104,7 +103,7 @@ void CGridmereArxApp::LoadMenu() {
 
 void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_CREATETABLE() { CreateTable(); }
 
-void CGridmereArxApp::vtpGridmere_GRIDMERE_CREATE_TABLE_CL() { ReportUnavailable(_T("VTP_GRIDMERE_CREATE_TABLE_CL")); }
+void CGridmereArxApp::vtpGridmere_GRIDMERE_CREATE_TABLE_CL() { CreateTable_CL(); }
 
 void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_IMPORT_MULTI_TABLES() {
   ReportUnavailable(_T("VTP_GRIDMERE_IMPORT_MULTI_TABLES"));
@@ -118,7 +117,7 @@ void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_WEBSITE() { OpenWebPage(nullptr);
 
 void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_ABOUT() { ShowAbout(); }
 
-void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_UPDATETABLE() { ReportUnavailable(_T("VTP_GRIDMERE_UPDATETABLE")); }
+void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_UPDATETABLE() { UpdateTables(nullptr); }
 
 void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_SUPPORT() { OpenSupportMail(); }
 
@@ -137,12 +136,12 @@ void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_MANAGELINK() {
 
 void CGridmereArxApp::vtpGridmere_GRIDMERE_REPATH_CL() {
   CDocumentLock lock;
-  ReportUnavailable(_T("GRIDMERE_REPATH_CL"));
+  Repath_CL();
 }
 
 void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_AUTOUPDATE() {
   CDocumentLock lock;
-  ReportUnavailable(_T("VTP_GRIDMERE_AUTOUPDATE"));
+  AutoUpdate();
 }
 
 void CGridmereArxApp::vtpGridmere_GRIDMERE_FONTMAP() { ShowFontMapOptions(); }

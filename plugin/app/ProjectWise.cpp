@@ -3,7 +3,10 @@
 #include <acedads.h>
 #include <afxdisp.h>
 #include <comdef.h>
+#include <shlwapi.h>
 #include <windows.h>
+
+#include "GMUtiAcadLink.h"
 
 namespace {
 
@@ -145,4 +148,31 @@ bool OpenWorkbookOnProjectWise(IDispatch* pExcel, LPCTSTR pszPath, int nMode) {
     ShowMessage(_T("Unknown error raises in OpenWorkbookOnProjectWise."));
   }
   return false;
+}
+
+namespace {
+
+bool IsBelowTempFolder(LPCTSTR pszPath) {
+  WCHAR szTemp[MAX_PATH] = {};
+  WCHAR szFull[MAX_PATH] = {};
+  const DWORD n = GetTempPathW(MAX_PATH, szTemp);
+  if (n == 0 || n >= MAX_PATH || !pszPath || !PathCanonicalizeW(szFull, pszPath)) return false;
+  CString strFolder(szTemp);
+  strFolder.Replace(_T('/'), _T('\\'));
+  if (strFolder.Right(1) != _T("\\")) strFolder += _T("\\");
+  CString strFile(szFull);
+  strFile.Replace(_T('/'), _T('\\'));
+  return strFile.GetLength() > strFolder.GetLength() && strFile.Left(strFolder.GetLength()).CompareNoCase(strFolder) == 0;
+}
+
+}  // namespace
+
+void DeleteWorkingCopy(LPCTSTR pszPath, bool bMarked) {
+  if (bMarked && IsBelowTempFolder(pszPath) && IsWorkbookFile(pszPath)) {
+    DeleteFileW(pszPath);
+    return;
+  }
+  CString strLine;
+  strLine.Format(_T("Gridmere: %s is not a working copy of the ProjectWise connector; it is kept.\n"), pszPath);
+  OutputDebugStringW(strLine);
 }

@@ -60,6 +60,14 @@ void UpgradeLegacyTableById(AcDbObjectId blockId);
 // drawing or in the host's support folders; other relative paths from the drawing's
 // folder.
 CString ResolveWorkbookPath(LPCTSTR pszStoredPath);
+// Whether two stored workbook paths (or folders) are the same text without regard to
+// case, with "\\" and "/" alike: drawings keep paths written on either platform.
+bool IsSameWorkbookPath(LPCTSTR pszPath1, LPCTSTR pszPath2);
+// Whether the path begins with the folder (compared as above over the folder's length).
+bool IsPathInFolder(LPCTSTR pszPath, LPCTSTR pszFolder);
+// Whether the path names an existing file that is no folder: the only thing a path
+// kept in a drawing may open.
+bool IsWorkbookFile(LPCTSTR pszPath);
 // The stored path in the form LinkPathType chooses: 0 full, 1 relative to the drawing
 // file (full when there is none), 2 the file name alone.
 CString FormatStoredPath(LPCTSTR pszFullPath, DWORD nLinkPathType);

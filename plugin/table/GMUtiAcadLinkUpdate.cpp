@@ -73,6 +73,30 @@ CString ResolveWorkbookPath(LPCTSTR pszStoredPath) {
   return szCanonical;
 }
 
+namespace {
+
+CString FoldedPath(LPCTSTR pszPath) {
+  CString strPath(pszPath ? pszPath : _T(""));
+  strPath.Replace(_T('/'), _T('\\'));
+  strPath.MakeLower();
+  return strPath;
+}
+
+}  // namespace
+
+bool IsSameWorkbookPath(LPCTSTR pszPath1, LPCTSTR pszPath2) { return FoldedPath(pszPath1) == FoldedPath(pszPath2); }
+
+bool IsPathInFolder(LPCTSTR pszPath, LPCTSTR pszFolder) {
+  const CString strFolder = FoldedPath(pszFolder);
+  return FoldedPath(pszPath).Left(strFolder.GetLength()) == strFolder;
+}
+
+bool IsWorkbookFile(LPCTSTR pszPath) {
+  if (!pszPath || !*pszPath) return false;
+  const DWORD nAttributes = GetFileAttributesW(pszPath);
+  return nAttributes != INVALID_FILE_ATTRIBUTES && (nAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 COleDateTime GetFileWriteTime(LPCTSTR pszPath) {
   COleDateTime time;
   WIN32_FILE_ATTRIBUTE_DATA data{};

@@ -1,0 +1,208 @@
+// The roads that read stored ranges without the user: the update of linked tables
+// (by command and when a drawing opens), the command-line import and the switch of
+// the automatic update.
+#include <acedads.h>
+#include <acutads.h>
+#include <comdef.h>
+#include <dbents.h>
+
+#include "AcadFunc.h"
+#include "CExcelSession.h"
+#include "CRegistry.h"
+#include "CSelectionSet.h"
+#include "GMUtiAcadLink.h"
+#include "GridmereKeys.h"
+#include "GridmereSetup.h"
+#include "GridmereState.h"
+#include "UtiFunc.h"
+#include "xlslinkinfo.h"
+
+#include <algorithm>
+
+namespace {
+
+// The command-line and multiple imports' flag, back to 0 on every way out.
+class CImportFlagScope {
+ public:
+  CImportFlagScope() { CGridmereState::ImportFlag = 1; }
+  ~CImportFlagScope() { CGridmereState::ImportFlag = 0; }
+  CImportFlagScope(const CImportFlagScope&) = delete;
+  CImportFlagScope& operator=(const CImportFlagScope&) = delete;
+};
+
+// The images of the old block, unloaded while its table was read, come back whatever
+// the update did: a failed update leaves the old block in use.
+class CImagesReload {
+ public:
+  explicit CImagesReload(AcDbObjectId blockId) : m_blockId(blockId) {}
+  ~CImagesReload() { SetBlockImagesLoaded(m_blockId, true); }
+  CImagesReload(const CImagesReload&) = delete;
+  CImagesReload& operator=(const CImagesReload&) = delete;
+
+ private:
+  AcDbObjectId m_blockId;
+};
+
+// The block table record of a linked block reference that the update takes; null when
+// it is left out.
+AcDbObjectId LinkedBlockOf(AcDbObjectId referenceId) {
+  AcDbBlockReference* pReference = nullptr;
+  const Acad::ErrorStatus es = acdbOpenObject(pReference, referenceId, AcDb::kForRead);
+  if (es != Acad::eOk) {
+    CUtiFunc::PrintArxError(es, _T("AcadFunc"), __LINE__);
+    return AcDbObjectId::kNull;
+  }
+  const AcDbObjectId blockId = pReference->blockTableRecord();
+  pReference->close();
+  if (!blockId.isValid() || !HasLinkMarkerById(blockId)) return AcDbObjectId::kNull;
+  return blockId;
+}
+
+}  // namespace
+
+void UpdateLinkedReference(CExcelSession& excel, AcDbObjectId referenceId) {
+  AcDbObjectId blockId;
+  AcGePoint3d point;
+  xlslinkinfo link;
+  GridmereSetup setup;
+  if (!ReadLinkedTable(referenceId, blockId, point, link, setup)) return;
+  const CImagesReload reload(blockId);
+  if (CUtiFunc::IsEmbeddedPath(link.WorkbookPath)) {
+    acutPrintf(_T("\nEmbedded Gridmere. Skip."));
+    return;
+  }
+  const AcDbObjectId newBlockId = SilentImport(excel, point, &link, &setup, false);
+  if (newBlockId.isNull()) return;
+  AcDbBlockReference* pReference = nullptr;
+  Acad::ErrorStatus es = acdbOpenObject(pReference, referenceId, AcDb::kForWrite);
+  if (es == Acad::eOk) {
+    es = pReference->setBlockTableRecord(newBlockId);
+    pReference->close();
+  }
+  if (es != Acad::eOk) {
+    CUtiFunc::PrintArxError(es, _T("AcadFunc"), __LINE__);
+    return;
+  }
+  acutPrintf(_T("Done!...\n"));
+}
+
+void UpdateLinkedReferences(std::vector<AcDbObjectId>& references, bool bCommandLine,
+                            const std::function<void(CExcelSession&)>& prepare) {
+  acutPrintf(_T("\nPreparing for table update...\n"));
+  CGridmereState::FuncState = CGridmereState::kUpdate;
+  CExcelHandOver handOver;
+  if (!handOver.Init(nullptr)) {
+    if (bCommandLine) acutPrintf(_T("\nCan't initialize the environment."));
+    return;
+  }
+  CExcelSession excel;
+  try {
+    SCODE sc = S_OK;
+    if (!excel.Start(false, sc)) {
+      ShowStartFailure(sc, !bCommandLine);
+      return;
+    }
+    excel.OpenStartWorkbook(8);
+    if (prepare) prepare(excel);
+    for (const AcDbObjectId& referenceId : references) UpdateLinkedReference(excel, referenceId);
+  } catch (CException* e) {
+    if (!bCommandLine &&
+        (e->IsKindOf(RUNTIME_CLASS(COleException)) || e->IsKindOf(RUNTIME_CLASS(COleDispatchException))))
+      e->ReportError();
+    else if (bCommandLine)
+      acutPrintf(_T("\nUnknown fatal error raised when updating the tables."));
+    e->Delete();
+  } catch (const _com_error& error) {
+    if (bCommandLine) acutPrintf(_T("\nError: %s"), static_cast<LPCTSTR>(error.ErrorMessage()));
+  } catch (...) {
+    if (bCommandLine) acutPrintf(_T("\nUnknown fatal error raised when updating the tables."));
+  }
+  excel.CloseAndQuit();
+}
+
+void UpdateTables(const ACHAR* pszMode) {
+  std::vector<AcDbObjectId> references;
+  {
+    CSelectionSet selection;
+    if (selection.SelectTables(pszMode) != RTNORM) return;
+    const bool bSkipMissing = CRegistry::GetDword(kGridmereKey, _T("IgoreBrokenLinks"), 0) != 0;
+    const bool bCheckDate = pszMode && CString(pszMode).CompareNoCase(_T("X")) == 0;
+    bool bStopAsking = false;
+    for (Adesk::Int32 i = selection.Length() - 1; i >= 0; --i) {
+      const AcDbObjectId referenceId = selection.IdAt(i, __LINE__);
+      if (referenceId.isNull()) continue;
+      const AcDbObjectId blockId = LinkedBlockOf(referenceId);
+      if (!blockId.isNull() && !CheckLinkForUpdate(blockId, bCheckDate, bSkipMissing, bStopAsking))
+        references.push_back(referenceId);
+    }
+  }
+  if (references.empty()) return;
+  std::reverse(references.begin(), references.end());
+  UpdateLinkedReferences(references, false);
+}
+
+void CreateTable_CL() {
+  ads_point pick;
+  if (acedGetPoint(nullptr, _T("\nSpecify insertion point: "), pick) != RTNORM) return;
+  ACHAR szPath[261] = {};
+  if (acedGetString(1, _T("\nWorkbook path: "), szPath) != RTNORM) return;
+  // A relative path is found where the link will find it later: beside the drawing.
+  CString strTyped(szPath);
+  strTyped.Trim();
+  const CString strResolved = ResolveWorkbookPath(strTyped);
+  if (!IsWorkbookFile(strResolved)) {
+    acutPrintf(_T("\nCan't find %s."), szPath);
+    return;
+  }
+  ACHAR szSheet[261] = {};
+  ACHAR szCell[261] = {};
+  if (acedGetString(1, _T("\nWorksheet: "), szSheet) != RTNORM) return;
+  if (acedGetString(1, _T("\nSelected cell address: "), szCell) != RTNORM) return;
+
+  CGridmereState::FuncState = CGridmereState::kNewImport;
+  const CImportFlagScope importFlag;
+  CExcelHandOver handOver;
+  if (!handOver.Init(nullptr)) return;
+  CExcelSession excel;
+  try {
+    SCODE sc = S_OK;
+    if (!excel.Start(true, sc)) {
+      ShowStartFailure(sc);
+      return;
+    }
+    excel.OpenStartWorkbook(8);
+    GridmereSetup setup;
+    setup.LoadFromRegistry();
+    xlslinkinfo link;
+    link.WorkbookPath = strResolved;
+    link.Worksheet = szSheet;
+    link.Range = szCell;
+    link.Worksheet.Trim();
+    link.Range.Trim();
+    SilentImport(excel, AcGePoint3d(pick[X], pick[Y], pick[Z]), &link, &setup, false);
+  } catch (CException* e) {
+    if (e->IsKindOf(RUNTIME_CLASS(COleException)) || e->IsKindOf(RUNTIME_CLASS(COleDispatchException)))
+      e->ReportError();
+    e->Delete();
+  } catch (...) {
+  }
+  excel.CloseAndQuit();
+}
+
+void AutoUpdate() {
+  const bool bOn = CRegistry::GetDword(kGridmereKey, _T("AutoUpdateAll"), 0) != 0;
+  CString strPrompt;
+  strPrompt.Format(_T("\nTurn Auto-Update [ON/OFF] when the drawing is opened.<%s>:"), bOn ? _T("ON") : _T("OFF"));
+  ACHAR szAnswer[21] = {};
+  // Empty input is refused by the host; any other answer than a keyword (a cancel, an
+  // error) ends the command unchanged rather than asking for ever.
+  acedInitGet(1, _T("ON OFF"));
+  if (acedGetKword(strPrompt, szAnswer) != RTNORM) return;
+  if (CString(szAnswer).CompareNoCase(_T("ON")) == 0) {
+    CRegistry::SetDword(kGridmereKey, _T("AutoUpdateAll"), 1);
+    acutPrintf(_T("\nAuto-Update is enabled."));
+  } else {
+    CRegistry::SetDword(kGridmereKey, _T("AutoUpdateAll"), 0);
+    acutPrintf(_T("\nAuto-Update is disabled."));
+  }
+}

@@ -1,0 +1,223 @@
+// The update roads end to end: cadshell imports ranges from the command line, the
+// workbooks change on disk, and the update command, the automatic update on opening a
+// drawing and the repath bring the tables up to date; broken links leave them as
+// they were with one line each.
+#include "CadShellRun.h"
+
+#include <gmtest/DxfCheck.h>
+#include <gmtest/Fixture.h>
+#include <gmtest/Registry.h>
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class Update : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = gmtest::ScratchFolder();
+    int exitCode = -1;
+    const std::string made = gmtest::RunTestScript("e2e/update_workbooks.py", {"make", folder}, exitCode);
+    ASSERT_EQ(0, exitCode) << made;
+    RegisterAddin(true);
+  }
+
+  static void RegisterAddin(bool bRegister) {
+    const std::string command = BinaryDir() + "/bin/regsvr " + (bRegister ? "" : "/u ") + "'" + BinaryDir() +
+                                "/lib/GridmereV19.so' > /dev/null";
+    ASSERT_EQ(0, std::system(command.c_str()));
+  }
+
+  std::string Path(const std::string& name) const { return folder + "/" + name; }
+
+  // The command-line import of Prices!A1:B3 of the workbook at the point.
+  static std::vector<std::string> ImportScript(const std::string& point, const std::string& workbook) {
+    return {"VTP_GRIDMERE_CREATE_TABLE_CL", point, workbook, "Prices", "A1:B3"};
+  }
+
+  // Imports north.xlsx at 0,0 and south.xlsx at 100,0 into a new drawing.
+  ShellRun MakeDrawing(const std::string& drawing) const {
+    std::vector<std::string> script = ImportScript("0,0", Path("north.xlsx"));
+    const std::vector<std::string> second = ImportScript("100,0", Path("south.xlsx"));
+    script.insert(script.end(), second.begin(), second.end());
+    script.insert(script.end(), {"SAVEAS", "\"" + drawing + "\"", "QUIT"});
+    return RunCadShell({"--load", ModulePath()}, script);
+  }
+
+  // Opens the drawing, runs the script and saves it under the new name.
+  ShellRun Run(const std::string& drawing, std::vector<std::string> script, const std::string& saved) const {
+    script.insert(script.end(), {"SAVEAS", "\"" + saved + "\"", "QUIT"});
+    fs::remove(saved);
+    return RunCadShell({"--load", ModulePath(), drawing}, script);
+  }
+
+  std::vector<std::string> Tables(const std::string& drawing) const {
+    int exitCode = -1;
+    const std::string out = gmtest::RunTestScript("e2e/update_workbooks.py", {"tables", drawing}, exitCode);
+    EXPECT_EQ(0, exitCode) << out;
+    return Lines(out);
+  }
+
+  void SetCell(const std::string& workbook, const std::string& cell, const std::string& text) const {
+    int exitCode = -1;
+    const std::string out = gmtest::RunTestScript("e2e/update_workbooks.py", {"set", workbook, cell, text}, exitCode);
+    ASSERT_EQ(0, exitCode) << out;
+  }
+
+  std::string folder;
+};
+
+TEST_F(Update, CommandLineImportUpdateAndAutomaticUpdateOnOpen) {
+  const std::string created = Path("created.dxf");
+  ShellRun run = MakeDrawing(created);
+  ASSERT_TRUE(fs::exists(created)) << run.output << run.errors;
+  EXPECT_EQ("", gmtest::CheckDxf(created));
+  const std::string north = Path("north.xlsx"), south = Path("south.xlsx");
+  EXPECT_EQ((std::vector<std::string>{"0,0|0|" + north + "|Prices|A1:B3|Item;Price;Bolt;1.5;Washer;0.25",
+                                      "100,0|0|" + south + "|Prices|A1:B3|Item;Price;Nut;1.5;Washer;0.25"}),
+            Tables(created))
+      << run.output;
+  EXPECT_EQ(0u, Count(run.output, "Waiting for editing")) << "no interactive wait";
+
+  // The update by hand takes every selected table and stores the workbooks' times;
+  // the switch is turned on in the same session.
+  SetCell(north, "A2", "Screw");
+  const std::string updated = Path("updated.dxf");
+  run = Run(created, {"VTP_GRIDMERE_UPDATETABLE", "ALL", "", "VTP_GRIDMERE_AUTOUPDATE", "on"}, updated);
+  EXPECT_EQ(2u, Count(run.output, "Done!...")) << run.output;
+  EXPECT_NE(std::string::npos, run.output.find("Auto-Update is enabled.")) << run.output;
+  EXPECT_EQ(1, ProductValue(u"AutoUpdateAll"));
+  std::vector<std::string> tables = Tables(updated);
+  ASSERT_EQ(2u, tables.size());
+  EXPECT_EQ("0,0|0|" + north + "|Prices|A1:B3|Item;Price;Screw;1.5;Washer;0.25", tables[0]) << "place, layer, link";
+  EXPECT_EQ("", gmtest::CheckDxf(updated));
+
+  // Opening with the automatic update on: only the changed workbook's table is read.
+  SetCell(south, "A2", "Rivet");
+  const std::string opened = Path("opened.dxf");
+  run = Run(updated, {}, opened);
+  EXPECT_EQ(1u, Count(run.output, "Done!...")) << run.output;
+  EXPECT_EQ(1u, Count(run.output, "is up to date")) << run.output;
+  tables = Tables(opened);
+  ASSERT_EQ(2u, tables.size());
+  EXPECT_EQ("0,0|0|" + north + "|Prices|A1:B3|Item;Price;Screw;1.5;Washer;0.25", tables[0]);
+  EXPECT_EQ("100,0|0|" + south + "|Prices|A1:B3|Item;Price;Rivet;1.5;Washer;0.25", tables[1]);
+
+  // Switched off again, opening updates nothing.
+  run = Run(opened, {"VTP_GRIDMERE_AUTOUPDATE", "OFF"}, Path("off.dxf"));
+  EXPECT_EQ(0, ProductValue(u"AutoUpdateAll"));
+  SetCell(north, "A2", "Pin");
+  run = Run(Path("off.dxf"), {}, Path("off2.dxf"));
+  EXPECT_EQ(0u, Count(run.output, "Done!...")) << run.output;
+}
+
+TEST_F(Update, BrokenLinksGiveOneLineAndKeepTheTables) {
+  const std::string created = Path("created.dxf");
+  ShellRun run = MakeDrawing(created);
+  ASSERT_TRUE(fs::exists(created)) << run.output << run.errors;
+  const std::vector<std::string> before = Tables(created);
+  ASSERT_EQ(2u, before.size()) << run.output;
+  const std::string north = Path("north.xlsx"), south = Path("south.xlsx");
+  gmtest::SetRegistryDword(HKEY_CURRENT_USER, kProductKey, u"IgoreBrokenLinks", 1);
+  struct Case {
+    const char* what;
+    std::function<void()> breakLinks;
+    std::string line;  // printed once per table
+  } cases[] = {
+      {"workbooks missing", [&] { fs::rename(north, Path("n.bak")); fs::rename(south, Path("s.bak")); },
+       "Cannot find "},
+      {"folders in their place", [&] {
+         for (const std::string& path : {north, south}) {
+           fs::remove(path);
+           fs::create_directory(path);
+         }
+       },
+       "is not a workbook file."},
+      {"no spreadsheets", [&] {
+         for (const std::string& path : {north, south}) fs::copy_file(Path("notes.txt"), path, fs::copy_options::overwrite_existing);
+       },
+       "Cannot open "},
+      {"no add-in in Excel", [&] { RegisterAddin(false); }, "The Gridmere add-in is not loaded in Excel."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.breakLinks();
+    const std::string saved = Path("broken.dxf");
+    run = Run(created, {"VTP_GRIDMERE_UPDATETABLE", "ALL", ""}, saved);
+    EXPECT_EQ(2u, Count(run.output, c.line)) << run.output;
+    EXPECT_EQ(0u, Count(run.output, "Done!...")) << run.output;
+    EXPECT_EQ(before, Tables(saved));
+    // Back to the workbooks as imported.
+    RegisterAddin(true);
+    for (const std::string& path : {north, south}) fs::remove_all(path);
+    if (fs::exists(Path("n.bak"))) {
+      fs::rename(Path("n.bak"), north);
+      fs::rename(Path("s.bak"), south);
+    } else {
+      int exitCode = -1;
+      gmtest::RunTestScript("e2e/update_workbooks.py", {"make", folder}, exitCode);
+    }
+  }
+}
+
+TEST_F(Update, CommandLineImportRefusesWhatIsNoWorkbook) {
+  for (const std::string& path : {Path("missing.xlsx"), folder}) {
+    SCOPED_TRACE(path);
+    const ShellRun run = RunCadShell({"--load", ModulePath()},
+                                     {"VTP_GRIDMERE_CREATE_TABLE_CL", "0,0", path, "QUIT"});
+    EXPECT_NE(std::string::npos, run.output.find("Can't find " + path + ".")) << run.output;
+  }
+}
+
+TEST_F(Update, RepathMovesEveryMatchingTable) {
+  const std::string created = Path("created.dxf");
+  ShellRun run = MakeDrawing(created);
+  ASSERT_TRUE(fs::exists(created)) << run.output << run.errors;
+  const std::string north = Path("north.xlsx"), south = Path("south.xlsx");
+  fs::copy_file(north, Path("moved.xlsx"));
+  SetCell(Path("moved.xlsx"), "A2", "Moved");
+  std::string upper = north;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+
+  // A new path that names no workbook, or a new sheet the workbook lacks, changes nothing.
+  const std::string repathed = Path("repathed.dxf");
+  run = Run(created, {"GRIDMERE_REPATH_CL", upper, "", Path("nowhere.xlsx")}, repathed);
+  EXPECT_NE(std::string::npos, run.output.find("No link is changed.")) << run.output;
+  EXPECT_EQ(Tables(created), Tables(repathed));
+  run = Run(created, {"GRIDMERE_REPATH_CL", north, "prices", Path("moved.xlsx"), "Costs"}, repathed);
+  EXPECT_NE(std::string::npos, run.output.find("No link is changed.")) << run.output;
+  EXPECT_EQ(Tables(created), Tables(repathed));
+
+  // The old path in another case matches; only the matching table moves and is updated.
+  run = Run(created, {"GRIDMERE_REPATH_CL", upper, "PRICES", Path("moved.xlsx"), "Prices"}, repathed);
+  EXPECT_EQ(1u, Count(run.output, "successfully.")) << run.output;
+  EXPECT_EQ(1u, Count(run.output, "Done!...")) << run.output;
+  const std::vector<std::string> tables = Tables(repathed);
+  ASSERT_EQ(2u, tables.size());
+  EXPECT_EQ("0,0|0|" + Path("moved.xlsx") + "|Prices|A1:B3|Item;Price;Moved;1.5;Washer;0.25", tables[0]) << run.output;
+  EXPECT_EQ("100,0|0|" + south + "|Prices|A1:B3|Item;Price;Nut;1.5;Washer;0.25", tables[1]);
+  EXPECT_EQ("", gmtest::CheckDxf(repathed));
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,69 @@
+#!/usr/bin/python3
+"""Workbooks for the end-to-end tests of the update roads, and what a drawing's tables show.
+
+  update_workbooks.py make FOLDER
+      writes north.xlsx and south.xlsx (sheet "Prices", A1:B3, by openpyxl) and
+      notes.txt (no spreadsheet).
+  update_workbooks.py set WORKBOOK CELL TEXT
+      writes the text into the cell of the sheet "Prices" and saves the workbook.
+  update_workbooks.py tables DRAWING.dxf
+      one line per block reference of model space, in drawing order:
+      "x,y|layer|path|sheet|range|texts", the texts of its block joined by ";".
+"""
+import sys
+
+import ezdxf
+
+PATH_APP = "5CC18C47-C36A-48b9-AD90-A0C5DACF6AFE"
+SHEET_APP = "C1B65E9C-DA4A-4adb-8FA1-67D5F4BDF787"
+RANGE_APP = "FF6BFAB2-D84D-4337-A4D2-3C724DB81C88"
+
+
+def make(folder):
+    import openpyxl
+    for name, item in (("north", "Bolt"), ("south", "Nut")):
+        wb = openpyxl.Workbook()
+        ws = wb.active
+        ws.title = "Prices"
+        ws.append(["Item", "Price"])
+        ws.append([item, 1.5])
+        ws.append(["Washer", 0.25])
+        wb.save(f"{folder}/{name}.xlsx")
+    with open(f"{folder}/notes.txt", "w") as f:
+        f.write("not a workbook\n")
+
+
+def set_cell(path, cell, text):
+    import openpyxl
+    wb = openpyxl.load_workbook(path)
+    wb["Prices"][cell] = text
+    wb.save(path)
+
+
+def xdata_text(block, app):
+    if not block.block_record.has_xdata(app):
+        return ""
+    return "".join(str(value) for code, value in block.block_record.get_xdata(app) if code == 1000)
+
+
+def tables(path):
+    doc = ezdxf.readfile(path)
+    for insert in doc.modelspace().query("INSERT"):
+        block = doc.blocks.get(insert.dxf.name)
+        texts = [e.plain_text() for e in block if e.dxftype() == "MTEXT"]
+        x, y = insert.dxf.insert.x, insert.dxf.insert.y
+        print(f"{x:g},{y:g}|{insert.dxf.layer}|{xdata_text(block, PATH_APP)}|{xdata_text(block, SHEET_APP)}|"
+              f"{xdata_text(block, RANGE_APP)}|{';'.join(texts)}")
+
+
+if __name__ == "__main__":
+    args = sys.argv[1:]
+    if args[:1] == ["make"] and len(args) == 2:
+        make(args[1])
+    elif args[:1] == ["set"] and len(args) == 4:
+        set_cell(*args[1:])
+    elif args[:1] == ["tables"] and len(args) == 2:
+        tables(args[1])
+    else:
+        print(__doc__)
+        sys.exit(2)
