@@ -45,6 +45,8 @@ void UpdateLinkedReference(CExcelSession& excel, AcDbObjectId referenceId);
 // on the command line instead of boxes.
 void UpdateLinkedReferences(std::vector<AcDbObjectId>& references, bool bCommandLine,
                             const std::function<void(CExcelSession&)>& prepare = {});
+// The link manager (AcadFuncLinks.cpp).
+void ManageLink();
 
 // Reads the link's workbook, sheet and range through the add-in in the command's Excel
 // and draws and links the table (settings copied from pSetup when given); the new

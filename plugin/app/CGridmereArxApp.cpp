@@ -131,7 +131,7 @@ void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_HELP() { OpenHelpFile(); }
 
 void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_MANAGELINK() {
   CDocumentLock lock;
-  ReportUnavailable(_T("VTP_GRIDMERE_MANAGELINK"));
+  ManageLink();
 }
 
 void CGridmereArxApp::vtpGridmere_GRIDMERE_REPATH_CL() {

@@ -1,0 +1,75 @@
+// The link manager command: the links of the selected tables in the "Link Manager"
+// dialog, highlights taken off when it closes.
+#include <acedads.h>
+#include <acutads.h>
+#include <dbents.h>
+#include <rxmfcapi.h>
+
+#include "AcadFunc.h"
+#include "CResourceHandleScope.h"
+#include "CSelectionSet.h"
+#include "CXlsLinkMan.h"
+#include "CXlsLinkManDlg.h"
+#include "GMUtiAcadLink.h"
+#include "UtiFunc.h"
+
+namespace {
+
+// Takes the highlights off on every way out of the command.
+class CUnhighlightScope {
+ public:
+  explicit CUnhighlightScope(CXlsLinkMan& links) : m_links(links) {}
+  ~CUnhighlightScope() {
+    try {
+      m_links.UnhighlightAll();
+    } catch (...) {
+    }
+  }
+  CUnhighlightScope(const CUnhighlightScope&) = delete;
+  CUnhighlightScope& operator=(const CUnhighlightScope&) = delete;
+
+ private:
+  CXlsLinkMan& m_links;
+};
+
+void GatherLinks(CSelectionSet& selection, CXlsLinkMan& links) {
+  for (Adesk::Int32 i = 0; i < selection.Length(); ++i) {
+    const AcDbObjectId referenceId = selection.IdAt(i, __LINE__);
+    if (referenceId.isNull()) continue;
+    AcDbBlockReference* pReference = nullptr;
+    const Acad::ErrorStatus es = acdbOpenObject(pReference, referenceId, AcDb::kForRead);
+    if (es != Acad::eOk) {
+      CUtiFunc::PrintArxError(es, _T("AcadFunc"), __LINE__);
+      continue;
+    }
+    const AcDbObjectId blockId = pReference->blockTableRecord();
+    pReference->close();
+    UpgradeLegacyTableById(blockId);
+    xlslinkinfo link;
+    if (HasLinkMarkerById(blockId) && ReadTableLinkById(blockId, link) && !CUtiFunc::IsEmbeddedPath(link.WorkbookPath))
+      links.Add(link, blockId);
+  }
+}
+
+}  // namespace
+
+void ManageLink() {
+  CXlsLinkMan links;
+  try {
+    {
+      CSelectionSet selection;
+      if (selection.SelectTables(nullptr) == RTNORM) {
+        if (selection.Length() == 0) return;
+        GatherLinks(selection, links);
+      }
+    }
+    acedRedraw(nullptr, 0);
+    const CUnhighlightScope unhighlight(links);
+    const CResourceHandleScope resources;
+    CXlsLinkManDlg dlg(links, acedGetAcadFrame());
+    dlg.DoModal();
+  } catch (...) {
+    MessageBoxW(adsw_acadMainWnd(), _T("Unknown fatal error raised in ManageLink."), _T("Veltrop Gridmere"),
+                MB_OK | MB_ICONINFORMATION);
+  }
+}

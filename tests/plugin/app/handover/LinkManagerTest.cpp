@@ -1,0 +1,184 @@
+// The link manager driven as a person would: the command selects the drawing's
+// tables, the dialog shows one row per link, and its buttons change the links in the
+// drawing at once.
+#include <AcadFunc.h>
+#include <CXlsLinkMan.h>
+#include <GMUtiAcadLink.h>
+#include <UtiFunc.h>
+#include <dbdict.h>
+#include <dbents.h>
+#include <dbgroup.h>
+#include <commctrl.h>
+#include <gmtest/ScriptedUi.h>
+
+#include "HandOverFixture.h"
+
+#include <algorithm>
+
+namespace {
+
+using handovertest::U8;
+
+const std::u16string kCaption = u"Link Manager";
+
+class LinkManager : public handovertest::HandOverTest {
+ protected:
+  void SetUp() override {
+    HandOverTest::SetUp();
+    gm::cad::SetInputSource(&m_answers);
+    m_answers.Answer({u"ALL", u""});
+  }
+
+  // A table block linked to the workbook, and references of it.
+  AcDbObjectId LinkedBlock(LPCTSTR pszPath, int nReferences) {
+    AcDbObjectId blockId;
+    EXPECT_EQ(Acad::eOk, CUtiFunc::CreateAnonymousBlock(blockId));
+    CUtiFunc::AppendEntityById(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0)), blockId);
+    AcDbBlockTableRecord* pBlock = nullptr;
+    EXPECT_EQ(Acad::eOk, acdbOpenObject(pBlock, blockId, AcDb::kForWrite));
+    xlslinkinfo link;
+    link.WorkbookPath = pszPath;
+    link.Worksheet = _T("Sheet1");
+    link.Range = _T("$A$1:$B$2");
+    EXPECT_TRUE(WriteTableLink(pBlock, link));
+    pBlock->close();
+    for (int i = 0; i < nReferences; ++i)
+      CUtiFunc::AppendEntityById(new AcDbBlockReference(AcGePoint3d(20.0 * i, 0, 0), blockId));
+    return blockId;
+  }
+
+  static std::string StoredPath(AcDbObjectId blockId) {
+    xlslinkinfo link;
+    ReadTableLinkById(blockId, link);
+    return U8(link.WorkbookPath) + "|" + U8(link.Worksheet) + "|" + U8(link.Range);
+  }
+
+  static int Rows(HWND hDlg) {
+    return static_cast<int>(::SendMessageW(::GetDlgItem(hDlg, 211), LVM_GETITEMCOUNT, 0, 0));
+  }
+
+  gmtest::ScriptedInput m_answers;
+};
+
+TEST_F(LinkManager, OneRowPerLinkAndTheRowsTablesHighlightedWhileShown) {
+  const AcDbObjectId first = LinkedBlock(_T("C:\\Data\\sub\\book.xlsx"), 3);
+  const AcDbObjectId second = LinkedBlock(_T("c:/data/SUB/book.xlsx"), 1);
+  gmtest::ScriptedUi ui;
+  int nRows = -1;
+  size_t nHighlightedBefore = 99, nHighlighted = 0;
+  ui.Inspect(kCaption, [&](HWND hDlg) {
+    nRows = Rows(hDlg);
+    nHighlightedBefore = gm::cad::HighlightedEntities(Db()).size();
+  });
+  ui.On(kCaption, {u"SELECT 211 0"});
+  ui.Inspect(kCaption, [&](HWND) { nHighlighted = gm::cad::HighlightedEntities(Db()).size(); });
+  ui.On(kCaption, {u"CLICK IDOK"});
+  ManageLink();
+  EXPECT_EQ(1, nRows) << ui.Transcript();
+  EXPECT_EQ(0u, nHighlightedBefore);
+  EXPECT_EQ(4u, nHighlighted) << "the references of both blocks";
+  EXPECT_TRUE(gm::cad::HighlightedEntities(Db()).empty()) << "taken off when the dialog closed";
+  EXPECT_TRUE(ui.Refusals().empty()) << ui.Transcript();
+  (void)first;
+  (void)second;
+}
+
+TEST_F(LinkManager, UpdateAndUnlinkChangeEveryTableOfTheRow) {
+  const AcDbObjectId first = LinkedBlock(_T("C:\\Data\\book.xlsx"), 2);
+  const AcDbObjectId second = LinkedBlock(_T("C:/Data/book.xlsx"), 1);
+  const AcDbObjectId other = LinkedBlock(_T("C:\\Other\\book.xlsx"), 1);
+  gmtest::ScriptedUi ui;
+  // A relative workbook path is taken as typed.
+  ui.On(kCaption, {u"SELECT 211 0", u"SET 201 new.xlsx", u"SET 219 Costs", u"SET 220 A1:C9", u"CLICK 248"});
+  int nRowsAfterUpdate = 0;
+  ui.Inspect(kCaption, [&](HWND hDlg) { nRowsAfterUpdate = Rows(hDlg); });
+  ui.On(kCaption, {u"CLICK IDOK"});
+  ManageLink();
+  EXPECT_EQ(2, nRowsAfterUpdate) << ui.Transcript();
+  EXPECT_EQ("new.xlsx|Costs|A1:C9", StoredPath(first));
+  EXPECT_EQ("new.xlsx|Costs|A1:C9", StoredPath(second));
+  EXPECT_EQ("C:\\Other\\book.xlsx|Sheet1|$A$1:$B$2", StoredPath(other));
+
+  m_answers.Answer({u"ALL", u""});
+  gmtest::ScriptedUi unlink;
+  unlink.On(kCaption, {u"SELECT 211 0", u"CLICK 105", u"CLICK IDOK"});
+  unlink.On(u"Veltrop Gridmere", {u"CLICK IDYES"});
+  ManageLink();
+  EXPECT_FALSE(HasLinkMarkerById(first));
+  EXPECT_FALSE(HasLinkMarkerById(second));
+  EXPECT_TRUE(HasLinkMarkerById(other));
+  EXPECT_EQ((std::vector<std::u16string>{u"Veltrop Gridmere: Are you sure you want to unlink the selected table(s)?"}),
+            unlink.Boxes());
+}
+
+TEST_F(LinkManager, ReplaceMovesTheFolderInEveryLinkOfTheDrawing) {
+  const AcDbObjectId back = LinkedBlock(_T("c:\\data\\sub\\book.xlsx"), 1);
+  const AcDbObjectId slash = LinkedBlock(_T("c:/data/sub/book.xlsx"), 1);
+  const AcDbObjectId other = LinkedBlock(_T("C:\\Database\\book.xlsx"), 1);
+  const AcDbObjectId unselected = LinkedBlock(_T("C:\\Data\\x.xlsx"), 0);
+  struct Case {
+    const char16_t* oldFolder;
+    const char16_t* newFolder;
+    const char16_t* box;
+  } cases[] = {
+      {u"data", u"D:\\Archive", u"Veltrop Gridmere: You must enter a valid folder."},
+      {u"C:\\Data", u"D:\\Archive", u"Veltrop Gridmere: Succeed to replace C:\\Data\\ with D:\\Archive\\."},
+  };
+  for (const Case& c : cases) {
+    m_answers.Answer({u"ALL", u""});
+    gmtest::ScriptedUi ui;
+    ui.On(kCaption, {std::u16string(u"SET 233 ") + c.oldFolder, std::u16string(u"SET 234 ") + c.newFolder,
+                     u"CLICK 237", u"CLICK IDOK"});
+    ui.On(u"Veltrop Gridmere", {u"CLICK IDOK"});
+    ManageLink();
+    EXPECT_EQ((std::vector<std::u16string>{c.box}), ui.Boxes()) << ui.Transcript();
+  }
+  SaveAndReopen("replaced.dxf");
+  // The drawing read back: the ids are those of the new database, found by the links.
+  std::vector<std::string> paths;
+  AcDbBlockTable* pTable = nullptr;
+  ASSERT_EQ(Acad::eOk, Db()->getBlockTable(pTable, AcDb::kForRead));
+  AcDbBlockTableIterator* pIterator = nullptr;
+  pTable->newIterator(pIterator);
+  for (; !pIterator->done(); pIterator->step()) {
+    AcDbObjectId id;
+    pIterator->getRecordId(id);
+    if (HasLinkMarkerById(id)) paths.push_back(StoredPath(id));
+  }
+  delete pIterator;
+  pTable->close();
+  std::sort(paths.begin(), paths.end());
+  EXPECT_EQ((std::vector<std::string>{"C:\\Database\\book.xlsx|Sheet1|$A$1:$B$2",
+                                      "D:\\Archive\\sub/book.xlsx|Sheet1|$A$1:$B$2",
+                                      "D:\\Archive\\sub\\book.xlsx|Sheet1|$A$1:$B$2",
+                                      "D:\\Archive\\x.xlsx|Sheet1|$A$1:$B$2"}),
+            paths);
+  (void)back;
+  (void)slash;
+  (void)other;
+  (void)unselected;
+}
+
+// A link carried by a group marks the group's entities.
+TEST_F(LinkManager, HighlightReachesTheMembersOfAGroup) {
+  const AcDbObjectId lineId = CUtiFunc::AppendEntityById(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+  AcDbDictionary* pNod = nullptr;
+  ASSERT_EQ(Acad::eOk, Db()->getNamedObjectsDictionary(pNod, AcDb::kForWrite));
+  auto* pGroup = new AcDbGroup(_T("linked"));
+  AcDbObjectId groupId;
+  ASSERT_EQ(Acad::eOk, pNod->setAt(_T("G1"), pGroup, groupId));
+  pNod->close();
+  ASSERT_EQ(Acad::eOk, pGroup->append(lineId));
+  pGroup->close();
+  CXlsLinkMan links;
+  xlslinkinfo link;
+  link.WorkbookPath = _T("C:\\book.xlsx");
+  link.Worksheet = _T("Sheet1");
+  links.Add(link, groupId);
+  links.Highlight(link);
+  EXPECT_EQ((std::vector<AcDbObjectId>{lineId}), gm::cad::HighlightedEntities(Db()));
+  links.UnhighlightAll();
+  EXPECT_TRUE(gm::cad::HighlightedEntities(Db()).empty());
+}
+
+}  // namespace
