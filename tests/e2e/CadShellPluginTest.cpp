@@ -86,8 +86,14 @@ TEST(CadShellPlugin, EveryCommandUnderBothNames) {
     // The create command waits for Excel: it is left at once. The edit asks for a table.
     const bool waits = local == "VTP_GRIDMERE_CREATETABLE";
     const bool picks = local == "VTP_GRIDMERE_EDITTABLE";
+    // These ask at the command line first; the link manager then shows its dialog.
+    const bool asks = local == "VTP_GRIDMERE_CREATE_TABLE_CL" || local == "VTP_GRIDMERE_UPDATETABLE" ||
+                      local == "GRIDMERE_REPATH_CL" || local == "VTP_GRIDMERE_AUTOUPDATE" ||
+                      local == "VTP_GRIDMERE_MANAGELINK";
     for (const char* name : {c.local, c.global}) {
       script.push_back(name);
+      if (asks) script.push_back("^C");
+      if (local == "VTP_GRIDMERE_MANAGELINK") script.push_back("KEY ESC");
       if (dialog) script.push_back("KEY ESC");
       if (waits) {
         script.push_back("^C");
@@ -165,16 +171,18 @@ TEST(CadShellPlugin, ActiveMenuIsHonouredAcrossRuns) {
   EXPECT_EQ("Menu bar: &File | &Tools", MenuBarLine(run.output)) << run.output;
 }
 
-TEST(CadShellPlugin, OpeningADrawingRunsTheUpdateOnlyWhenAsked) {
+// The update itself is tested with linked tables (UpdateTest.cpp); a drawing without
+// any starts nothing, whatever the switch says.
+TEST(CadShellPlugin, OpeningADrawingWithoutTablesStartsNoUpdate) {
   const std::string drawing = gmtest::ScratchFolder() + "/empty.dxf";
   ASSERT_EQ(0, RunCadShell({}, {"SAVEAS", drawing, "QUIT"}).exitCode);
-  const char* const kUpdate = "automatic update";
-  SetProductValue(u"AutoUpdateAll", 0);
-  ShellRun run = RunCadShell({"--load", ModulePath(), drawing}, {"OPEN", drawing, "QUIT"});
-  EXPECT_EQ(std::string::npos, run.output.find(kUpdate)) << run.output;
-  SetProductValue(u"AutoUpdateAll", 1);
-  run = RunCadShell({"--load", ModulePath(), drawing}, {"OPEN", drawing, "NEW", "QUIT"});
-  EXPECT_EQ(3u, Count(run.output, kUpdate)) << "load, OPEN and NEW each open a drawing\n" << run.output;
+  const char* const kUpdate = "Preparing for table update";
+  for (int nAutoUpdate : {0, 1}) {
+    SetProductValue(u"AutoUpdateAll", nAutoUpdate);
+    const ShellRun run = RunCadShell({"--load", ModulePath(), drawing}, {"OPEN", drawing, "NEW", "QUIT"});
+    EXPECT_EQ(0, run.exitCode) << run.errors;
+    EXPECT_EQ(0u, Count(run.output, kUpdate)) << run.output;
+  }
 }
 
 TEST(CadShellPlugin, SaveThenOpenKeepsTheDrawing) {

@@ -113,9 +113,10 @@ TEST_F(Application, DrawingsOpenedWithoutAutomaticUpdate) {
   g_output.clear();
   ASSERT_EQ(AcRx::kRetOK, acrxEntryPoint(AcRx::kLoadDwgMsg, nullptr));
   EXPECT_EQ(u"", g_output) << "AutoUpdateAll is missing: 0";
+  // With it on, a drawing without linked tables starts nothing and says nothing.
   CRegistry::SetDword(u"Gridmere", u"AutoUpdateAll", 1);
   ASSERT_EQ(AcRx::kRetOK, acrxEntryPoint(AcRx::kLoadDwgMsg, nullptr));
-  EXPECT_NE(std::u16string::npos, g_output.find(u"automatic update"));
+  EXPECT_EQ(u"", g_output);
 }
 
 }  // namespace
