@@ -4,6 +4,8 @@
   update_workbooks.py make FOLDER
       writes north.xlsx and south.xlsx (sheet "Prices", A1:B3, by openpyxl) and
       notes.txt (no spreadsheet).
+  update_workbooks.py links WORKBOOK LINKED
+      writes LINKED: WORKBOOK with a link to another workbook, missing.xlsx beside it.
   update_workbooks.py set WORKBOOK CELL TEXT
       writes the text into the cell of the sheet "Prices" and saves the workbook.
   update_workbooks.py tables DRAWING.dxf
@@ -40,6 +42,29 @@ def set_cell(path, cell, text):
     wb.save(path)
 
 
+def add_link(path, linked):
+    import zipfile
+    part = "xl/externalLinks/externalLink1.xml"
+    with zipfile.ZipFile(path) as source, zipfile.ZipFile(linked, "w", zipfile.ZIP_DEFLATED) as target:
+        for item in source.infolist():
+            data = source.read(item.filename)
+            if item.filename == "[Content_Types].xml":
+                data = data.replace(b"</Types>", b'<Override PartName="/' + part.encode() + b'" ContentType="application/'
+                                    b'vnd.openxmlformats-officedocument.spreadsheetml.externalLink+xml"/></Types>')
+            target.writestr(item, data)
+        target.writestr(part, '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+                        '<externalLink xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
+                        'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">'
+                        '<externalBook r:id="rId1"><sheetNames><sheetName val="Prices"/></sheetNames></externalBook>'
+                        '</externalLink>')
+        target.writestr("xl/externalLinks/_rels/externalLink1.xml.rels",
+                        '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+                        '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+                        '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/'
+                        'relationships/externalLinkPath" Target="missing.xlsx" TargetMode="External"/>'
+                        '</Relationships>')
+
+
 def xdata_text(block, app):
     if not block.block_record.has_xdata(app):
         return ""
@@ -60,6 +85,8 @@ if __name__ == "__main__":
     args = sys.argv[1:]
     if args[:1] == ["make"] and len(args) == 2:
         make(args[1])
+    elif args[:1] == ["links"] and len(args) == 3:
+        add_link(*args[1:])
     elif args[:1] == ["set"] and len(args) == 4:
         set_cell(*args[1:])
     elif args[:1] == ["tables"] and len(args) == 2:
