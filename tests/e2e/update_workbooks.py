@@ -6,6 +6,8 @@
       notes.txt (no spreadsheet).
   update_workbooks.py links WORKBOOK LINKED
       writes LINKED: WORKBOOK with a link to another workbook, missing.xlsx beside it.
+  update_workbooks.py bench FOLDER COUNT ROWS COLUMNS
+      writes book1.xlsx ... bookCOUNT.xlsx, each a sheet "Prices" of ROWS x COLUMNS numbers.
   update_workbooks.py set WORKBOOK CELL TEXT
       writes the text into the cell of the sheet "Prices" and saves the workbook.
   update_workbooks.py tables DRAWING.dxf
@@ -40,6 +42,17 @@ def set_cell(path, cell, text):
     wb = openpyxl.load_workbook(path)
     wb["Prices"][cell] = text
     wb.save(path)
+
+
+def bench(folder, count, rows, columns):
+    import openpyxl
+    for n in range(1, int(count) + 1):
+        wb = openpyxl.Workbook()
+        ws = wb.active
+        ws.title = "Prices"
+        for r in range(int(rows)):
+            ws.append([n * 1000 + r * int(columns) + c for c in range(int(columns))])
+        wb.save(f"{folder}/book{n}.xlsx")
 
 
 def add_link(path, linked):
@@ -85,6 +98,8 @@ if __name__ == "__main__":
     args = sys.argv[1:]
     if args[:1] == ["make"] and len(args) == 2:
         make(args[1])
+    elif args[:1] == ["bench"] and len(args) == 5:
+        bench(*args[1:])
     elif args[:1] == ["links"] and len(args) == 3:
         add_link(*args[1:])
     elif args[:1] == ["set"] and len(args) == 4:
