@@ -180,6 +180,25 @@ TEST_F(Update, BrokenLinksGiveOneLineAndKeepTheTables) {
   }
 }
 
+// Without IgoreBrokenLinks the update offers to relocate a missing workbook.
+TEST_F(Update, AMissingWorkbookNotRelocatedIsSkipped) {
+  const std::string created = Path("created.dxf");
+  ShellRun run = MakeDrawing(created);
+  ASSERT_TRUE(fs::exists(created)) << run.output << run.errors;
+  const std::vector<std::string> before = Tables(created);
+  gmtest::SetRegistryDword(HKEY_CURRENT_USER, kProductKey, u"IgoreBrokenLinks", 0);
+  fs::rename(Path("north.xlsx"), Path("renamed.xlsx"));
+  SetCell(Path("south.xlsx"), "A2", "Rivet");
+  run = Run(created, {"VTP_GRIDMERE_UPDATETABLE", "ALL", "", "CLICK IDNO"}, Path("relocated.dxf"));
+  EXPECT_EQ(1u, Count(run.output, "Do you want to relocate the Excel File?")) << run.output;
+  EXPECT_EQ(1u, Count(run.output, "Cannot find " + Path("north.xlsx"))) << run.output;
+  EXPECT_EQ(1u, Count(run.output, "Done!...")) << run.output;
+  const std::vector<std::string> tables = Tables(Path("relocated.dxf"));
+  ASSERT_EQ(2u, tables.size());
+  EXPECT_EQ(before[0], tables[0]) << "the table of the missing workbook is kept";
+  EXPECT_NE(std::string::npos, tables[1].find("Rivet"));
+}
+
 TEST_F(Update, CommandLineImportRefusesWhatIsNoWorkbook) {
   for (const std::string& path : {Path("missing.xlsx"), folder}) {
     SCOPED_TRACE(path);
