@@ -6,8 +6,6 @@
 #include <shlwapi.h>
 #include <windows.h>
 
-#include "GMUtiAcadLink.h"
-
 namespace {
 
 constexpr LPCTSTR kConnectorClassKey = _T("CLSID\\{88CCE1C4-8A32-4DA2-8ED4-743FBB0E9BA5}");
@@ -168,7 +166,9 @@ bool IsBelowTempFolder(LPCTSTR pszPath) {
 }  // namespace
 
 void DeleteWorkingCopy(LPCTSTR pszPath, bool bMarked) {
-  if (bMarked && IsBelowTempFolder(pszPath) && IsWorkbookFile(pszPath)) {
+  const DWORD nAttributes = pszPath ? GetFileAttributesW(pszPath) : INVALID_FILE_ATTRIBUTES;
+  const bool bFile = nAttributes != INVALID_FILE_ATTRIBUTES && (nAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  if (bMarked && bFile && IsBelowTempFolder(pszPath)) {
     DeleteFileW(pszPath);
     return;
   }
