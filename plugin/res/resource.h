@@ -14,6 +14,38 @@
 #define IDC_DEFAULT_TEXT_STYLE 116
 #define IDC_BROWSE_WORKBOOK 202
 
+
+// Multiple import dialog (resource 102).
+#define IDD_IMPORT_MULTI_TABLES 102
+#define IDC_MI_RANGE 100
+#define IDC_MI_SAVE_LIST 102
+#define IDC_MI_LOAD_LIST 103
+#define IDC_MI_WORKSHEET 104
+#define IDC_MI_WORKBOOK 201
+#define IDC_MI_BROWSE 202
+#define IDC_MI_LIST 211
+#define IDC_MI_ADD 257
+#define IDC_MI_REMOVE 258
+
+// Create annotation dialog (resource 202). The status line shows why Excel could not
+// be read.
+#define IDD_CREATE_ANNOTATION 202
+#define IDC_AN_TEXT_STYLE 200
+#define IDC_AN_JUSTIFY 201
+#define IDC_AN_HEIGHT 202
+#define IDC_AN_PICK_HEIGHT 203
+#define IDC_AN_ROTATION 204
+#define IDC_AN_PICK_ROTATION 205
+#define IDC_AN_WORKBOOK 206
+#define IDC_AN_ACTIVE_CELL 207
+#define IDC_AN_REFRESH 208
+#define IDC_AN_CONTENT 210
+#define IDC_AN_RELATIVE_PATH 211
+#define IDC_AN_NEW_TEXT 212
+#define IDC_AN_EXISTING_TEXT 213
+#define IDC_AN_WORKSHEET 219
+#define IDC_AN_STATUS 220
+
 // Receiver window (its controls are never used).
 #define IDC_SIGNAL_LIST 200
 #define IDC_SIGNAL_EDIT 201

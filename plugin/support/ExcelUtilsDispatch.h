@@ -104,4 +104,14 @@ inline void GetRange(COleDispatchDriver& from, LPCTSTR pszAddress, COleDispatchD
   range.AttachDispatch(object);
 }
 
+// What an exception of an Excel call says: the description Excel gave, else the
+// class library's message for it.
+inline CString DescribeException(CException* e) {
+  if (auto* pDispatch = dynamic_cast<COleDispatchException*>(e); pDispatch && !pDispatch->m_strDescription.IsEmpty())
+    return pDispatch->m_strDescription;
+  WCHAR szText[512] = {};
+  if (!e->GetErrorMessage(szText, 512) || !*szText) return _T("Excel reported an error");
+  return szText;
+}
+
 }  // namespace excelutils
