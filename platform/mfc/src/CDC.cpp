@@ -1,7 +1,54 @@
 #include <afxwin.h>
 
+#include <map>
+#include <memory>
+#include <mutex>
+
 IMPLEMENT_DYNCREATE(CDC, CObject)
 IMPLEMENT_DYNAMIC(CClientDC, CDC)
+
+CDC* CDC::FromHandle(HDC hDC) {
+  if (!hDC) return nullptr;
+  static std::mutex mutex;
+  static auto* objects = new std::map<HDC, std::unique_ptr<CDC>>;
+  std::lock_guard lock(mutex);
+  auto& slot = (*objects)[hDC];
+  if (!slot) {
+    slot = std::make_unique<CDC>();
+    slot->m_hDC = hDC;
+  }
+  return slot.get();
+}
+
+BOOL CDC::Attach(HDC hDC) {
+  if (!hDC || m_hDC) return FALSE;
+  m_hDC = hDC;
+  return TRUE;
+}
+
+HDC CDC::Detach() {
+  HDC hDC = m_hDC;
+  m_hDC = nullptr;
+  return hDC;
+}
+
+void CDC::FillSolidRect(LPCRECT lpRect, COLORREF clr) {
+  ::SetBkColor(m_hDC, clr);
+  ::ExtTextOutW(m_hDC, 0, 0, ETO_OPAQUE, lpRect, nullptr, 0, nullptr);
+}
+
+void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr) {
+  const RECT rect{x, y, x + cx, y + cy};
+  FillSolidRect(&rect, clr);
+}
+
+void CDC::FillRect(LPCRECT lpRect, CBrush* pBrush) {
+  ::FillRect(m_hDC, lpRect, pBrush ? static_cast<HBRUSH>(pBrush->m_hObject) : nullptr);
+}
+
+void CDC::FrameRect(LPCRECT lpRect, CBrush* pBrush) {
+  ::FrameRect(m_hDC, lpRect, pBrush ? static_cast<HBRUSH>(pBrush->m_hObject) : nullptr);
+}
 
 CGdiObject* CDC::SelectObject(CGdiObject* pObject) {
   return CGdiObject::FromHandle(::SelectObject(m_hDC, pObject ? pObject->m_hObject : nullptr));

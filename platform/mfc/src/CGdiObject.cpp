@@ -6,6 +6,7 @@
 
 IMPLEMENT_DYNCREATE(CGdiObject, CObject)
 IMPLEMENT_DYNCREATE(CFont, CGdiObject)
+IMPLEMENT_DYNCREATE(CBrush, CGdiObject)
 
 namespace {
 
@@ -26,8 +27,14 @@ T* Temporary(HGDIOBJ handle) {
 
 }  // namespace
 
-// Temporary objects are never destroyed, so an object that goes owns its handle.
+// Temporary objects are never destroyed, so an object that goes owns its handle
+// (a stock object's deletion is refused by GDI, as on Windows).
 CGdiObject::~CGdiObject() { DeleteObject(); }
+
+BOOL CGdiObject::CreateStockObject(int nIndex) {
+  HGDIOBJ stock = ::GetStockObject(nIndex);
+  return stock ? Attach(stock) : FALSE;
+}
 
 BOOL CGdiObject::Attach(HGDIOBJ hObject) {
   if (!hObject || m_hObject) return FALSE;
@@ -63,3 +70,11 @@ int CFont::GetLogFont(LOGFONTW* pLogFont) {
 }
 
 CFont* CFont::FromHandle(HFONT hFont) { return hFont ? Temporary<CFont>(hFont) : nullptr; }
+
+CBrush::CBrush(COLORREF crColor) {
+  if (!CreateSolidBrush(crColor)) AfxThrowResourceException();
+}
+
+BOOL CBrush::CreateSolidBrush(COLORREF crColor) { return Attach(::CreateSolidBrush(crColor)); }
+
+CBrush* CBrush::FromHandle(HBRUSH hBrush) { return hBrush ? Temporary<CBrush>(hBrush) : nullptr; }

@@ -81,3 +81,10 @@ void AfxOleUnlockApp() { __atomic_sub_fetch(&AfxGetModuleState()->m_nObjectCount
 HRESULT AfxDllCanUnloadNow() {
   return __atomic_load_n(&AfxGetModuleState()->m_nObjectCount, __ATOMIC_SEQ_CST) == 0 ? S_OK : S_FALSE;
 }
+
+LRESULT CWinApp::ProcessWndProcException(CException* e, const MSG* pMsg) { return AfxProcessWndProcException(e, pMsg); }
+
+LRESULT AfxProcessWndProcException(CException* e, const MSG* pMsg) {
+  if (!e->IsKindOf(RUNTIME_CLASS(CUserException))) e->ReportError(MB_ICONEXCLAMATION | MB_OK);
+  return pMsg && pMsg->message == WM_CREATE ? -1 : 0;
+}

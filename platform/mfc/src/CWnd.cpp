@@ -36,6 +36,8 @@ class CTempWindows {
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
+ON_WM_DRAWITEM()
+ON_WM_MEASUREITEM()
 END_MESSAGE_MAP()
 
 namespace gm::mfc {
@@ -162,7 +164,16 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
   if (!pWnd) return ::DefWindowProcW(hWnd, message, wParam, lParam);
   const MSG saved = state.lastSent;
   state.lastSent = MSG{hWnd, message, wParam, lParam, 0, {}};
-  const LRESULT result = pWnd->WindowProc(message, wParam, lParam);
+  LRESULT result = 0;
+  try {
+    result = pWnd->WindowProc(message, wParam, lParam);
+  } catch (CException* e) {
+    // As in the class library: the person is told, the message ends, the program goes on.
+    const MSG msg = state.lastSent;
+    CWinApp* app = AfxGetApp();
+    result = app ? app->ProcessWndProcException(e, &msg) : AfxProcessWndProcException(e, &msg);
+    e->Delete();
+  }
   state.lastSent = saved;
   if (message == WM_NCDESTROY && CWnd::FromHandlePermanent(hWnd) == pWnd) {
     if (pWnd->m_pfnSuper) ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pWnd->m_pfnSuper));
@@ -250,6 +261,26 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
   const BOOL handled = entry->pfn(this, WM_REFLECT_BASE + message, wParam, lParam, &result);
   if (handled && pResult) *pResult = result;
   return handled;
+}
+
+void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT lpDrawItemStruct) {
+  const MSG& msg = gm::mfc::State().lastSent;
+  if (CWnd* pChild = lpDrawItemStruct ? FromHandlePermanent(lpDrawItemStruct->hwndItem) : nullptr) {
+    LRESULT result = 0;
+    if (pChild->OnChildNotify(msg.message, msg.wParam, msg.lParam, &result)) return;
+  }
+  Default();
+}
+
+void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT lpMeasureItemStruct) {
+  const MSG& msg = gm::mfc::State().lastSent;
+  // A control measured while it is made has no object of its own yet: the default stays.
+  HWND hChild = lpMeasureItemStruct ? ::GetDlgItem(m_hWnd, static_cast<int>(lpMeasureItemStruct->CtlID)) : nullptr;
+  if (CWnd* pChild = hChild ? FromHandlePermanent(hChild) : nullptr) {
+    LRESULT result = 0;
+    if (pChild->OnChildNotify(msg.message, msg.wParam, msg.lParam, &result)) return;
+  }
+  Default();
 }
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }

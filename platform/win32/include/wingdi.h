@@ -274,6 +274,19 @@ int GetMapMode(HDC hdc);
 BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE lpsz);
 BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE lpsz);
 int SetBkMode(HDC hdc, int mode);
+int GetBkMode(HDC hdc);
+// Colours of texts and of their opaque background; the previous colour, CLR_INVALID on failure.
+#define CLR_INVALID 0xFFFFFFFF
+COLORREF SetTextColor(HDC hdc, COLORREF color);
+COLORREF GetTextColor(HDC hdc);
+COLORREF SetBkColor(HDC hdc, COLORREF color);
+COLORREF GetBkColor(HDC hdc);
+// Texts are kept in the context's paint log (gm/PaintLog.h), not rasterised.
+#define ETO_OPAQUE 0x0002
+#define ETO_CLIPPED 0x0004
+BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c);
+// ETO_OPAQUE fills the rectangle with the background colour first.
+BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWSTR lpString, UINT c, const INT* lpDx);
 BOOL PlayMetaFile(HDC hdc, HMETAFILE hmf);
 HMETAFILE SetMetaFileBitsEx(UINT cbBuffer, const BYTE* lpData);
 UINT GetMetaFileBitsEx(HMETAFILE hMF, UINT cbBuffer, LPVOID lpData);
@@ -282,6 +295,8 @@ HMETAFILE CopyMetaFileW(HMETAFILE hmfSrc, LPCWSTR lpszFile);
 BOOL DeleteMetaFile(HMETAFILE hmf);
 
 #define CreateDC CreateDCW
+#define TextOut TextOutW
+#define ExtTextOut ExtTextOutW
 #define CreateIC CreateICW
 #define CopyMetaFile CopyMetaFileW
 #define CreateFontIndirect CreateFontIndirectW

@@ -271,6 +271,11 @@ UINT RegisterClipboardFormatW(LPCWSTR lpszFormat);
 int GetClipboardFormatNameW(UINT format, LPWSTR lpszFormatName, int cchMaxCount);
 HWND GetClipboardOwner();
 // Fills the rectangle (device pixels) of a memory context's bitmap with a solid brush.
+// Every context also keeps what was drawn on it (gm/PaintLog.h).
 int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
+// A one-pixel border of the brush inside the rectangle.
+int FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
+// The dotted focus rectangle, drawn by inverting: drawing it twice removes it.
+BOOL DrawFocusRect(HDC hDC, const RECT* lprc);
 #define RegisterClipboardFormat RegisterClipboardFormatW
 #define GetClipboardFormatName GetClipboardFormatNameW

@@ -1,7 +1,9 @@
 // Combo boxes: a list of items with a selection and, for the editable styles, an
 // edit field. While the list is dropped down it lies below the control's window
 // (its rows one item height each, from the control's bottom edge), and the control
-// takes the clicks made on it.
+// takes the clicks made on it. An owner-drawn combo box asks its parent for its
+// item heights when it is made and has the parent draw the selection field and the
+// dropped rows whenever it is painted.
 #include "Controls.h"
 #include "ListItems.h"
 
@@ -19,10 +21,53 @@ struct ComboState : ControlState {
   size_t limit = 0x7FFFFFFE;
   size_t anchor = 0;
   size_t caret = 0;
+  // Owner-drawn heights of the selection field and of the rows; 0 until measured.
+  int fieldHeight = 0;
+  int itemHeight = 0;
 };
 
 DWORD KindOf(HWND hWnd) { return StyleOf(hWnd) & 3; }
 bool Editable(HWND hWnd) { return KindOf(hWnd) != CBS_DROPDOWNLIST; }
+bool OwnerDrawn(HWND hWnd) { return StyleOf(hWnd) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE); }
+
+int ItemHeight(HWND hWnd, const ComboState& state) { return state.itemHeight > 0 ? state.itemHeight : RowHeight(hWnd); }
+
+// Asks the parent how high the selection field (itemID -1) or the rows (0) are.
+int Measure(HWND hWnd, UINT itemID) {
+  HWND parent = GetParent(hWnd);
+  MEASUREITEMSTRUCT mis{ODT_COMBOBOX, static_cast<UINT>(GetDlgCtrlID(hWnd)), itemID, 0,
+                        static_cast<UINT>(RowHeight(parent ? parent : hWnd)), 0};
+  if (parent) SendMessageW(parent, WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
+  return static_cast<int>(mis.itemHeight);
+}
+
+void DrawItem(HWND hWnd, const ComboState& state, HDC dc, int index, UINT itemState, const RECT& rect) {
+  HWND parent = GetParent(hWnd);
+  if (!parent) return;
+  DRAWITEMSTRUCT dis{ODT_COMBOBOX, static_cast<UINT>(GetDlgCtrlID(hWnd)), static_cast<UINT>(index), ODA_DRAWENTIRE,
+                     itemState, hWnd, dc, rect,
+                     state.items.Valid(index) ? static_cast<ULONG_PTR>(state.items[index].data) : 0};
+  SendMessageW(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+}
+
+// The selection field inside the border and left of the arrow, then, while the list
+// is dropped, its rows below the control.
+void Paint(HWND hWnd, const ComboState& state, HDC dc) {
+  RECT client{};
+  GetClientRect(hWnd, &client);
+  const UINT disabled = IsWindowEnabled(hWnd) ? 0 : ODS_DISABLED;
+  const bool focused = GetFocus() == hWnd;
+  const RECT field{client.left + 3, client.top + 3, client.right - GetSystemMetrics(SM_CXVSCROLL) - 3,
+                   client.bottom - 3};
+  DrawItem(hWnd, state, dc, state.cur, ODS_COMBOBOXEDIT | disabled | (focused ? ODS_SELECTED | ODS_FOCUS : 0), field);
+  if (!state.dropped) return;
+  const int width = std::max(state.droppedWidth, static_cast<int>(client.right));
+  const int height = ItemHeight(hWnd, state);
+  for (int i = 0; i < state.items.Count(); ++i) {
+    const RECT row{0, client.bottom + i * height, width, client.bottom + (i + 1) * height};
+    DrawItem(hWnd, state, dc, i, disabled | (i == state.cur ? ODS_SELECTED : 0), row);
+  }
+}
 
 int Width(HWND hWnd) {
   RECT r{};
@@ -107,6 +152,20 @@ LRESULT CALLBACK ComboBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
   const bool sorted = StyleOf(hWnd) & CBS_SORT;
   auto text = [lParam] { return std::u16string(lParam ? reinterpret_cast<LPCWSTR>(lParam) : u""); };
   switch (msg) {
+    case WM_CREATE:
+      if (OwnerDrawn(hWnd)) {
+        state->fieldHeight = Measure(hWnd, static_cast<UINT>(-1));
+        state->itemHeight = Measure(hWnd, 0);
+      }
+      return DefWindowProcW(hWnd, msg, wParam, lParam);
+    case WM_PAINT:
+    case WM_PRINTCLIENT: {
+      if (!OwnerDrawn(hWnd)) return DefWindowProcW(hWnd, msg, wParam, lParam);
+      HDC dc = msg == WM_PRINTCLIENT ? reinterpret_cast<HDC>(wParam) : GetDC(hWnd);
+      Paint(hWnd, *state, dc);
+      if (msg == WM_PAINT) ReleaseDC(hWnd, dc);
+      return 0;
+    }
     case WM_GETTEXT: return CopyText(Text(hWnd, *state), reinterpret_cast<LPWSTR>(lParam), wParam);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(Text(hWnd, *state).size());
     case WM_SETTEXT:
@@ -178,7 +237,15 @@ LRESULT CALLBACK ComboBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case CB_SETDROPPEDWIDTH:
       state->droppedWidth = static_cast<int>(static_cast<INT_PTR>(wParam));
       return std::max(state->droppedWidth, Width(hWnd));
-    case CB_GETITEMHEIGHT: return RowHeight(hWnd);
+    case CB_GETITEMHEIGHT:
+      if (static_cast<int>(static_cast<INT_PTR>(wParam)) == -1 && state->fieldHeight > 0) return state->fieldHeight;
+      return ItemHeight(hWnd, *state);
+    case CB_SETITEMHEIGHT: {
+      const int height = static_cast<int>(lParam);
+      if (height <= 0 || height > 255) return CB_ERR;
+      (static_cast<int>(static_cast<INT_PTR>(wParam)) == -1 ? state->fieldHeight : state->itemHeight) = height;
+      return CB_OKAY;
+    }
     case CB_SHOWDROPDOWN:
       if (wParam)
         ShowDropDown(hWnd, *state, true);
@@ -193,7 +260,7 @@ LRESULT CALLBACK ComboBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
       GetWindowRect(hWnd, &window);
       const int rows = std::max(state->items.Count(), 1);
       *rect = RECT{window.left, window.bottom, window.left + std::max(state->droppedWidth, Width(hWnd)),
-                   window.bottom + rows * RowHeight(hWnd)};
+                   window.bottom + rows * ItemHeight(hWnd, *state)};
       return TRUE;
     }
     case CB_LIMITTEXT: state->limit = wParam ? wParam : 0x7FFFFFFE; return TRUE;
@@ -254,7 +321,7 @@ LRESULT CALLBACK ComboBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
       GetClientRect(hWnd, &client);
       const int x = GET_X_LPARAM(lParam);
       const int y = GET_Y_LPARAM(lParam) - client.bottom;
-      const int row = y >= 0 ? y / RowHeight(hWnd) : -1;
+      const int row = y >= 0 ? y / ItemHeight(hWnd, *state) : -1;
       if (GetCapture() == hWnd) ReleaseCapture();
       if (x >= 0 && x < std::max(state->droppedWidth, Width(hWnd)) && state->items.Valid(row)) {
         UserSelect(hWnd, *state, row);

@@ -1,5 +1,7 @@
 #include "GdiObjects.h"
 
+#include <gm/PaintLog.h>
+
 #include <gm/NativePath.h>
 #include <gm/SafeFileWrite.h>
 #include <gm/WindowsMetafile.h>
@@ -34,6 +36,9 @@ struct GdiObject {
   SIZE viewportExtent{1, 1};
   SIZE windowExtent{1, 1};
   int bkMode = OPAQUE;
+  COLORREF textColor = 0;
+  COLORREF bkColor = 0xFFFFFF;
+  std::vector<gm::PaintOp> paintLog;
   // A brush's colour (hollow: no fill).
   COLORREF color = 0;
   bool hollow = false;
@@ -310,6 +315,19 @@ R WithDC(HDC dc, R failed, F f) {
   return f(table, *context);
 }
 
+// Paints a memory context's bitmap (none: nothing to paint); pixels are stored
+// 0x00RRGGBB, as a 32-bit DIB holds them.
+void FillPixels(GdiObject* bitmap, const RECT& rect, COLORREF color) {
+  if (!bitmap) return;
+  const uint32_t pixel = ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
+  const int x0 = std::clamp<int>(rect.left, 0, bitmap->width), x1 = std::clamp<int>(rect.right, 0, bitmap->width);
+  const int y0 = std::clamp<int>(rect.top, 0, bitmap->height), y1 = std::clamp<int>(rect.bottom, 0, bitmap->height);
+  for (int y = y0; y < y1; ++y) {
+    const int row = bitmap->topDown ? y : bitmap->height - 1 - y;
+    std::fill_n(bitmap->pixels.begin() + static_cast<ptrdiff_t>(row) * bitmap->width + x0, std::max(0, x1 - x0), pixel);
+  }
+}
+
 }  // namespace
 
 HDC CreateDCW(LPCWSTR pwszDriver, LPCWSTR, LPCWSTR, const void*) {
@@ -415,18 +433,104 @@ int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
       SetLastError(ERROR_INVALID_HANDLE);
       return 0;
     }
-    if (brush->hollow || !bitmap) return 1;
-    // Pixels are stored 0x00RRGGBB, as a 32-bit DIB holds them.
-    const uint32_t pixel = ((brush->color & 0xFF) << 16) | (brush->color & 0xFF00) | ((brush->color >> 16) & 0xFF);
-    const int x0 = std::clamp<int>(lprc->left, 0, bitmap->width), x1 = std::clamp<int>(lprc->right, 0, bitmap->width);
-    const int y0 = std::clamp<int>(lprc->top, 0, bitmap->height), y1 = std::clamp<int>(lprc->bottom, 0, bitmap->height);
-    for (int y = y0; y < y1; ++y) {
-      const int row = bitmap->topDown ? y : bitmap->height - 1 - y;
-      std::fill_n(bitmap->pixels.begin() + static_cast<ptrdiff_t>(row) * bitmap->width + x0, std::max(0, x1 - x0), pixel);
-    }
+    if (brush->hollow) return 1;
+    dc.paintLog.push_back(gm::PaintOp{gm::PaintOp::kFill, *lprc, brush->color, {}, false, 0});
+    FillPixels(bitmap, *lprc, brush->color);
     return 1;
   });
 }
+
+int FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
+  if (!lprc) return 0;
+  return WithDC(hDC, 0, [&](ObjectTable& table, GdiObject& dc) -> int {
+    GdiObject* brush = table.Find(hbr, Kind::Brush);
+    if (!brush) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return 0;
+    }
+    if (brush->hollow || lprc->right <= lprc->left || lprc->bottom <= lprc->top) return 1;
+    dc.paintLog.push_back(gm::PaintOp{gm::PaintOp::kFrame, *lprc, brush->color, {}, false, 0});
+    GdiObject* bitmap = table.Find(dc.bitmap, Kind::Bitmap);
+    const RECT& r = *lprc;
+    for (const RECT& edge : {RECT{r.left, r.top, r.right, r.top + 1}, RECT{r.left, r.bottom - 1, r.right, r.bottom},
+                             RECT{r.left, r.top, r.left + 1, r.bottom}, RECT{r.right - 1, r.top, r.right, r.bottom}})
+      FillPixels(bitmap, edge, brush->color);
+    return 1;
+  });
+}
+
+BOOL DrawFocusRect(HDC hDC, const RECT* lprc) {
+  if (!lprc) return FALSE;
+  return WithDC(hDC, FALSE, [&](ObjectTable&, GdiObject& dc) -> BOOL {
+    dc.paintLog.push_back(gm::PaintOp{gm::PaintOp::kFocus, *lprc, 0, {}, false, 0});
+    return TRUE;
+  });
+}
+
+int GetBkMode(HDC hdc) {
+  return WithDC(hdc, 0, [](ObjectTable&, GdiObject& dc) { return dc.bkMode; });
+}
+
+COLORREF SetTextColor(HDC hdc, COLORREF color) {
+  return WithDC(hdc, static_cast<COLORREF>(CLR_INVALID),
+                [&](ObjectTable&, GdiObject& dc) { return std::exchange(dc.textColor, color & 0xFFFFFF); });
+}
+
+COLORREF GetTextColor(HDC hdc) {
+  return WithDC(hdc, static_cast<COLORREF>(CLR_INVALID), [](ObjectTable&, GdiObject& dc) { return dc.textColor; });
+}
+
+COLORREF SetBkColor(HDC hdc, COLORREF color) {
+  return WithDC(hdc, static_cast<COLORREF>(CLR_INVALID),
+                [&](ObjectTable&, GdiObject& dc) { return std::exchange(dc.bkColor, color & 0xFFFFFF); });
+}
+
+COLORREF GetBkColor(HDC hdc) {
+  return WithDC(hdc, static_cast<COLORREF>(CLR_INVALID), [](ObjectTable&, GdiObject& dc) { return dc.bkColor; });
+}
+
+BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWSTR lpString, UINT c, const INT*) {
+  if (c && !lpString) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  return WithDC(hdc, FALSE, [&](ObjectTable& table, GdiObject& dc) -> BOOL {
+    if ((options & ETO_OPAQUE) && lprect) {
+      dc.paintLog.push_back(gm::PaintOp{gm::PaintOp::kFill, *lprect, dc.bkColor, {}, false, 0});
+      FillPixels(table.Find(dc.bitmap, Kind::Bitmap), *lprect, dc.bkColor);
+    }
+    if (c)
+      dc.paintLog.push_back(gm::PaintOp{gm::PaintOp::kText, RECT{x, y, x, y}, dc.textColor,
+                                        std::u16string(lpString, c), dc.bkMode == OPAQUE, dc.bkColor});
+    return TRUE;
+  });
+}
+
+BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
+  if (c < 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  return ExtTextOutW(hdc, x, y, 0, nullptr, lpString, static_cast<UINT>(c), nullptr);
+}
+
+namespace gm {
+
+std::vector<PaintOp> TakePaintLog(HDC dc) {
+  return WithDC(dc, std::vector<PaintOp>(), [](ObjectTable&, GdiObject& context) {
+    return std::exchange(context.paintLog, {});
+  });
+}
+
+std::vector<PaintOp> PaintControl(HWND hWnd) {
+  HDC dc = GetDC(hWnd);
+  SendMessageW(hWnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  std::vector<PaintOp> log = TakePaintLog(dc);
+  ReleaseDC(hWnd, dc);
+  return log;
+}
+
+}  // namespace gm
 
 // ---- Metafiles ----
 

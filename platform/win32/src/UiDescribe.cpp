@@ -2,11 +2,15 @@
 // and the tests' transcripts.
 #include <commctrl.h>
 #include <gm/CompilerWarnings.h>
+#include <gm/PaintLog.h>
 #include <gm/UiDriver.h>
 #include <gm/Utf.h>
 
 #include "UiControls.h"
 #include "WindowUi.h"
+
+#include <algorithm>
+#include <cstdio>
 
 namespace gm::ui {
 
@@ -151,6 +155,38 @@ std::u16string JoinQuoted(const std::vector<std::u16string>& items) {
   return joined;
 }
 
+bool Inside(const RECT& inner, const RECT& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+std::u16string Colour(COLORREF c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
+  return gm::FromUtf8(text);
+}
+
+// What the owner drew for the control: its texts and the fills that stand out from
+// the background they lie on (a colour's swatch), in the order drawn.
+std::u16string Drawn(HWND hCtl) {
+  const std::vector<gm::PaintOp> ops = gm::PaintControl(hCtl);
+  std::u16string shown;
+  GM_BEGIN_GCC12_STRING_CONCAT
+  for (const gm::PaintOp& op : ops) {
+    if (op.kind == gm::PaintOp::kText) {
+      shown += u" " + Quoted(op.text);
+    } else if (op.kind == gm::PaintOp::kFill) {
+      const bool background = std::any_of(ops.begin(), ops.end(), [&](const gm::PaintOp& other) {
+        return &other != &op && (other.kind == gm::PaintOp::kFill || other.kind == gm::PaintOp::kText) &&
+               Inside(other.rect, op.rect);
+      });
+      if (!background) shown += u" [" + Colour(op.color) + u"]";
+    }
+  }
+  GM_END_GCC12_STRING_CONCAT
+  return shown.empty() ? u" nothing" : shown;
+}
+
 std::u16string ControlLine(HWND hCtl, ControlKind kind, const std::u16string& label) {
   GM_BEGIN_GCC12_STRING_CONCAT
   const std::u16string id = u"[" + Number(GetDlgCtrlID(hCtl)) + u"] ";
@@ -181,8 +217,9 @@ std::u16string ControlLine(HWND hCtl, ControlKind kind, const std::u16string& la
     }
     case ControlKind::kCombo:
     case ControlKind::kDropList:
-      line = id + (kind == ControlKind::kCombo ? u"combo " : u"list ") + Quoted(label) + u" = " + Quoted(TextOf(hCtl)) +
-             u"  entries: " + JoinQuoted(EntriesOf(hCtl));
+      line = id + (kind == ControlKind::kCombo ? u"combo " : u"list ") + Quoted(label) + u" = " + Quoted(TextOf(hCtl));
+      if (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) line += u"  drawn:" + Drawn(hCtl);
+      line += u"  entries: " + JoinQuoted(EntriesOf(hCtl));
       break;
     case ControlKind::kListBox: {
       line = id + u"listbox " + Quoted(label) + u" entries: " + JoinQuoted(EntriesOf(hCtl));

@@ -128,6 +128,19 @@ BOOL EnableMsg(CCmdTarget* p, UINT, WPARAM w, LPARAM, LRESULT*) {
   (Target<pfn>(p)->*pfn)(static_cast<BOOL>(w));
   return TRUE;
 }
+// Owner-drawn items: the control's id in wParam, the item's structure in lParam.
+template <auto pfn>
+BOOL DrawItemMsg(CCmdTarget* p, UINT, WPARAM w, LPARAM l, LRESULT* r) {
+  (Target<pfn>(p)->*pfn)(static_cast<int>(w), reinterpret_cast<LPDRAWITEMSTRUCT>(l));
+  *r = TRUE;
+  return TRUE;
+}
+template <auto pfn>
+BOOL MeasureItemMsg(CCmdTarget* p, UINT, WPARAM w, LPARAM l, LRESULT* r) {
+  (Target<pfn>(p)->*pfn)(static_cast<int>(w), reinterpret_cast<LPMEASUREITEMSTRUCT>(l));
+  *r = TRUE;
+  return TRUE;
+}
 template <auto pfn>
 BOOL GetDlgCodeMsg(CCmdTarget* p, UINT, WPARAM, LPARAM, LRESULT* r) {
   *r = (Target<pfn>(p)->*pfn)();
@@ -247,4 +260,6 @@ struct AFX_MSGMAP {
 #define ON_WM_SETCURSOR() {WM_SETCURSOR, 0, 0, 0, &gm::mfc::SetCursorMsg<&ThisClass::OnSetCursor>},
 #define ON_WM_SIZE() {WM_SIZE, 0, 0, 0, &gm::mfc::SizeMsg<&ThisClass::OnSize>},
 #define ON_WM_ENABLE() {WM_ENABLE, 0, 0, 0, &gm::mfc::EnableMsg<&ThisClass::OnEnable>},
+#define ON_WM_DRAWITEM() {WM_DRAWITEM, 0, 0, 0, &gm::mfc::DrawItemMsg<&ThisClass::OnDrawItem>},
+#define ON_WM_MEASUREITEM() {WM_MEASUREITEM, 0, 0, 0, &gm::mfc::MeasureItemMsg<&ThisClass::OnMeasureItem>},
 #define ON_WM_GETDLGCODE() {WM_GETDLGCODE, 0, 0, 0, &gm::mfc::GetDlgCodeMsg<&ThisClass::OnGetDlgCode>},

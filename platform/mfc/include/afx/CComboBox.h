@@ -43,6 +43,17 @@ class CComboBox : public CWnd {
   void ShowDropDown(BOOL bShowIt = TRUE) { SendMessage(CB_SHOWDROPDOWN, static_cast<WPARAM>(bShowIt)); }
   BOOL LimitText(int nMaxChars) { return static_cast<BOOL>(SendMessage(CB_LIMITTEXT, static_cast<WPARAM>(nMaxChars))); }
   int GetItemHeight(int nIndex) const { return Int(SendMessage(CB_GETITEMHEIGHT, Index(nIndex))); }
+  int SetItemHeight(int nIndex, UINT cyItemHeight) {
+    return Int(SendMessage(CB_SETITEMHEIGHT, Index(nIndex), static_cast<LPARAM>(cyItemHeight)));
+  }
+
+  // Owner-drawn combo boxes draw and measure their items here: the parent's
+  // WM_DRAWITEM and WM_MEASUREITEM come back to the control's object.
+  virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
+  virtual void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct);
+
+ protected:
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
  private:
   static int Int(LRESULT r) { return static_cast<int>(r); }

@@ -1,4 +1,5 @@
-// Device contexts of the class library: CDC and CClientDC, enough to measure text.
+// Device contexts of the class library: CDC and CClientDC, to measure text and to
+// draw owner-drawn items.
 #pragma once
 #include <afx/CGdiObject.h>
 #include <afx/CSize.h>
@@ -12,11 +13,32 @@ class CDC : public CObject {
   CDC() = default;
   HDC m_hDC = nullptr;
   operator HDC() const { return m_hDC; }
+  HDC GetSafeHdc() const { return m_hDC; }
+  // The object of a handle: a temporary one that does not own it.
+  static CDC* FromHandle(HDC hDC);
+  BOOL Attach(HDC hDC);
+  HDC Detach();
+
   CGdiObject* SelectObject(CGdiObject* pObject);
   CFont* SelectObject(CFont* pFont);
   CSize GetTextExtent(LPCTSTR lpszString, int nCount) const;
   CSize GetTextExtent(const CString& str) const;
   BOOL GetTextMetrics(LPTEXTMETRICW lpMetrics) const;
+
+  COLORREF SetTextColor(COLORREF crColor) { return ::SetTextColor(m_hDC, crColor); }
+  COLORREF GetTextColor() const { return ::GetTextColor(m_hDC); }
+  COLORREF SetBkColor(COLORREF crColor) { return ::SetBkColor(m_hDC, crColor); }
+  COLORREF GetBkColor() const { return ::GetBkColor(m_hDC); }
+  int SetBkMode(int nBkMode) { return ::SetBkMode(m_hDC, nBkMode); }
+  int GetBkMode() const { return ::GetBkMode(m_hDC); }
+  // Fills with the colour, which stays the background colour, as in the class library.
+  void FillSolidRect(LPCRECT lpRect, COLORREF clr);
+  void FillSolidRect(int x, int y, int cx, int cy, COLORREF clr);
+  void FillRect(LPCRECT lpRect, CBrush* pBrush);
+  void FrameRect(LPCRECT lpRect, CBrush* pBrush);
+  void DrawFocusRect(LPCRECT lpRect) { ::DrawFocusRect(m_hDC, lpRect); }
+  BOOL TextOut(int x, int y, LPCTSTR lpszString, int nCount) { return ::TextOutW(m_hDC, x, y, lpszString, nCount); }
+  BOOL TextOut(int x, int y, const CString& str) { return TextOut(x, y, str.GetString(), str.GetLength()); }
 };
 
 class CClientDC : public CDC {

@@ -1,6 +1,7 @@
-// GDI objects of the class library: CGdiObject and CFont.
+// GDI objects of the class library: CGdiObject, CFont and CBrush.
 #pragma once
 #include <afx/CObject.h>
+#include <afx/CSimpleException.h>
 #include <windows.h>
 
 class CGdiObject : public CObject {
@@ -14,6 +15,8 @@ class CGdiObject : public CObject {
   BOOL Attach(HGDIOBJ hObject);
   HGDIOBJ Detach();
   BOOL DeleteObject();
+  // Attaches a stock object (GetStockObject), which is never deleted.
+  BOOL CreateStockObject(int nIndex);
   // The object of a handle: a temporary one that does not own it.
   static CGdiObject* FromHandle(HGDIOBJ hObject);
 };
@@ -27,4 +30,15 @@ class CFont : public CGdiObject {
   BOOL CreatePointFont(int nPointSize, LPCTSTR lpszFaceName);
   int GetLogFont(LOGFONTW* pLogFont);
   static CFont* FromHandle(HFONT hFont);
+};
+
+class CBrush : public CGdiObject {
+  DECLARE_DYNCREATE(CBrush)
+ public:
+  CBrush() = default;
+  // A solid brush; throws CResourceException when it cannot be made.
+  explicit CBrush(COLORREF crColor);
+  operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }
+  BOOL CreateSolidBrush(COLORREF crColor);
+  static CBrush* FromHandle(HBRUSH hBrush);
 };

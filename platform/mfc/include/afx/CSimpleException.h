@@ -1,5 +1,6 @@
 // The exceptions that carry no data: out of memory, not supported, invalid
-// argument (an index out of range, a null where text is needed).
+// argument (an index out of range, a null where text is needed), a resource
+// (a GDI object) that could not be made.
 #pragma once
 #include <afx/CException.h>
 
@@ -32,6 +33,13 @@ class CInvalidArgException : public CSimpleException {
   LPCWSTR Message() const override { return _T("Encountered an improper argument."); }
 };
 
+class CResourceException : public CSimpleException {
+  DECLARE_DYNAMIC(CResourceException)
+ protected:
+  LPCWSTR Message() const override { return _T("A required resource was unavailable."); }
+};
+
 [[noreturn]] void AfxThrowMemoryException();
+[[noreturn]] void AfxThrowResourceException();
 [[noreturn]] void AfxThrowNotSupportedException();
 [[noreturn]] void AfxThrowInvalidArgException();

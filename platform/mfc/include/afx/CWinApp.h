@@ -9,6 +9,7 @@
 #include <windows.h>
 
 class CWinApp;
+class CException;
 
 struct AFX_MODULE_STATE {
   HINSTANCE m_hCurrentInstanceHandle = nullptr;
@@ -63,6 +64,10 @@ class CWinApp : public CCmdTarget {
 
   virtual BOOL InitInstance();
   virtual int ExitInstance();
+  // An exception that escaped a message handler: reported (a CUserException has
+  // already told the person) and the program goes on; the message's result is -1
+  // for WM_CREATE, else 0. The caller deletes the exception.
+  virtual LRESULT ProcessWndProcException(CException* e, const MSG* pMsg);
 
   HINSTANCE m_hInstance = nullptr;
   LPCTSTR m_pszAppName = nullptr;
@@ -77,6 +82,8 @@ class CWinApp : public CCmdTarget {
 };
 
 CWinApp* AfxGetApp();
+// The default handling of an exception that escaped a message handler (above).
+LRESULT AfxProcessWndProcException(CException* e, const MSG* pMsg);
 
 // The class library's side of a DLL's entry point: at attach the module's
 // application object runs InitInstance in the module's state (FALSE from it fails

@@ -163,6 +163,10 @@ class CWnd : public CCmdTarget {
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnEnable(BOOL bEnable);
   afx_msg UINT OnGetDlgCode();
+  // An owner-drawn child's item: handed back to the child's own object (its
+  // OnChildNotify), as the class library reflects it; else the default handling.
+  afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
+  afx_msg void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
 
  protected:
   static const AFX_MSGMAP* GetThisMessageMap();
