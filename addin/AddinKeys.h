@@ -10,3 +10,7 @@ inline constexpr const WCHAR* kAddinCurrentOptionsKey = _T("Gridmere\\CurrentOpt
 
 // Points the option store at the main key's root (HKEY_CURRENT_USER, "Veltrop").
 void SetAddinRegistryRoot();
+
+// The key of the per-table options that the options sheet edits: CurrentOptions while
+// a table is edited (nFuncState 1) unless UseGlobalOption is set, else the main key.
+LPCTSTR OptionsSheetKey(int nFuncState);

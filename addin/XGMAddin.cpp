@@ -3,6 +3,9 @@
 // command-bar events.
 #include "CXGMAddin.h"
 
+#include "COptionsSheet.h"
+#include "OptionNames.h"
+
 #include <afxwin.h>
 #include <gm/Utf.h>
 #include <shellapi.h>
@@ -360,13 +363,13 @@ void CXGMAddin::OnHelp(IDispatch*, VARIANT_BOOL*) { OnRibbonHelp(nullptr); }
 
 HRESULT CXGMAddin::ShowOptions() {
   SetAddinRegistryRoot();
-  int nFuncState = CRegistry::GetDword(kAddinMainKey, _T("FuncState"), 0);
-  int nUseGlobal = CRegistry::GetDword(kAddinMainKey, _T("UseGlobalOption"), 0);
-  CString strCaption = nFuncState == 1 && nUseGlobal == 0 ? _T("Current Gridmere Options") : _T("Options");
-  // The options sheet is not part of this build.
-  std::fprintf(stderr, "gridmere add-in: the options sheet \"%s\" is not available in this build\n",
-               gm::ToUtf8(strCaption.GetString()).c_str());
-  return E_NOTIMPL;
+  const int nFuncState = CRegistry::GetDword(kAddinMainKey, OptionNames::kFuncState, 0);
+  const int nUseGlobal = CRegistry::GetDword(kAddinMainKey, OptionNames::kUseGlobalOption, 0);
+  const CString strCaption = nFuncState == 1 && nUseGlobal == 0 ? _T("Current Gridmere Options") : _T("Options");
+  COptionsSheet sheet(strCaption);
+  sheet.m_nFuncState = nFuncState;
+  sheet.DoModal();
+  return S_OK;
 }
 
 void CXGMAddin::ShowHelp() {

@@ -1,0 +1,25 @@
+#include "COptionsPage.h"
+
+#include "AddinKeys.h"
+#include "COptionsSheet.h"
+#include "CRegistry.h"
+
+IMPLEMENT_DYNAMIC(COptionsPage, CPropertyPage)
+
+BEGIN_MESSAGE_MAP(COptionsPage, CPropertyPage)
+END_MESSAGE_MAP()
+
+int COptionsPage::FuncState() const {
+  const auto* pSheet = dynamic_cast<const COptionsSheet*>(m_pSheet);
+  return pSheet ? pSheet->m_nFuncState : 0;
+}
+
+LPCTSTR COptionsPage::OptionsKey() const { return OptionsSheetKey(FuncState()); }
+
+BOOL COptionsPage::OnApply() {
+  if (!UpdateData(TRUE) || !SaveValues()) return FALSE;
+  if (m_pSheet) CRegistry::SetDword(kAddinMainKey, _T("ActivePageIndex"), m_pSheet->GetActiveIndex());
+  return CPropertyPage::OnApply();
+}
+
+void COptionsPage::OnChanged() { SetModified(); }
