@@ -7,6 +7,7 @@
 #include "CSignalDialog.h"
 #include "CStringTokenizer.h"
 #include "CXGMAddin.h"
+#include "OptionNames.h"
 #include "UtiFunc.h"
 
 #include <algorithm>
@@ -57,7 +58,7 @@ int CXGMAddin::ImportRange(int useSelection) {
 
   SetStep(1048);
   SetAddinRegistryRoot();
-  const DWORD nFuncState = CRegistry::GetDword(kAddinMainKey, _T("FuncState"), 0);
+  const DWORD nFuncState = CRegistry::GetDword(kAddinMainKey, OptionNames::kFuncState, 0);
   int nShape = -1;  // the drawing object being read; -1 before the shape pass
   int nRow = 0;
   int nCol = 0;
@@ -65,9 +66,9 @@ int CXGMAddin::ImportRange(int useSelection) {
   try {
     SetStep(1069);
     const bool bTableOptions =
-        nFuncState == 2 || (nFuncState == 1 && CRegistry::GetDword(kAddinMainKey, _T("UseGlobalOption"), 0) == 0);
+        nFuncState == 2 || (nFuncState == 1 && CRegistry::GetDword(kAddinMainKey, OptionNames::kUseGlobalOption, 0) == 0);
     const LPCTSTR pszOptions = bTableOptions ? kAddinCurrentOptionsKey : kAddinMainKey;
-    const DWORD nImportObj = CRegistry::GetDword(pszOptions, _T("ImportObj"), 127);
+    const DWORD nImportObj = CRegistry::GetDword(pszOptions, OptionNames::kImportObj, OptionNames::kDefaultImportObj);
     IDispatchPtr pActive;
     HRESULT hr = m_pApplication->get_ActiveSheet(&pActive);
     Excel::_WorksheetPtr pSheet;
@@ -95,7 +96,7 @@ int CXGMAddin::ImportRange(int useSelection) {
       }
       strAreaText = static_cast<LPCTSTR>(pRange->GetAddress(_variant_t(true), _variant_t(true), Excel::xlA1));
       SetStep(1121);
-      if (CRegistry::GetDword(pszOptions, _T("UseRangeName"), 0) != 0) {
+      if (CRegistry::GetDword(pszOptions, OptionNames::kUseRangeName, 0) != 0) {
         try {
           Excel::NamePtr pName = IDispatchPtr(pRange->GetName());
           if (pName) strAreaText = static_cast<LPCTSTR>(pName->GetName());
@@ -103,7 +104,7 @@ int CXGMAddin::ImportRange(int useSelection) {
         }
       }
     } else {
-      if (CRegistry::GetDword(pszOptions, _T("OnlyPrintArea"), 0) != 0) {
+      if (CRegistry::GetDword(pszOptions, OptionNames::kOnlyPrintArea, 0) != 0) {
         SetStep(1149);
         Excel::PageSetupPtr pPageSetup = pSheet->GetPageSetup();
         SetStep(1151);

@@ -1,6 +1,7 @@
 #include "GridmereSetup.h"
 
 #include "GridmereKeys.h"
+#include "OptionNames.h"
 
 #include <CRegistry.h>
 #include <GridmereState.h>
@@ -202,41 +203,42 @@ void GridmereSetup::LoadFromRegistry() {
 
   LPCTSTR pszMain = kGridmereKey;
   LPCTSTR pszTable = pszMain;
-  if (nFuncState == CGridmereState::kEdit && CRegistry::GetDword(pszMain, _T("UseGlobalOption"), 0) == 0)
+  if (nFuncState == CGridmereState::kEdit && CRegistry::GetDword(pszMain, OptionNames::kUseGlobalOption, 0) == 0)
     pszTable = kCurrentOptionsKey;
 
-  if (nFuncState == CGridmereState::kNewImport) EmbedWorkbook = CRegistry::GetDword(pszMain, _T("EmbedWorkbook"), 0);
+  if (nFuncState == CGridmereState::kNewImport)
+    EmbedWorkbook = CRegistry::GetDword(pszMain, OptionNames::kEmbedWorkbook, 0);
 
-  BorderLayer = ReadLayer(pszTable, _T("BorderLayer"));
-  TextLayer = ReadLayer(pszTable, _T("TextLayer"));
-  AutoShapeLayer = ReadLayer(pszTable, _T("AutoShapeLayer"));
-  ImageLayer = ReadLayer(pszTable, _T("ImageLayer"));
-  FillLayer = ReadLayer(pszTable, _T("FillLayer"));
+  BorderLayer = ReadLayer(pszTable, OptionNames::kBorderLayer);
+  TextLayer = ReadLayer(pszTable, OptionNames::kTextLayer);
+  AutoShapeLayer = ReadLayer(pszTable, OptionNames::kAutoShapeLayer);
+  ImageLayer = ReadLayer(pszTable, OptionNames::kImageLayer);
+  FillLayer = ReadLayer(pszTable, OptionNames::kFillLayer);
 
-  FillColorByLayer = CRegistry::GetDword(pszTable, _T("FillColorByLayer"), FillColorByLayer);
-  LineClrOpt = CRegistry::GetDword(pszTable, _T("LineClrOpt"), 1);
-  TextClrOpt = CRegistry::GetDword(pszTable, _T("TextClrOpt"), 1);
-  TableObjOpt = CRegistry::GetDword(pszTable, _T("TableObjOpt"), 0);
-  BorderObjOpt = CRegistry::GetDword(pszTable, _T("BorderObjOpt"), 0);
-  TextObjOpt = CRegistry::GetDword(pszTable, _T("TextObjOpt"), 0);
-  UseFontOpt = CRegistry::GetDword(pszTable, _T("UseFontOpt"), 1);
-  ImportObj = CRegistry::GetDword(pszTable, _T("ImportObj"), 127);
-  ThinColorIndex = CRegistry::GetDword(pszTable, _T("ThinColorIndex"), 256);
-  ThickColorIndex = CRegistry::GetDword(pszTable, _T("ThickColorIndex"), 256);
-  RegularColorIndex = CRegistry::GetDword(pszTable, _T("RegularColorIndex"), 256);
-  BoldColorIndex = CRegistry::GetDword(pszTable, _T("BoldColorIndex"), 256);
-  CellScaleIndex = CRegistry::GetDword(pszTable, _T("CellScaleIndex"), CellScaleIndex);
-  CellDrawingUnits = ReadReal(pszTable, _T("CellDrawingUnits"), _T("1.0"));
-  CellExcelPoints = ReadReal(pszTable, _T("CellExcelPoints"), _T("72.0"));
-  CellScaleOpt = CRegistry::GetDword(pszTable, _T("CellScaleOpt"), 1);
-  FontScaleIndex = CRegistry::GetDword(pszTable, _T("FontScaleIndex"), FontScaleIndex);
-  FontDrawingUnits = ReadReal(pszTable, _T("FontDrawingUnits"), _T("1.0"));
-  FontExcelPoints = ReadReal(pszTable, _T("FontExcelPoints"), _T("72.0"));
-  FontScaleOpt = CRegistry::GetDword(pszTable, _T("FontScaleOpt"), 0);
-  Rotation = ReadReal(pszTable, _T("RotationDegree"), _T("0")) * kPi / 180;
+  FillColorByLayer = CRegistry::GetDword(pszTable, OptionNames::kFillColorByLayer, FillColorByLayer);
+  LineClrOpt = CRegistry::GetDword(pszTable, OptionNames::kLineClrOpt, OptionNames::kDefaultClrOpt);
+  TextClrOpt = CRegistry::GetDword(pszTable, OptionNames::kTextClrOpt, OptionNames::kDefaultClrOpt);
+  TableObjOpt = CRegistry::GetDword(pszTable, OptionNames::kTableObjOpt, 0);
+  BorderObjOpt = CRegistry::GetDword(pszTable, OptionNames::kBorderObjOpt, 0);
+  TextObjOpt = CRegistry::GetDword(pszTable, OptionNames::kTextObjOpt, 0);
+  UseFontOpt = CRegistry::GetDword(pszTable, OptionNames::kUseFontOpt, OptionNames::kDefaultUseFontOpt);
+  ImportObj = CRegistry::GetDword(pszTable, OptionNames::kImportObj, OptionNames::kDefaultImportObj);
+  ThinColorIndex = CRegistry::GetDword(pszTable, OptionNames::kThinColorIndex, 256);
+  ThickColorIndex = CRegistry::GetDword(pszTable, OptionNames::kThickColorIndex, 256);
+  RegularColorIndex = CRegistry::GetDword(pszTable, OptionNames::kRegularColorIndex, 256);
+  BoldColorIndex = CRegistry::GetDword(pszTable, OptionNames::kBoldColorIndex, 256);
+  CellScaleIndex = CRegistry::GetDword(pszTable, OptionNames::kCellScaleIndex, CellScaleIndex);
+  CellDrawingUnits = ReadReal(pszTable, OptionNames::kCellDrawingUnits, _T("1.0"));
+  CellExcelPoints = ReadReal(pszTable, OptionNames::kCellExcelPoints, _T("72.0"));
+  CellScaleOpt = CRegistry::GetDword(pszTable, OptionNames::kCellScaleOpt, OptionNames::kDefaultCellScaleOpt);
+  FontScaleIndex = CRegistry::GetDword(pszTable, OptionNames::kFontScaleIndex, FontScaleIndex);
+  FontDrawingUnits = ReadReal(pszTable, OptionNames::kFontDrawingUnits, _T("1.0"));
+  FontExcelPoints = ReadReal(pszTable, OptionNames::kFontExcelPoints, _T("72.0"));
+  FontScaleOpt = CRegistry::GetDword(pszTable, OptionNames::kFontScaleOpt, OptionNames::kDefaultFontScaleOpt);
+  Rotation = ReadReal(pszTable, OptionNames::kRotationDegree, _T("0")) * kPi / 180;
   LoadUserOptions();
-  LineSpacing = NormalLineSpacing(ReadReal(pszTable, _T("LineSpacing"), _T("-1.16")));
-  OnlyPrintArea = CRegistry::GetDword(pszTable, _T("OnlyPrintArea"), 0);
+  LineSpacing = NormalLineSpacing(ReadReal(pszTable, OptionNames::kLineSpacing, OptionNames::kDefaultLineSpacing));
+  OnlyPrintArea = CRegistry::GetDword(pszTable, OptionNames::kOnlyPrintArea, 0);
 
   ScaleLengthsByUnitFactor();
 }
@@ -275,40 +277,40 @@ void GridmereSetup::SaveCurrentOptions(LPCTSTR pszLinkRange) const {
   // A new import lets the add-in read the main key.
   if (nFuncState != CGridmereState::kEdit && nFuncState != CGridmereState::kUpdate) return;
   LPCTSTR pszKey = kCurrentOptionsKey;
-  CRegistry::SetDword(pszKey, _T("ImportObj"), ImportObj);
-  CRegistry::SetDword(pszKey, _T("OnlyPrintArea"), OnlyPrintArea);
+  CRegistry::SetDword(pszKey, OptionNames::kImportObj, ImportObj);
+  CRegistry::SetDword(pszKey, OptionNames::kOnlyPrintArea, OnlyPrintArea);
   if (nFuncState != CGridmereState::kEdit) return;
 
   if (pszLinkRange) {
     const CString strRange(pszLinkRange);
-    CRegistry::SetDword(pszKey, _T("UseRangeName"), !strRange.IsEmpty() && strRange.Find(_T('$')) < 0 ? 1 : 0);
+    CRegistry::SetDword(pszKey, OptionNames::kUseRangeName, !strRange.IsEmpty() && strRange.Find(_T('$')) < 0 ? 1 : 0);
   }
   auto layerText = [](const CString& strLayer) { return strLayer.IsEmpty() ? CString(_T("*")) : strLayer; };
-  CRegistry::SetString(pszKey, _T("BorderLayer"), layerText(BorderLayer));
-  CRegistry::SetString(pszKey, _T("TextLayer"), layerText(TextLayer));
-  CRegistry::SetString(pszKey, _T("AutoShapeLayer"), layerText(AutoShapeLayer));
-  CRegistry::SetString(pszKey, _T("ImageLayer"), layerText(ImageLayer));
-  CRegistry::SetString(pszKey, _T("FillLayer"), layerText(FillLayer));
+  CRegistry::SetString(pszKey, OptionNames::kBorderLayer, layerText(BorderLayer));
+  CRegistry::SetString(pszKey, OptionNames::kTextLayer, layerText(TextLayer));
+  CRegistry::SetString(pszKey, OptionNames::kAutoShapeLayer, layerText(AutoShapeLayer));
+  CRegistry::SetString(pszKey, OptionNames::kImageLayer, layerText(ImageLayer));
+  CRegistry::SetString(pszKey, OptionNames::kFillLayer, layerText(FillLayer));
   CRegistry::SetDword(pszKey, _T("OptionsFormatVersion"), OptionsFormatVersion);
-  WriteReal(_T("CellExcelPoints"), _T("%g"), CellExcelPoints);
-  WriteReal(_T("CellDrawingUnits"), _T("%g"), CellDrawingUnits);
-  CRegistry::SetDword(pszKey, _T("CellScaleIndex"), CellScaleIndex);
-  CRegistry::SetDword(pszKey, _T("CellScaleOpt"), CellScaleOpt);
-  WriteReal(_T("FontExcelPoints"), _T("%g"), FontExcelPoints);
-  WriteReal(_T("FontDrawingUnits"), _T("%g"), FontDrawingUnits);
-  CRegistry::SetDword(pszKey, _T("FontScaleIndex"), FontScaleIndex);
-  CRegistry::SetDword(pszKey, _T("FontScaleOpt"), FontScaleOpt);
-  CRegistry::SetDword(pszKey, _T("LineClrOpt"), LineClrOpt);
-  CRegistry::SetDword(pszKey, _T("TextClrOpt"), TextClrOpt);
-  CRegistry::SetDword(pszKey, _T("ThinColorIndex"), ThinColorIndex);
-  CRegistry::SetDword(pszKey, _T("ThickColorIndex"), ThickColorIndex);
-  CRegistry::SetDword(pszKey, _T("RegularColorIndex"), RegularColorIndex);
-  CRegistry::SetDword(pszKey, _T("BoldColorIndex"), BoldColorIndex);
-  CRegistry::SetDword(pszKey, _T("UseFontOpt"), UseFontOpt);
-  CRegistry::SetDword(pszKey, _T("TableObjOpt"), TableObjOpt);
-  CRegistry::SetDword(pszKey, _T("BorderObjOpt"), BorderObjOpt);
-  CRegistry::SetDword(pszKey, _T("TextObjOpt"), TextObjOpt);
-  WriteReal(_T("RotationDegree"), _T("%g"), Rotation * 180 / kPi);
-  CRegistry::SetDword(pszKey, _T("FillColorByLayer"), FillColorByLayer);
-  WriteReal(_T("LineSpacing"), _T("%.2f"), LineSpacing);
+  WriteReal(OptionNames::kCellExcelPoints, _T("%g"), CellExcelPoints);
+  WriteReal(OptionNames::kCellDrawingUnits, _T("%g"), CellDrawingUnits);
+  CRegistry::SetDword(pszKey, OptionNames::kCellScaleIndex, CellScaleIndex);
+  CRegistry::SetDword(pszKey, OptionNames::kCellScaleOpt, CellScaleOpt);
+  WriteReal(OptionNames::kFontExcelPoints, _T("%g"), FontExcelPoints);
+  WriteReal(OptionNames::kFontDrawingUnits, _T("%g"), FontDrawingUnits);
+  CRegistry::SetDword(pszKey, OptionNames::kFontScaleIndex, FontScaleIndex);
+  CRegistry::SetDword(pszKey, OptionNames::kFontScaleOpt, FontScaleOpt);
+  CRegistry::SetDword(pszKey, OptionNames::kLineClrOpt, LineClrOpt);
+  CRegistry::SetDword(pszKey, OptionNames::kTextClrOpt, TextClrOpt);
+  CRegistry::SetDword(pszKey, OptionNames::kThinColorIndex, ThinColorIndex);
+  CRegistry::SetDword(pszKey, OptionNames::kThickColorIndex, ThickColorIndex);
+  CRegistry::SetDword(pszKey, OptionNames::kRegularColorIndex, RegularColorIndex);
+  CRegistry::SetDword(pszKey, OptionNames::kBoldColorIndex, BoldColorIndex);
+  CRegistry::SetDword(pszKey, OptionNames::kUseFontOpt, UseFontOpt);
+  CRegistry::SetDword(pszKey, OptionNames::kTableObjOpt, TableObjOpt);
+  CRegistry::SetDword(pszKey, OptionNames::kBorderObjOpt, BorderObjOpt);
+  CRegistry::SetDword(pszKey, OptionNames::kTextObjOpt, TextObjOpt);
+  WriteReal(OptionNames::kRotationDegree, _T("%g"), Rotation * 180 / kPi);
+  CRegistry::SetDword(pszKey, OptionNames::kFillColorByLayer, FillColorByLayer);
+  WriteReal(OptionNames::kLineSpacing, _T("%.2f"), LineSpacing);
 }
