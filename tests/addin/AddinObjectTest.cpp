@@ -1,6 +1,8 @@
 // The add-in object in a stand-in Excel: connection by the ribbon or the command bar,
 // the ribbon's XML, the hidden window and disconnection.
 #include <gm/Utf.h>
+#include <gm/xl/ExcelUser.h>
+#include <gmtest/ScriptedUi.h>
 #include <gtest/gtest.h>
 
 #include "AddinFixture.h"
@@ -155,4 +157,16 @@ TEST_F(AddinObjectTest, TheJapaneseRibbonCarriesItsOwnLabels) {
   SysFreeString(xml);
   for (const char16_t* label : {u"label=\"\u7D42\u4E86\"", u"label=\"\u30D8\u30EB\u30D7\"", u"onAction=\"OnRibbonHelp\""})
     EXPECT_NE(text.find(label), std::u16string::npos) << gm::ToUtf8(label);
+}
+
+// The Options button of the command bar opens the options sheet, captioned for the
+// table being edited while the plug-in's command state is an edit.
+TEST_F(AddinObjectTest, TheCommandBarsOptionsButtonOpensTheSheet) {
+  ASSERT_EQ(Connect(u"11.0"), S_OK);
+  CRegistry::SetDword(kAddinMainKey, _T("FuncState"), 1);
+  gmtest::ScriptedUi ui;
+  ui.On(u"Current Gridmere Options", {u"PAGE Other", u"SET 225 15", u"CLICK IDOK"});
+  gm::xl::CExcelUser::Click(u"Gridmere Options");
+  EXPECT_EQ(0u, ui.Unused(u"Current Gridmere Options")) << ui.Transcript();
+  EXPECT_EQ(CString(_T("15")), CRegistry::GetString(kAddinCurrentOptionsKey, _T("RotationDegree"), _T("")));
 }
