@@ -30,17 +30,8 @@ ON_COMMAND(ID_LOAD_FROM_FILE, OnLoadFromFile)
 ON_COMMAND(ID_SAVE_TO_FILE, OnSaveToFile)
 END_MESSAGE_MAP()
 
-COptionsSheet::COptionsSheet(UINT nIDCaption, CWnd* pParentWnd, UINT iSelectPage)
-    : CPropertySheet(nIDCaption, pParentWnd, iSelectPage) {
-  AddPages();
-}
-
 COptionsSheet::COptionsSheet(LPCTSTR pszCaption, CWnd* pParentWnd, UINT iSelectPage)
     : CPropertySheet(pszCaption, pParentWnd, iSelectPage) {
-  AddPages();
-}
-
-void COptionsSheet::AddPages() {
   AddPage(&m_pageLayerColor);
   AddPage(&m_pageScale);
   AddPage(&m_pageObject);
@@ -141,32 +132,25 @@ bool COptionsSheet::LoadFromFile(LPCTSTR pszPath) {
     LoadPages(ar, nVersion);
   } catch (CArchiveException* e) {
     e->Delete();
-    for (COptionsPage* page : {static_cast<COptionsPage*>(&m_pageLayerColor), static_cast<COptionsPage*>(&m_pageScale),
-                               static_cast<COptionsPage*>(&m_pageObject), static_cast<COptionsPage*>(&m_pageOther)})
-      page->DiscardLoadedOptions();
+    for (COptionsPage* page : Pages()) page->DiscardLoadedOptions();
     MessageBox(kDamagedFile, nullptr, MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
   // Every block was read: the pages take their values, then their enable states.
-  m_pageLayerColor.ApplyLoadedOptions();
-  m_pageScale.ApplyLoadedOptions();
-  m_pageObject.ApplyLoadedOptions();
-  m_pageOther.ApplyLoadedOptions();
+  for (COptionsPage* page : Pages()) page->ApplyLoadedOptions();
   return true;
 }
 
+std::array<COptionsPage*, 4> COptionsSheet::Pages() {
+  return {&m_pageLayerColor, &m_pageScale, &m_pageObject, &m_pageOther};
+}
+
 void COptionsSheet::LoadPages(CArchive& ar, int nVersion) {
-  m_pageLayerColor.SerializeOptions(ar, nVersion);
-  m_pageScale.SerializeOptions(ar, nVersion);
-  m_pageObject.SerializeOptions(ar, nVersion);
-  m_pageOther.SerializeOptions(ar, nVersion);
+  for (COptionsPage* page : Pages()) page->SerializeOptions(ar, nVersion);
 }
 
 void COptionsSheet::StorePages(CArchive& ar, int nVersion) {
-  m_pageLayerColor.SerializeOptions(ar, nVersion);
-  m_pageScale.SerializeOptions(ar, nVersion);
-  m_pageObject.SerializeOptions(ar, nVersion);
-  m_pageOther.SerializeOptions(ar, nVersion);
+  for (COptionsPage* page : Pages()) page->SerializeOptions(ar, nVersion);
 }
 
 void COptionsSheet::OnSaveToFile() {

@@ -9,6 +9,8 @@
 #include "COtherPage.h"
 #include "CScalePage.h"
 
+#include <array>
+
 class COptionsSheet : public CPropertySheet {
   DECLARE_DYNAMIC(COptionsSheet)
  public:
@@ -16,7 +18,6 @@ class COptionsSheet : public CPropertySheet {
   static constexpr const WCHAR* kFileHeader = _T("Gridmere Options");
   static constexpr int kFileVersion = 4;
 
-  explicit COptionsSheet(UINT nIDCaption, CWnd* pParentWnd = nullptr, UINT iSelectPage = 0);
   explicit COptionsSheet(LPCTSTR pszCaption, CWnd* pParentWnd = nullptr, UINT iSelectPage = 0);
 
   CLayerColorPage m_pageLayerColor;
@@ -47,9 +48,8 @@ class COptionsSheet : public CPropertySheet {
   // Makes every page once the active one, so that all exist, then the current one
   // again; false when the current page refuses to be left (it stays current).
   bool CreateAllPages();
+  // The four pages in page order.
+  std::array<COptionsPage*, 4> Pages();
 
   DECLARE_MESSAGE_MAP()
-
- private:
-  void AddPages();
 };
