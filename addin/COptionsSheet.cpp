@@ -119,26 +119,31 @@ bool COptionsSheet::LoadFromFile(LPCTSTR pszPath) {
       return false;
     }
   }
-  CMemFile memory(bytes.data(), static_cast<UINT>(bytes.size()));
+  switch (ReadOptionsFile(bytes.data(), static_cast<UINT>(bytes.size()))) {
+    case FileStatus::kLoaded: break;
+    case FileStatus::kNotOptionsFile: MessageBox(kInvalidFile, nullptr, MB_OK | MB_ICONEXCLAMATION); return false;
+    case FileStatus::kDamaged: MessageBox(kDamagedFile, nullptr, MB_OK | MB_ICONEXCLAMATION); return false;
+  }
+  // Every block was read: the pages take their values, then their enable states.
+  for (COptionsPage* page : Pages()) page->ApplyLoadedOptions();
+  return true;
+}
+
+COptionsSheet::FileStatus COptionsSheet::ReadOptionsFile(const BYTE* pBytes, UINT nSize) {
+  CMemFile memory(const_cast<BYTE*>(pBytes), nSize);
   CArchive ar(&memory, CArchive::load);
   try {
     CString strHeader;
     int nVersion = 0;
     ar >> strHeader >> nVersion;
-    if (strHeader.CompareNoCase(kFileHeader) != 0 || nVersion > kFileVersion) {
-      MessageBox(kInvalidFile, nullptr, MB_OK | MB_ICONEXCLAMATION);
-      return false;
-    }
+    if (strHeader.CompareNoCase(kFileHeader) != 0 || nVersion > kFileVersion) return FileStatus::kNotOptionsFile;
     LoadPages(ar, nVersion);
   } catch (CArchiveException* e) {
     e->Delete();
     for (COptionsPage* page : Pages()) page->DiscardLoadedOptions();
-    MessageBox(kDamagedFile, nullptr, MB_OK | MB_ICONEXCLAMATION);
-    return false;
+    return FileStatus::kDamaged;
   }
-  // Every block was read: the pages take their values, then their enable states.
-  for (COptionsPage* page : Pages()) page->ApplyLoadedOptions();
-  return true;
+  return FileStatus::kLoaded;
 }
 
 std::array<COptionsPage*, 4> COptionsSheet::Pages() {

@@ -29,6 +29,10 @@ class COptionsSheet : public CPropertySheet {
   int m_nFuncState = 0;
 
   BOOL OnInitDialog() override;
+  enum class FileStatus { kLoaded, kNotOptionsFile, kDamaged };
+  // Reads a whole options file into the pages' pending values; anything but kLoaded
+  // leaves none pending. Touches no window.
+  FileStatus ReadOptionsFile(const BYTE* pBytes, UINT nSize);
   // Writes the whole options file; false (nothing changed on disk) when a page
   // refuses its values or the file cannot be written, which has been reported.
   bool SaveToFile(LPCTSTR pszPath);

@@ -1,0 +1,1 @@
+gridmere_fuzz_target(options_file SOURCES targets/options_file.cpp LIBS gm_addin gm_addin_res)
