@@ -97,6 +97,11 @@ class CWorkbookModel final : public ixion::iface::formula_model_access {
 
   CFormulaEngine::Outcome Evaluate(const CWorksheet& sheet, std::u16string_view formula, CellRef base);
   CCellValue CellValue(const CWorksheet& sheet, CellRef cell);
+  // The engine's value of a text it reads; formula names the formula for the trace.
+  CCellValue Interpret(ixion::sheet_t index, const std::string& text, CFormulaTranslator::Result result,
+                       std::u16string_view formula);
+  // The filled cells of a reference ("A1:B3", "'Q 1'!C:C") row by row.
+  std::vector<CCellValue> ReferencedValues(ixion::sheet_t index, std::string_view reference) const;
 
   // formula_model_access
   void notify(ixion::formula_event_t) override {}
@@ -320,53 +325,18 @@ CFormulaEngine::Outcome CWorkbookModel::Evaluate(const CWorksheet& sheet, std::u
     if (found) text = found->formula;
     return found != nullptr;
   };
-  CFormulaTranslator::Translation translation = CFormulaTranslator::Translate(formula, base, names);
+  CFormulaTranslator::ValuesOf values = [&](const std::string& text, bool reference, CFormulaTranslator::Result result) {
+    if (reference) return ReferencedValues(index, text);
+    return std::vector<CCellValue>{Interpret(index, text, result, formula)};
+  };
+  CFormulaTranslator::Translation translation = CFormulaTranslator::Translate(formula, base, names, values);
   if (translation.text.empty()) {
     if (!translation.why.empty()) ReportOnce(formula, "cannot read " + translation.why + " in");
     outcome.value = ErrorValue(translation.error ? translation.error : xlErrName);
     return outcome;
   }
-  // The engine takes a formula that names the cell it stands in for a circular one. The
-  // evaluation is not stored in any cell (ROW() and COLUMN() already stand for the base
-  // cell), so it runs in the sheet's last cell, which formulas hardly name.
-  ixion::abs_address_t pos(index, kMaxRows - 1, kMaxColumns - 1);
   const bool outerWholeRanges = std::exchange(m_wholeRanges, translation.wholeRanges);
-  try {
-    auto resolver = ixion::formula_name_resolver::get(ixion::formula_name_resolver_t::excel_a1, this);
-    ixion::formula_tokens_t tokens = ixion::parse_formula_string(*this, pos, *resolver, translation.text);
-    auto store = ixion::formula_tokens_store::create();
-    store->get() = std::move(tokens);
-    ixion::formula_cell cell(store);
-    cell.interpret(*this, pos);
-    ixion::formula_result result = cell.get_result_cache(ixion::formula_result_wait_policy_t::throw_exception);
-    switch (result.get_type()) {
-      case ixion::formula_result::result_type::value:
-        outcome.value.type = translation.result == CFormulaTranslator::Result::Boolean ? CCellValue::Type::Boolean : CCellValue::Type::Double;
-        outcome.value.number = outcome.value.type == CCellValue::Type::Boolean ? (result.get_value() != 0 ? 1 : 0) : result.get_value();
-        break;
-      case ixion::formula_result::result_type::string:
-        outcome.value.type = CCellValue::Type::String;
-        outcome.value.text = Utf16(result.get_string());
-        break;
-      case ixion::formula_result::result_type::error: outcome.value = ErrorValue(ExcelError(result.get_error())); break;
-      case ixion::formula_result::result_type::matrix: {
-        // An array result is read as Excel reads it in one cell: its first element.
-        const ixion::matrix& values = result.get_matrix();
-        if (values.row_size() && values.col_size() && values.is_numeric(0, 0)) {
-          outcome.value.type = CCellValue::Type::Double;
-          outcome.value.number = values.get_numeric(0, 0);
-        } else {
-          outcome.value = ErrorValue(xlErrValue);
-        }
-        break;
-      }
-    }
-  } catch (const ixion::not_implemented_error& error) {
-    ReportOnce(formula, std::string("cannot evaluate (") + error.what() + ")");
-    outcome.value = ErrorValue(xlErrName);
-  } catch (const std::exception& error) {
-    outcome.value = ErrorValue(xlErrValue);
-  }
+  outcome.value = Interpret(index, translation.text, translation.result, formula);
   m_wholeRanges = outerWholeRanges;
   if (translation.result == CFormulaTranslator::Result::Reference) {
     outcome.reference = translation.reference;
@@ -382,6 +352,76 @@ CFormulaEngine::Outcome CWorkbookModel::Evaluate(const CWorksheet& sheet, std::u
     if (std::optional<CellRef> single = CAddress::ParseCell(text); single && target) outcome.value = CellValue(*target, *single);
   }
   return outcome;
+}
+
+CCellValue CWorkbookModel::Interpret(ixion::sheet_t index, const std::string& text, CFormulaTranslator::Result kind,
+                                     std::u16string_view formula) {
+  CCellValue value;
+  // The engine takes a formula that names the cell it stands in for a circular one. The
+  // evaluation is not stored in any cell (ROW() and COLUMN() already stand for the base
+  // cell), so it runs in the sheet's last cell, which formulas hardly name.
+  ixion::abs_address_t pos(index, kMaxRows - 1, kMaxColumns - 1);
+  try {
+    auto resolver = ixion::formula_name_resolver::get(ixion::formula_name_resolver_t::excel_a1, this);
+    ixion::formula_tokens_t tokens = ixion::parse_formula_string(*this, pos, *resolver, text);
+    auto store = ixion::formula_tokens_store::create();
+    store->get() = std::move(tokens);
+    ixion::formula_cell cell(store);
+    cell.interpret(*this, pos);
+    ixion::formula_result result = cell.get_result_cache(ixion::formula_result_wait_policy_t::throw_exception);
+    switch (result.get_type()) {
+      case ixion::formula_result::result_type::value:
+        value.type = kind == CFormulaTranslator::Result::Boolean ? CCellValue::Type::Boolean : CCellValue::Type::Double;
+        value.number = value.type == CCellValue::Type::Boolean ? (result.get_value() != 0 ? 1 : 0) : result.get_value();
+        break;
+      case ixion::formula_result::result_type::string:
+        value.type = CCellValue::Type::String;
+        value.text = Utf16(result.get_string());
+        break;
+      case ixion::formula_result::result_type::error: value = ErrorValue(ExcelError(result.get_error())); break;
+      case ixion::formula_result::result_type::matrix: {
+        // An array result is read as Excel reads it in one cell: its first element.
+        const ixion::matrix& values = result.get_matrix();
+        if (values.row_size() && values.col_size() && values.is_numeric(0, 0)) {
+          value.type = CCellValue::Type::Double;
+          value.number = values.get_numeric(0, 0);
+        } else {
+          value = ErrorValue(xlErrValue);
+        }
+        break;
+      }
+    }
+  } catch (const ixion::not_implemented_error& error) {
+    ReportOnce(formula, std::string("cannot evaluate (") + error.what() + ")");
+    value = ErrorValue(xlErrName);
+  } catch (const std::exception&) {
+    value = ErrorValue(xlErrValue);
+  }
+  return value;
+}
+
+std::vector<CCellValue> CWorkbookModel::ReferencedValues(ixion::sheet_t index, std::string_view reference) const {
+  std::vector<CCellValue> values;
+  std::string_view cells = reference;
+  if (size_t bang = reference.rfind('!'); bang != std::string_view::npos) {
+    std::string name(reference.substr(0, bang));
+    if (name.size() >= 2 && name.front() == '\'') {
+      std::string unquoted;
+      for (size_t i = 1; i + 1 < name.size(); ++i) {
+        unquoted += name[i];
+        if (name[i] == '\'' && name[i + 1] == '\'') ++i;
+      }
+      name = unquoted;
+    }
+    index = get_sheet_index(name);
+    cells = reference.substr(bang + 1);
+  }
+  std::optional<RangeRef> range = CAddress::ParseRange(cells);
+  if (!SheetAt(index) || !range) return {ErrorValue(xlErrRef)};
+  ForEachStored(index, *range, [&](CellRef, const CCellValue& value) {
+    if (value.type != CCellValue::Type::Empty) values.push_back(value);
+  });
+  return values;
 }
 
 CCellValue CWorkbookModel::CellValue(const CWorksheet& sheet, CellRef cell) {

@@ -1,5 +1,7 @@
 #include "FormulaTranslator.h"
 
+#include "FormulaFunctions.h"
+
 #include <gm/Utf.h>
 #include <gm/xl/Cell.h>
 #include <gm/xl/Constants.h>
@@ -50,8 +52,9 @@ struct Node {
 
 class Parser {
  public:
-  Parser(std::u16string_view formula, CellRef base, const CFormulaTranslator::NameLookup& names, int depth, int nesting = 0)
-      : m_text(formula), m_base(base), m_names(names), m_depth(depth), m_nesting(nesting) {}
+  Parser(std::u16string_view formula, CellRef base, const CFormulaTranslator::NameLookup& names,
+         const CFormulaTranslator::ValuesOf& values, int depth, int nesting = 0)
+      : m_text(formula), m_base(base), m_names(names), m_values(values), m_depth(depth), m_nesting(nesting) {}
 
   bool WholeRanges() const { return m_wholeRanges; }
 
@@ -59,7 +62,7 @@ class Parser {
     Node node = Comparison();
     SkipBlanks();
     if (m_at < m_text.size()) Fail("unexpected '" + Utf8(m_text.substr(m_at, 1)) + "'");
-    if (m_unreadError && !(node.error && node.text.empty())) Fail("an error value other than #DIV/0! inside a formula");
+    if (m_unreadErrors > 0 && !(node.error && node.text.empty())) Fail("an error value other than #DIV/0! inside a formula");
     return node;
   }
 
@@ -261,7 +264,7 @@ class Parser {
       // Division by zero is the one error the engine's own operators give alike; the
       // others are read only as the whole formula.
       if (node.error == xlErrDiv0) node.text = "(1/0)";
-      else m_unreadError = true;
+      else ++m_unreadErrors;
       return node;
     }
     Fail("unknown error value");
@@ -362,10 +365,10 @@ class Parser {
     std::u16string formula;
     if (!m_names || !m_names(name, formula)) Fail("the name '" + Utf8(name) + "' is not defined");
     if (m_depth >= kMaxNameDepth) Fail("the name '" + Utf8(name) + "' refers to itself");
-    Parser inner(formula, m_base, m_names, m_depth + 1, m_nesting);
+    Parser inner(formula, m_base, m_names, m_values, m_depth + 1, m_nesting);
     Node node = inner.ParseAll();
     m_wholeRanges = m_wholeRanges || inner.WholeRanges();
-    if (node.error && node.text.empty()) m_unreadError = true;
+    if (node.error && node.text.empty()) ++m_unreadErrors;
     if (!node.reference) node.text = "(" + node.text + ")";
     return node;
   }
@@ -447,7 +450,7 @@ class Parser {
     }
     if (name == u"NA") {
       count(0, 0);
-      m_unreadError = true;
+      ++m_unreadErrors;
       Node node;
       node.error = xlErrNA;
       return node;
@@ -455,8 +458,54 @@ class Parser {
     // The engine's own WAIT (no function of Excel's) sleeps a second at each call: a
     // workbook's formulas could stall every evaluation.
     if (name == u"WAIT") Fail("WAIT is not one of Excel's functions");
+    size_t minArgs = 0, maxArgs = 0;
+    if (m_values && CFormulaFunctions::Handles(name, minArgs, maxArgs)) {
+      count(minArgs, maxArgs);
+      return Evaluated(name, args);
+    }
     if (IsShapeFunction(name)) m_wholeRanges = true;
     return Node{Utf8(name) + "(" + Joined(args) + ")"};
+  }
+
+  // A function of CFormulaFunctions over the values of its arguments, as its result.
+  Node Evaluated(const std::u16string& name, const std::vector<Node>& args) {
+    std::vector<CFunctionArgument> values;
+    for (const Node& arg : args) {
+      CFunctionArgument value;
+      value.reference = arg.reference;
+      if (arg.error && arg.text.empty()) {
+        // An error value the engine cannot read is taken here, not left for it.
+        --m_unreadErrors;
+        value.values.push_back(CCellValue{CCellValue::Type::Error, static_cast<double>(arg.error), {}});
+      } else {
+        value.values = m_values(arg.text, arg.reference, arg.result);
+      }
+      values.push_back(std::move(value));
+    }
+    return Literal(CFormulaFunctions::Call(name, values));
+  }
+
+  // A value in the engine's text.
+  Node Literal(const CCellValue& value) {
+    switch (value.type) {
+      case CCellValue::Type::Boolean: return Node{value.number != 0 ? "(1=1)" : "(1=0)", Result::Boolean};
+      case CCellValue::Type::String: {
+        if (value.text.find(u'"') != std::u16string::npos) Fail("a text with a quote in it");
+        Node node("\"" + Utf8(value.text) + "\"");
+        node.emptyString = value.text.empty();
+        return node;
+      }
+      case CCellValue::Type::Error: {
+        Node node;
+        node.error = static_cast<int32_t>(value.number);
+        if (node.error == xlErrDiv0) node.text = "(1/0)";
+        else ++m_unreadErrors;
+        return node;
+      }
+      case CCellValue::Type::Empty: return Node{"0"};
+      default:
+        return Node{value.number < 0 ? "(-" + NumberText(-value.number) + ")" : NumberText(value.number)};
+    }
   }
 
   // Functions whose result depends on the shape of a range argument, not only on the
@@ -471,20 +520,22 @@ class Parser {
   size_t m_at = 0;
   CellRef m_base;
   const CFormulaTranslator::NameLookup& m_names;
+  const CFormulaTranslator::ValuesOf& m_values;
   int m_depth;
   int m_nesting;
-  bool m_unreadError = false;
+  int m_unreadErrors = 0;  // error values other than #DIV/0! that the engine would get
   bool m_wholeRanges = false;
 };
 
 }  // namespace
 
-CFormulaTranslator::Translation CFormulaTranslator::Translate(std::u16string_view formula, CellRef base, const NameLookup& names) {
+CFormulaTranslator::Translation CFormulaTranslator::Translate(std::u16string_view formula, CellRef base, const NameLookup& names,
+                                                             const ValuesOf& values) {
   Translation translation;
   while (!formula.empty() && (formula.front() == u' ' || formula.front() == u'\t')) formula.remove_prefix(1);
   if (!formula.empty() && formula.front() == u'=') formula.remove_prefix(1);
   try {
-    Parser parser(formula, base, names, 0);
+    Parser parser(formula, base, names, values, 0);
     Node node = parser.ParseAll();
     if (node.error && node.text.empty()) {
       translation.error = node.error;

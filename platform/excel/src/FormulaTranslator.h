@@ -1,15 +1,18 @@
 // Reads an Excel formula and writes it in the form the formula engine (libixion) reads,
 // standing in for what that engine lacks: Excel's precedence and number forms, TRUE and
 // FALSE, the logical functions, MOD, ABS, ROW, COLUMN, ISBLANK, comparisons with "",
-// defined names. It also says which type Excel gives the result, since the engine
+// defined names, and through CFormulaFunctions the functions it lacks or gets wrong. It
+// also says which type Excel gives the result, since the engine
 // reports comparisons and logical values as the numbers 1 and 0.
 #pragma once
+#include <gm/xl/Cell.h>
 #include <gm/xl/CellRef.h>
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gm::xl {
 
@@ -34,10 +37,16 @@ class CFormulaTranslator {
   };
   // The formula of a defined name visible from the sheet, without "="; false for none.
   using NameLookup = std::function<bool(std::u16string_view name, std::u16string& formula)>;
+  // The values of an operand in the engine's text: a reference's filled cells row by row,
+  // or the one value of anything else (result tells how to read the engine's 1 and 0).
+  using ValuesOf = std::function<std::vector<CCellValue>(const std::string& text, bool reference, Result result)>;
 
   virtual ~CFormulaTranslator() = default;
   // The formula with or without its "="; base is the cell that ROW() and COLUMN() stand for.
-  static Translation Translate(std::u16string_view formula, CellRef base, const NameLookup& names);
+  // With values, the functions the engine lacks (CFormulaFunctions) are evaluated here
+  // and reach the engine as their results.
+  static Translation Translate(std::u16string_view formula, CellRef base, const NameLookup& names,
+                               const ValuesOf& values = nullptr);
 };
 
 }  // namespace gm::xl

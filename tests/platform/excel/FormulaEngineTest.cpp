@@ -110,6 +110,52 @@ TEST_F(FormulaEngineTest, ResultsKeepExcelsTypes) {
   for (const Case& c : cases) ExpectResult(Sheet(), c);
 }
 
+// The functions conditions reach that the engine lacks (SEARCH, LOG10... were #NAME?, so
+// a "text contains" rule never held) or answers otherwise than Excel: AVERAGE of no
+// numbers is #DIV/0! (the engine: 0), MAX and MIN over a range are its largest and
+// smallest number.
+TEST_F(FormulaEngineTest, FunctionsOfConditionsGiveExcelsResults) {
+  Sheet().SetValue({5, 3}, Text(u"x"));  // C5: a text among the numbers
+  Sheet().SetValue({1, 5}, Text(u"  Nut  and  bolt "));  // E1
+  const Case cases[] = {
+      {u"=SEARCH(\"BC\",A3)", Number(2)},
+      {u"=SEARCH(\"b?\",A3,2)", Number(2)},
+      {u"=SEARCH(\"a*c\",A3)", Number(1)},
+      {u"=SEARCH(\"q\",A3)", Error(xlErrValue)},
+      {u"=SEARCH(\"5\",A1)", Number(1)},
+      {u"=FIND(\"B\",A3)", Error(xlErrValue)},
+      {u"=FIND(\"b\",A3)", Number(2)},
+      {u"=NOT(ISERROR(SEARCH(\"bc\",A3)))", Bool(true)},   // Excel's "containing" rule
+      {u"=ISERROR(SEARCH(\"zz\",A3))", Bool(true)},        // "not containing"
+      {u"=RIGHT(A3,LEN(\"bc\"))=\"bc\"", Bool(true)},     // "ending with"
+      {u"=LEFT(A3,LEN(\"ab\"))=\"ab\"", Bool(true)},      // "beginning with"
+      {u"=LEN(TRIM(B1))=0", Bool(true)},                    // "blanks"
+      {u"=TRIM(E1)", Text(u"Nut and bolt")},
+      {u"=ISERROR(A4)", Bool(true)},
+      {u"=ISERR(A4)", Bool(false)},
+      {u"=ISNA(A4)", Bool(true)},
+      {u"=ISNUMBER(A1)", Bool(true)},
+      {u"=ISTEXT(A3)", Bool(true)},
+      {u"=ISERROR(#N/A)", Bool(true)},
+      {u"=LOG10(100)", Number(2)},
+      {u"=LOG10(C3*10)>1", Bool(true)},
+      {u"=LOG10(0)", Error(xlErrNum)},
+      {u"=LOG(8,2)", Number(3)},
+      {u"=LN(1)", Number(0)},
+      {u"=AVERAGE(B1:B3)", Error(xlErrDiv0)},
+      {u"=AVERAGE(C1:C5)", Number(2)},
+      {u"=AVERAGE(C:C)>1", Bool(true)},
+      {u"=MAX(C1:C5)", Number(3)},
+      {u"=MIN(C1:C5)", Number(1)},
+      {u"=MAX(C1:C3)-MIN(C:C)", Number(2)},
+      {u"=MAX(A1:A4)", Error(xlErrNA)},
+      {u"=MAX(B1:B3)", Number(0)},
+      {u"=MIN(C1:C3,-4)", Number(-4)},
+      {u"=SEARCH(A4,A3)", Error(xlErrNA)},
+  };
+  for (const Case& c : cases) ExpectResult(Sheet(), c);
+}
+
 // Each level of nesting took stack until a few thousand parentheses or signs crashed the
 // engine; past 256 levels a formula is refused as an unreadable one is.
 TEST_F(FormulaEngineTest, DeepNestingIsRefusedAsAnUnreadableFormula) {
