@@ -220,13 +220,14 @@ bool ExcelUtils::ReadRangeValuesAsText(CString& strRange, CRangeRows& rows) {
     COleVariant value;
     static const BYTE params[] = VTS_VARIANT;
     range.InvokeHelper(kValue, DISPATCH_PROPERTYGET, VT_VARIANT, static_cast<VARIANT*>(&value), params, &Missing());
+    // A value without a text of its own (a truth value, an error, a date) is an empty
+    // cell: dropping it would move every later value of its row one column left.
     if (!(value.vt & VT_ARRAY)) {
       CString text;
-      if (ValueText(value, text)) {
-        CStringArrayEx* row = new CStringArrayEx;
-        rows.Add(row);
-        row->Add(text);
-      }
+      ValueText(value, text);
+      CStringArrayEx* row = new CStringArrayEx;
+      rows.Add(row);
+      row->Add(text);
       return true;
     }
     SAFEARRAY* array = value.parray;
@@ -242,9 +243,9 @@ bool ExcelUtils::ReadRangeValuesAsText(CString& strRange, CRangeRows& rows) {
       for (LONG c = lower[1]; c <= upper[1]; ++c) {
         LONG index[2] = {r, c};
         COleVariant element;
-        if (FAILED(SafeArrayGetElement(array, index, static_cast<VARIANT*>(&element)))) continue;
         CString text;
-        if (ValueText(element, text)) row->Add(text);
+        if (SUCCEEDED(SafeArrayGetElement(array, index, static_cast<VARIANT*>(&element)))) ValueText(element, text);
+        row->Add(text);
       }
     }
     return true;

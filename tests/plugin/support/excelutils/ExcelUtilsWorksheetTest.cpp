@@ -158,6 +158,22 @@ TEST_F(WorksheetData, ReadsValuesAsTheHostWritesNumbers) {
   SetDimzin(0);
 }
 
+// A truth value, an error or a date has no text here: such a cell used to be left out,
+// and every later value of its row moved one column left.
+TEST_F(WorksheetData, ValuesWithoutATextKeepTheirColumn) {
+  ASSERT_TRUE(ExcelUtils::SetCellValue(2, 4, COleVariant(static_cast<short>(VARIANT_TRUE), VT_BOOL)));
+  ASSERT_TRUE(ExcelUtils::SetCellValue(2, 5, COleVariant(9.0)));
+  ASSERT_TRUE(ExcelUtils::SetCellValue(3, 4, COleVariant(static_cast<LONG>(0x800A07E7), VT_ERROR)));  // #DIV/0!
+  ASSERT_TRUE(ExcelUtils::SetCellValue(3, 5, COleVariant(u"last")));
+  CRangeRows rows;
+  CString strRange(u"B2:E3");
+  ASSERT_TRUE(ExcelUtils::ReadRangeValuesAsText(strRange, rows));
+  EXPECT_EQ(Take(rows), (Table{{"12", "0.5", "", "9"}, {"7", "1.25", "", "last"}}));
+  strRange = u"$D$2";
+  ASSERT_TRUE(ExcelUtils::ReadRangeValuesAsText(strRange, rows));
+  EXPECT_EQ(Take(rows), (Table{{""}}));
+}
+
 TEST_F(WorksheetData, GeometryNamesAndSelection) {
   EXPECT_DOUBLE_EQ(ExcelUtils::GetRangeTop(u"$A$1"), 0.0);
   EXPECT_GT(ExcelUtils::GetRangeHeight(u"$A$1:$A$3"), ExcelUtils::GetRangeHeight(u"$A$1"));
