@@ -96,10 +96,24 @@ void ShowSetFailure(LPCTSTR pszName) {
   showError(strText);
 }
 
-// The host's answer for a variable, or false.
-bool HostValue(LPCTSTR pszName, resbuf& value) {
-  return pszName && acedGetVar(pszName, &value) == RTNORM;
-}
+// The host's answer for a variable. A string answer is the caller's to free, also
+// when the caller asked for a number: it is freed with this.
+class CHostValue {
+ public:
+  explicit CHostValue(LPCTSTR pszName) : m_bRead(pszName && acedGetVar(pszName, &value) == RTNORM) {}
+  ~CHostValue() {
+    if (m_bRead && value.restype == RTSTR) acutDelString(value.resval.rstring);
+  }
+  CHostValue(const CHostValue&) = delete;
+  CHostValue& operator=(const CHostValue&) = delete;
+  bool Is(int nType) const { return m_bRead && value.restype == nType; }
+  bool IsPoint() const { return Is(RTPOINT) || Is(RT3DPOINT); }
+
+  resbuf value{};
+
+ private:
+  bool m_bRead;
+};
 
 }  // namespace
 
@@ -341,41 +355,38 @@ bool getEntryName(AcDbObjectId objectId, CString& strName) {
 }
 
 Acad::ErrorStatus getSysVar(LPCTSTR pszName, int& nValue) {
-  resbuf value{};
-  if (!HostValue(pszName, value) || value.restype != RTSHORT) return Acad::eInvalidInput;
-  nValue = value.resval.rint;
+  const CHostValue host(pszName);
+  if (!host.Is(RTSHORT)) return Acad::eInvalidInput;
+  nValue = host.value.resval.rint;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus getSysVar(LPCTSTR pszName, double& dValue) {
-  resbuf value{};
-  if (!HostValue(pszName, value) || value.restype != RTREAL) return Acad::eInvalidInput;
-  dValue = value.resval.rreal;
+  const CHostValue host(pszName);
+  if (!host.Is(RTREAL)) return Acad::eInvalidInput;
+  dValue = host.value.resval.rreal;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus getSysVar(LPCTSTR pszName, CString& strValue) {
-  resbuf value{};
-  if (!HostValue(pszName, value)) return Acad::eInvalidInput;
-  if (value.restype != RTSTR) return Acad::eInvalidInput;
-  strValue = value.resval.rstring ? value.resval.rstring : _T("");
-  acutDelString(value.resval.rstring);
+  const CHostValue host(pszName);
+  if (!host.Is(RTSTR)) return Acad::eInvalidInput;
+  strValue = host.value.resval.rstring ? host.value.resval.rstring : _T("");
   return Acad::eOk;
 }
 
 Acad::ErrorStatus getSysVar(LPCTSTR pszName, AcGePoint2d& point) {
-  resbuf value{};
-  if (!HostValue(pszName, value) || (value.restype != RTPOINT && value.restype != RT3DPOINT))
-    return Acad::eInvalidInput;
-  point.set(value.resval.rpoint[0], value.resval.rpoint[1]);
+  const CHostValue host(pszName);
+  if (!host.IsPoint()) return Acad::eInvalidInput;
+  point.set(host.value.resval.rpoint[0], host.value.resval.rpoint[1]);
   return Acad::eOk;
 }
 
 Acad::ErrorStatus getSysVar(LPCTSTR pszName, AcGePoint3d& point) {
-  resbuf value{};
-  if (!HostValue(pszName, value) || (value.restype != RTPOINT && value.restype != RT3DPOINT))
-    return Acad::eInvalidInput;
-  point.set(value.resval.rpoint[0], value.resval.rpoint[1], value.restype == RT3DPOINT ? value.resval.rpoint[2] : 0.0);
+  const CHostValue host(pszName);
+  if (!host.IsPoint()) return Acad::eInvalidInput;
+  const double* p = host.value.resval.rpoint;
+  point.set(p[0], p[1], host.Is(RT3DPOINT) ? p[2] : 0.0);
   return Acad::eOk;
 }
 

@@ -5,6 +5,7 @@
 #include <afx/CMemFile.h>
 #include <dbents.h>
 #include <dbxrecrd.h>
+#include <malloc.h>
 #include <tchar.h>
 
 #include <map>
@@ -230,6 +231,18 @@ TEST_F(ArxUtilsDictionary, SystemVariables) {
   EXPECT_EQ(getSysVar(_T("CLAYER"), strLayer), Acad::eOk);
   EXPECT_EQ(gm::ToUtf8(static_cast<LPCTSTR>(strLayer)), "0");
   EXPECT_TRUE(Boxes().empty());
+
+  // A number asked of a string variable: the host's string used to be left allocated.
+  int nNumber = 77;
+  AcGePoint3d point(7, 7, 7);
+  const size_t nHeld = mallinfo2().uordblks;
+  for (int i = 0; i < 1000; ++i) {
+    EXPECT_EQ(getSysVar(_T("CLAYER"), nNumber), Acad::eInvalidInput);
+    EXPECT_EQ(getSysVar(_T("CLAYER"), point), Acad::eInvalidInput);
+  }
+  EXPECT_LT(mallinfo2().uordblks, nHeld + 1000) << "the strings were freed";
+  EXPECT_EQ(nNumber, 77);
+  EXPECT_EQ(point, AcGePoint3d(7, 7, 7));
 
   int nUnknown = 77;
   EXPECT_EQ(getSysVar(_T("NOSUCHVAR"), nUnknown), Acad::eInvalidInput);
