@@ -21,6 +21,10 @@ CLogFile::~CLogFile() {
     CString strLine;
     strLine.Format(_T("Session end: %s\n"), TimeStamp().GetString());
     Write(strLine);
+    // The lines were only handed to the system as they came; the finished trace goes
+    // to the disk once, here.
+    m_file.CFile::Flush();
+    m_file.Close();
   } catch (CFileException* e) {
     e->ReportError();
     e->Delete();

@@ -7,6 +7,11 @@
 #include <filesystem>
 #include <gm/Utf.h>
 
+#include <dlfcn.h>
+#include <cstdio>
+#include <unistd.h>
+
+#include <atomic>
 #include <regex>
 
 #include "AddinKeys.h"
@@ -36,7 +41,43 @@ std::string WithoutTimes(const std::string& bytes) {
   return std::regex_replace(text, stamp, "@TIME@");
 }
 
+// Disk syncs of files named Gridmere-Import.log, counted by the fsync below, which
+// stands in for the C library's in this test program and passes every call on to it.
+std::atomic<int> g_traceSyncs{0};
+
 }  // namespace
+
+extern "C" int fsync(int fd) {
+  char szLink[64];
+  char szTarget[4096];
+  snprintf(szLink, sizeof szLink, "/proc/self/fd/%d", fd);
+  const ssize_t n = readlink(szLink, szTarget, sizeof szTarget - 1);
+  if (n > 0) {
+    const std::string target(szTarget, static_cast<size_t>(n));
+    if (target.ends_with("/Gridmere-Import.log")) ++g_traceSyncs;
+  }
+  using Fsync = int (*)(int);
+  static const Fsync real = reinterpret_cast<Fsync>(dlsym(RTLD_NEXT, "fsync"));
+  return real ? real(fd) : 0;
+}
+
+// Each line used to be synced to the disk (a 10 x 6 import with the trace on took
+// 9.6 s); the lines are handed to the system as they come and the trace synced once.
+TEST(LogFileTest, TheTraceIsSyncedOnceWhenItCloses) {
+  SetLogImport(1);
+  const std::string path = gmtest::ScratchFolder() + "/Gridmere-Import.log";
+  g_traceSyncs = 0;
+  {
+    CLogFile log;
+    ASSERT_EQ(log.Open(gm::FromUtf8(path).c_str()), 1);
+    for (int i = 1; i <= 100; ++i) log.AddEntry(_T("iRow "), i);
+    EXPECT_EQ(g_traceSyncs, 0);
+    EXPECT_NE(WithoutTimes(gmtest::ReadFileBytes(path)).find("\r\niRow : 100\r\n"), std::string::npos)
+        << "every line reaches the file at once";
+  }
+  EXPECT_EQ(g_traceSyncs, 1);
+  EXPECT_NE(WithoutTimes(gmtest::ReadFileBytes(path)).find("Session end: @TIME@\n"), std::string::npos);
+}
 
 TEST(LogFileTest, TraceIsWrittenInItsFormat) {
   SetLogImport(1);

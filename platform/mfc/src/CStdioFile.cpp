@@ -142,6 +142,8 @@ void CStdioFile::Close() {
   CFile::Close();
 }
 
+void CStdioFile::Flush() { Descriptor(); }
+
 void CStdioFile::Abort() {
   ResetText();
   CFile::Abort();

@@ -29,6 +29,9 @@ class CStdioFile : public CFile {
   ULONGLONG GetPosition() const override;
   void Close() override;
   void Abort() override;
+  // Hands what was written to the system, as fflush does; no disk sync. Writes reach
+  // the system at once here, so only the open file is checked.
+  void Flush() override;
 
  protected:
   // Where the text's bytes come from: the file, or (CInternetFile) a response.
