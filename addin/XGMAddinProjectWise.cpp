@@ -66,13 +66,15 @@ int CXGMAddin::CheckProjectWise() {
           strTablePath = _T("?");
           break;
         default:
-          // Cancel: the document is handed back unchanged, and nothing is imported.
+          // Cancel: the document is handed back unchanged and nothing is imported, so
+          // the connector hears of no table path either.
           bImport = false;
           break;
       }
       Check(pConnector->HandBackDocument(document, nHandBack));
+      if (!bImport) return IDNO;
       Check(pConnector->SetTableDocumentPath(_bstr_t(strTablePath.GetString())));
-      return bImport ? IDYES : IDNO;
+      return IDYES;
     }
 
     CString strQuestion;

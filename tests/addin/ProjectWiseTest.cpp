@@ -100,8 +100,9 @@ TEST_F(ProjectWiseTest, AProjectWiseDocumentIsSavedAndHandedBackAsChosen) {
       {u"CLICK IDOK", IDYES, {"query", "hand back pw:Plan 1010", "table path ?"}},
       {u"CLICK 238", IDYES, {"query", "hand back pw:Plan 1010", "table path pw:Plan"}},
       {u"CLICK 239", IDYES, {"query", "hand back pw:Plan 1013", "table path ?"}},
-      // Cancel imported all the same; it stops the import now, the connector hearing as before.
-      {u"CLICK IDCANCEL", IDNO, {"query", "hand back pw:Plan 1013", "table path pw:Plan"}},
+      // Cancel stops the import; the connector, told the table's path all the same, was
+      // left waiting for a table that is never made. It hears of none now.
+      {u"CLICK IDCANCEL", IDNO, {"query", "hand back pw:Plan 1013"}},
   };
   Start(true);
   for (const auto& c : cases) {
