@@ -58,8 +58,11 @@ CString CXGMAddin::ShiftFormulaReferences(LPCTSTR pszFormula, LPCTSTR pszCellAdd
     int nDollars = 0;
     for (int k = 0; k < strOriginal.GetLength(); ++k)
       if (strOriginal[k] == _T('$')) ++nDollars;
-    const bool bReference = (IsLetter(strOriginal[0]) || strOriginal[0] == _T('$')) && strOriginal.GetLength() >= 2 &&
-                            strOriginal.GetLength() <= kMaxReferenceToken && nDollars <= 1;
+    // A name followed by "(" calls a function (LOG10, ATAN2), whatever it looks like.
+    const bool bFunction = nEnd < nLength && strFormula[nEnd] == _T('(');
+    const bool bReference = !bFunction && (IsLetter(strOriginal[0]) || strOriginal[0] == _T('$')) &&
+                            strOriginal.GetLength() >= 2 && strOriginal.GetLength() <= kMaxReferenceToken &&
+                            nDollars <= 1;
     strResult += bReference ? ShiftReference(strOriginal, nCellRow, nCellCol, nTopRow, nTopCol) : strOriginal;
     nStart = -1;
   };

@@ -41,6 +41,10 @@ TEST_F(ConditionAddressTest, ReferencesMoveFromTheTopLeftCellOfTheRanges) {
       {_T("A70001>3"), _T("$A$70002"), _T("$A$70001:$B$70002"), u"$A$70002>3"},
       {_T("A1"), _T("$C$3"), _T("$B$2,$A$1:$A$4"), u"$C$3"},    // B2 then A1:A4: A1 is the top left
       {_T("A1"), _T("$C$3"), _T(""), u"A1"},                      // no range: nothing to move from
+      // A name followed by "(" is a function, also when it reads as a cell: LOG10 was
+      // moved to $LOG$10 and the condition never held.
+      {_T("=LOG10(D2)>1"), _T("$D$3"), _T("$D$2:$D$9"), u"=LOG10($D$3)>1"},
+      {_T("ATAN2(A1,B1)+LOG10(1)"), _T("$B$2"), _T("$A$1"), u"ATAN2($B$2,$C$2)+LOG10(1)"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(std::u16string(m_addin->ShiftFormulaReferences(c.formula, c.cell, c.range)), c.expected)
