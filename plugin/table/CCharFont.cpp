@@ -49,3 +49,12 @@ bool CCharFont::Parse(LPCTSTR pszItem) {
   }
   return !m_strName.IsEmpty() && m_nPosition >= 0;
 }
+
+CString CCharFont::FontCode(LPCTSTR pszName, bool bBold, bool bItalic, int nCharset, int nPitchAndFamily) {
+  CString strName(pszName ? pszName : _T(""));
+  for (const WCHAR c : {u';', u'|', u'{', u'}', u'\\'}) strName.Remove(c);
+  CString strCode;
+  strCode.Format(_T("\\f%s|b%d|i%d|c%d|p%d;"), static_cast<LPCTSTR>(strName), bBold ? 1 : 0, bItalic ? 1 : 0, nCharset,
+                 nPitchAndFamily);
+  return strCode;
+}

@@ -18,6 +18,11 @@ class CCharFont {
   // values. True when the run has a name and a position that is not negative.
   bool Parse(LPCTSTR pszItem);
 
+  // The MText font code "\fname|b1|i0|c0|p34;" of a font. The characters that end or
+  // open codes (; | { } \) are left out of the name: a workbook's font name could
+  // otherwise cut the text short or unbalance its braces.
+  static CString FontCode(LPCTSTR pszName, bool bBold, bool bItalic, int nCharset, int nPitchAndFamily);
+
   const CString& GetName() const { return m_strName; }
   bool GetBold() const { return m_bBold; }
   bool GetItalic() const { return m_bItalic; }

@@ -95,8 +95,7 @@ CString CCharMultiFont::BuildRunText(const CString& strText, int nStart, int nEn
     const CString strFormatted = FormatSegment(strSegment, font.GetScript(), pszUnderline, setup, bStacked);
     if (bFirst || previous.GetName().CompareNoCase(font.GetName()) != 0 || previous.GetBold() != font.GetBold() ||
         previous.GetItalic() != font.GetItalic() || nPrevCharset != nCharset || nPrevPitch != nPitch) {
-      strResult.AppendFormat(_T("\\f%s|b%d|i%d|c%d|p%d;%s"), font.GetName(), font.GetBold() ? 1 : 0,
-                             font.GetItalic() ? 1 : 0, nCharset, nPitch, strFormatted);
+      strResult += CCharFont::FontCode(font.GetName(), font.GetBold(), font.GetItalic(), nCharset, nPitch) + strFormatted;
     } else {
       strResult += strFormatted;
     }

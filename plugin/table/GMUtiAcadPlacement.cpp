@@ -72,7 +72,9 @@ double SegmentWidth(const CGridCell& cell, AcDbMText* pMText, const CString& str
 CString CGMUtiAcad::BuildCellContents(const CGridCell& cell, const CString& strText, int nStart, int nEnd,
                                       LPCTSTR pszPrefix, LPCTSTR pszUnderline) {
   const CGridFont& font = cell.GetFont();
-  if (font.GetRuns().GetCount() > 0 && pszPrefix && *pszPrefix)
+  // Runs are written as font codes only where the fonts are inline; with the font map
+  // the prefix is the underline code alone and the mapped style holds.
+  if (font.GetRuns().GetCount() > 0 && GridmereSetup::Active().UseFontOpt == 1 && pszPrefix && *pszPrefix)
     return font.BuildRunText(strText, nStart, nEnd, FALSE, pszUnderline);
   return CString(pszPrefix) + strText;
 }

@@ -68,12 +68,11 @@ void DrawStrikeLine(const AcDbMText* pMText, bool bVertical, AcDbObjectId blockI
   if (CUtiFunc::AppendEntityById(pLine, blockId).isNull()) delete pLine;
 }
 
-// The MText's pieces as single-line texts in the block, each with the text layer and
+// The MText's pieces as single-line texts in the block, each with the text's layer and
 // the cell's field text; the MText is erased. A failed explosion keeps the MText.
-void ExplodeText(AcDbMText* pMText, AcDbObjectId blockId, const CString& strFieldText) {
+void ExplodeText(AcDbMText* pMText, AcDbObjectId blockId, const CString& strLayer, const CString& strFieldText) {
   AcDbVoidPtrArray parts;
   if (pMText->explode(parts) != Acad::eOk) return;
-  const CString& strLayer = GridmereSetup::Active().TextLayer;
   for (void* p : parts) {
     auto* pEntity = static_cast<AcDbEntity*>(p);
     if (!strLayer.IsEmpty()) pEntity->setLayer(strLayer);
@@ -120,8 +119,8 @@ bool CGMUtiAcad::DrawText(CGridCell& cell, AcDbObjectId blockId, AcDbExtents& ex
   CString strPrefix, strContents;
   CString strTextLayer = setup.TextLayer;
   if (setup.UseFontOpt == 1) {
-    strPrefix.Format(_T("\\f%s|b%d|i%d|c%d|p%d;%s"), font.GetName(), font.GetBold() ? 1 : 0, font.GetItalic() ? 1 : 0,
-                     nCharset, nPitch, strUnderline);
+    strPrefix = CCharFont::FontCode(font.GetName(), font.GetBold() != 0, font.GetItalic() != 0, nCharset, nPitch) +
+                strUnderline;
     if (font.GetRuns().GetCount() > 0) {
       strContents = pRunFont->BuildRunText(strText, 0, strText.GetLength() - 1, FALSE, strUnderline);
     } else if (nOrientation == xlVertical) {
@@ -181,7 +180,7 @@ bool CGMUtiAcad::DrawText(CGridCell& cell, AcDbObjectId blockId, AcDbExtents& ex
 
   const CString strFieldText = cell.GetFieldText();
   if (!strFieldText.IsEmpty()) CUtiFunc::SetXDataString(pText, kFieldApp, strFieldText);
-  if (setup.TextObjOpt == 1 && setup.UseFontOpt == 0) ExplodeText(pText, blockId, strFieldText);
+  if (setup.TextObjOpt == 1 && setup.UseFontOpt == 0) ExplodeText(pText, blockId, strTextLayer, strFieldText);
   pText->close();
   return true;
 }

@@ -22,6 +22,7 @@ struct TextSeen {
   double width = 0;
   int flow = 0;
   std::string field;
+  std::string layer;
   AcDbExtents extents;
 };
 
@@ -37,6 +38,7 @@ std::vector<TextSeen> BlockTexts(AcDbObjectId blockId) {
     TextSeen seen;
     CString strField;
     if (CUtiFunc::GetXDataString(pEntity, _T("Field"), strField)) seen.field = U8(strField);
+    seen.layer = U8(pEntity->layer());
     if (const AcDbMText* pMText = AcDbMText::cast(pEntity)) {
       seen.kind = "MTEXT";
       seen.contents = U8(pMText->contentsConst());
@@ -173,7 +175,27 @@ INSTANTIATE_TEST_SUITE_P(
                        setup.UseFontOpt = 0;
                        cell.GetFont().SetUnderline(1);
                      },
-                     "\\LABC", "ABC"}),
+                     "\\LABC", "ABC"},
+        // The underline code alone used to switch a wrapped text to inline run codes,
+        // which overrode the mapped style.
+        ContentsCase{"FontMapUnderlinedRunsKeepTheMappedStyle",
+                     [](CGridCell& cell, GridmereSetup& setup) {
+                       setup.UseFontOpt = 0;
+                       cell.SetWrapText(TRUE);
+                       cell.GetFont().SetUnderline(1);
+                       cell.GetFont().GetRuns().Parse(_T("Arial|b0|i0|s0|0:Arial|b1|i0|s0|2"));
+                     },
+                     "\\LABC", "ABC"},
+        // A font name went into the code as it stood: ";" ended the code early and "}"
+        // unbalanced the braces.
+        ContentsCase{"FontNamesLoseTheCharactersOfCodes",
+                     [](CGridCell& cell, GridmereSetup&) { cell.GetFont().SetName(_T("Ar;i|a{l}\\")); },
+                     "\\fArial|b0|i0|c0|p34;ABC", "ABC"},
+        ContentsCase{"RunFontNamesLoseTheCharactersOfCodes",
+                     [](CGridCell& cell, GridmereSetup&) {
+                       cell.GetFont().GetRuns().Parse(_T("Ar}ial|b0|i0|s0|0:Ari;al|b1|i0|s0|2"));
+                     },
+                     "\\fArial|b0|i0|c0|p34;A\\fArial|b1|i0|c0|p34;BC", "ABC"}),
     [](const ::testing::TestParamInfo<ContentsCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CellTextTest, FontMapExplodesIntoTextsThatKeepTheField) {
@@ -196,6 +218,24 @@ TEST_F(CellTextTest, FontMapExplodesIntoTextsThatKeepTheField) {
   ASSERT_EQ(back.size(), 2u);
   EXPECT_EQ(back[1].contents, "second");
   EXPECT_EQ(back[1].field, "=A1");
+}
+
+// The pieces of an exploded text went to the settings' text layer, not to the layer
+// the font map gives the text's font.
+TEST_F(CellTextTest, ExplodedTextsKeepTheFontMapsLayer) {
+  Settings().UseFontOpt = 0;
+  Settings().TextObjOpt = 1;
+  Settings().TextLayer = _T("Texts");
+  Settings().FontMap.AddFontMap(_T("Arial"), _T("Regular"), _T("*Active Text Style*"), _T("Mapped"));
+  CUtiFunc::CreateLayer(_T("Texts"));
+  CUtiFunc::CreateLayer(_T("Mapped"));
+  CGridCell cell = TextCell(_T("first\nsecond"));
+  const std::vector<TextSeen> texts = Draw(cell);
+  ASSERT_EQ(texts.size(), 2u);
+  for (const TextSeen& text : texts) {
+    EXPECT_EQ(text.kind, "TEXT");
+    EXPECT_EQ(text.layer, "Mapped");
+  }
 }
 
 TEST_F(CellTextTest, InlineFontsKeepTheMTextAndItsField) {
