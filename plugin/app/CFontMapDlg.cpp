@@ -129,12 +129,12 @@ void CFontMapDlg::OnUpdateLayer() {
 }
 
 void CFontMapDlg::OnLoadFromFile() {
+  // A cancelled or refused file changes nothing: the list keeps what the user set.
   ExcelFontMapArray loaded;
-  const bool bLoaded = FontMapList::LoadFromFile(this, loaded);
-  // Also after a refused file: entries without a style take the default one.
+  if (!FontMapList::LoadFromFile(this, loaded)) return;
   m_fontMap.ApplyFrom(loaded, m_strDefaultTextStyle);
   FillList();
-  if (bLoaded) loaded.SaveToRegistry();
+  loaded.SaveToRegistry();
 }
 
 void CFontMapDlg::OnSaveToFile() {

@@ -18,8 +18,8 @@ const WCHAR* const kCaption = _T("Veltrop Gridmere");
 
 int CALLBACK AddFace(const LOGFONTW* pFont, const TEXTMETRICW*, DWORD, LPARAM lParam) {
   auto* pCombo = reinterpret_cast<CComboBox*>(lParam);
-  // A face that begins an entry already listed is not added again.
-  if (pCombo->FindString(-1, pFont->lfFaceName) == CB_ERR) pCombo->AddString(pFont->lfFaceName);
+  // Each face once, by its whole name: "Arial" is a face of its own after "Arial Black".
+  if (pCombo->FindStringExact(-1, pFont->lfFaceName) == CB_ERR) pCombo->AddString(pFont->lfFaceName);
   return 1;
 }
 
@@ -59,7 +59,7 @@ void CFontMapOptionDlg::AddFontFaces() {
   LOGFONTW font{};
   font.lfCharSet = DEFAULT_CHARSET;
   EnumFontFamiliesExW(dc, &font, AddFace, reinterpret_cast<LPARAM>(&m_cbFontName), 0);
-  m_cbFontName.SelectString(-1, _T("Arial"));
+  m_cbFontName.SetCurSel(m_cbFontName.FindStringExact(-1, _T("Arial")));
   for (LPCTSTR pszStyle : {_T("Regular"), _T("Italic"), _T("Bold"), _T("Bold Italic")}) m_cbFontStyle.AddString(pszStyle);
   m_cbFontStyle.SetCurSel(0);
 }
@@ -154,11 +154,12 @@ void CFontMapOptionDlg::OnRemove() {
 }
 
 void CFontMapOptionDlg::OnLoadFromFile() {
+  // A cancelled or refused file leaves the list as it is.
   ExcelFontMapArray loaded;
-  const bool bLoaded = FontMapList::LoadFromFile(this, loaded);
+  if (!FontMapList::LoadFromFile(this, loaded)) return;
   m_list.DeleteAllItems();
   for (INT_PTR i = 0; i < loaded.GetSize(); ++i) FontMapList::AddRow(m_list, loaded[i], loaded[i].GetTextStyle());
-  if (bLoaded) loaded.SaveToRegistry();
+  loaded.SaveToRegistry();
 }
 
 void CFontMapOptionDlg::OnSaveToFile() {

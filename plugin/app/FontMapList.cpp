@@ -16,6 +16,8 @@ namespace {
 constexpr LPCTSTR kFileFilter = _T("Font Map Files (*.gfm)|*.gfm|All Files (*.*)|*.*||");
 constexpr int kMarkerLength = 11;
 
+bool IsValidName(const CString& strName) { return !strName.IsEmpty() && strName.Find(_T('*')) < 0; }
+
 }  // namespace
 
 FontMapList::~FontMapList() = default;
@@ -73,10 +75,24 @@ bool FontMapList::LoadFromFile(CWnd* pOwner, ExcelFontMapArray& fontMap) {
   fontMap.RemoveAll();
   CFileDialog dlg(TRUE, _T("gfm"), nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFileFilter, pOwner);
   if (dlg.DoModal() != IDOK) return false;
+  const HWND hOwner = pOwner ? pOwner->GetSafeHwnd() : nullptr;
   try {
-    if (LoadFontMapFile(dlg.GetPathName(), fontMap) == FontMapFileStatus::kLoaded) return true;
-    MessageBoxW(pOwner ? pOwner->GetSafeHwnd() : nullptr, _T("This is not a valid font map file."),
-                _T("Veltrop Gridmere"), MB_OK);
+    if (LoadFontMapFile(dlg.GetPathName(), fontMap) == FontMapFileStatus::kLoaded) {
+      // The entries Add would refuse are left out: a "*" in a name splits the entry's
+      // name in the registry, and an empty field makes no entry there.
+      bool bRefused = false;
+      for (INT_PTR i = fontMap.GetSize() - 1; i >= 0; --i) {
+        const ExcelFontMap& entry = fontMap[i];
+        if (!IsValidName(entry.GetExcelFont()) || !IsValidName(entry.GetFontStyle()) ||
+            entry.GetTextStyle().IsEmpty()) {
+          fontMap.RemoveAt(i);
+          bRefused = true;
+        }
+      }
+      if (bRefused) MessageBoxW(hOwner, _T("Invalid font name."), _T("Veltrop Gridmere"), MB_OK);
+      return true;
+    }
+    MessageBoxW(hOwner, _T("This is not a valid font map file."), _T("Veltrop Gridmere"), MB_OK);
   } catch (CException* e) {
     e->ReportError();
     e->Delete();

@@ -28,7 +28,8 @@ class FontMapList {
   static void WriteGlobalEntry(LPCTSTR pszFont, LPCTSTR pszFontStyle, LPCTSTR pszTextStyle, LPCTSTR pszLayer);
 
   // Asks for a font map file and loads it; false when nothing was loaded (cancelled,
-  // not a font map file, or a file error, each reported as the user expects).
+  // not a font map file, or a file error, each reported as the user expects). Entries
+  // that Add would refuse are left out, with one "Invalid font name." box.
   static bool LoadFromFile(CWnd* pOwner, ExcelFontMapArray& fontMap);
   // Asks for a file name and saves the map; nothing for an empty map.
   static void SaveToFile(CWnd* pOwner, const ExcelFontMapArray& fontMap);

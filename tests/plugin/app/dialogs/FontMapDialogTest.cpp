@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -206,6 +207,43 @@ TEST_F(FontMapDialogTest, LoadingAFileKeepsTheStylesOfFontsItDoesNotName) {
   EXPECT_EQ("Standard", U8(Global(_T("Arial*Bold")))) << "the loaded map goes into the global map";
 }
 
+// A cancelled file dialog applied an empty map and refilled the list from the table's
+// map, losing what Update had set in it.
+TEST_F(FontMapDialogTest, CancellingLoadFromFileKeepsTheList) {
+  ExcelFontMapArray fontMap = Map({ExcelFontMap(_T("Arial"), _T("Regular"), _T("*"), _T(""))});
+  ScriptedUi ui;
+  ui.On(kCaption, {u"SELECT 244 0", u"PICK 247 Standard", u"CLICK 248", u"CLICK 245", u"CLICK IDOK"});
+  EditTableFontMap(fontMap);
+  EXPECT_TRUE(ui.Refusals().empty()) << ui.Transcript();
+  EXPECT_EQ("Standard", U8(fontMap[0].GetTextStyle()));
+}
+
+// Entries Add refuses are refused on load too: "A*B" went into the registry as the name
+// "A*B*Regular" and came back as the font "A" of the style "B*Regular".
+TEST_F(FontMapDialogTest, ALoadedFileGivesOnlyEntriesAddWouldTake) {
+  const std::string path =
+      WriteFile("bad.gfm", kFontMapFileHeader, 2,
+                Map({ExcelFontMap(_T("A*B"), _T("Regular"), _T("Standard"), _T("")),
+                     ExcelFontMap(_T(""), _T("Bold"), _T("Standard"), _T("")),
+                     ExcelFontMap(_T("Arial"), _T("Bo*ld"), _T("Standard"), _T("")),
+                     ExcelFontMap(_T("Arial"), _T("Italic"), _T(""), _T("")),
+                     ExcelFontMap(_T("Arial"), _T("Bold"), _T("Standard"), _T("Notes"))}));
+  ExcelFontMapArray fontMap;
+  ScriptedUi ui;
+  ui.On(kCaption, {u"CLICK 245", u"CLICK IDOK"});
+  ui.On(u"Open", {u"FILE " + U16(path)});
+  ui.On(u"Veltrop Gridmere", {u"CLICK IDOK"});
+  EditTableFontMap(fontMap);
+  ASSERT_EQ(1u, ui.Boxes().size()) << ui.Transcript();
+  EXPECT_EQ(u"Veltrop Gridmere: Invalid font name.", ui.Boxes()[0]);
+  ExcelFontMapArray global;
+  global.LoadFromRegistry();
+  ASSERT_EQ(1, global.GetSize());
+  EXPECT_EQ("Arial", U8(global[0].GetExcelFont()));
+  EXPECT_EQ("Bold", U8(global[0].GetFontStyle()));
+  EXPECT_EQ("Notes", U8(global[0].GetLayer()));
+}
+
 TEST_F(FontMapDialogTest, AFileOfANewerVersionIsRefusedWithItsMessage) {
   const std::string path = WriteFile("v3.gfm", kFontMapFileHeader, 3, kTwoFonts);
   ExcelFontMapArray fontMap = Map({ExcelFontMap(_T("Arial"), _T("Bold"), _T("*"), _T(""))});
@@ -311,6 +349,19 @@ TEST_F(FontMapOptions, OkWritesTheSwitches) {
   EXPECT_EQ(0, CRegistry::GetDword(kGridmereKey, _T("ShowFontMap"), 9));
 }
 
+// A cancelled file dialog emptied the list of the global map.
+TEST_F(FontMapOptions, CancellingLoadFromFileKeepsTheList) {
+  CRegistry::SetString(kFontMapKey, _T("Arial*Bold"), _T("Notes"));
+  const std::string path = m_dir + "/kept.gfm";
+  ScriptedUi ui;
+  ui.On(u"Save As", {u"FILE " + U16(path)});
+  Run(ui, {u"CLICK 263", u"CLICK 262", u"CLICK IDOK"});
+  ExcelFontMapArray saved;
+  ASSERT_EQ(FontMapFileStatus::kLoaded, LoadFontMapFile(W(path), saved)) << ui.Transcript();
+  ASSERT_EQ(1, saved.GetSize());
+  EXPECT_EQ("Notes", U8(saved[0].GetTextStyle()));
+}
+
 TEST_F(FontMapOptions, EveryFaceIsListedOnce) {
   ScriptedUi ui;
   std::vector<std::u16string> faces;
@@ -328,6 +379,21 @@ TEST_F(FontMapOptions, EveryFaceIsListedOnce) {
   std::vector<std::u16string> sorted = faces;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(sorted.end(), std::adjacent_find(sorted.begin(), sorted.end()));
+  // Every face the system has, also one whose name begins another's ("Liberation Sans"
+  // was left out after "Liberation Sans Narrow").
+  std::set<std::u16string> installed;
+  LOGFONTW font{};
+  font.lfCharSet = DEFAULT_CHARSET;
+  HDC hDC = GetDC(nullptr);
+  EnumFontFamiliesExW(
+      hDC, &font,
+      [](const LOGFONTW* pFont, const TEXTMETRICW*, DWORD, LPARAM lParam) -> int {
+        reinterpret_cast<std::set<std::u16string>*>(lParam)->insert(pFont->lfFaceName);
+        return 1;
+      },
+      reinterpret_cast<LPARAM>(&installed), 0);
+  ReleaseDC(nullptr, hDC);
+  EXPECT_EQ(std::set<std::u16string>(faces.begin(), faces.end()), installed);
 }
 
 }  // namespace
