@@ -267,7 +267,8 @@ std::u16string ControlLine(HWND hCtl, ControlKind kind, const std::u16string& la
         line += static_cast<LRESULT>(i) == cur ? u" [" + tabs[i] + u"]" : u" " + tabs[i];
       break;
     }
-    default: line = id + ClassName(hCtl) + u" " + Quoted(text); break;
+    // A window of another class draws its text itself: an "&" in it is no mnemonic.
+    default: line = id + ClassName(hCtl) + u" " + Quoted(TextOf(hCtl)); break;
   }
   if (!IsWindowEnabled(hCtl)) line += u" (disabled)";
   return line;

@@ -131,9 +131,16 @@ TEST_F(LiveUpdateDialogTest, TheLinkOpensTheDownloadPageOfTheMakersHost) {
   PointAt(server.HostAndPort());
   gmtest::FakeOpener opener;
   ScriptedUi ui;
-  EXPECT_TRUE(Check(ui, {u"CLICK 3556", u"CLICK IDOK"}).linkShown);
+  EXPECT_TRUE(Check(ui, {u"SHOW", u"CLICK 3556", u"CLICK IDOK"}).linkShown);
   EXPECT_EQ(std::vector<std::string>{"https://" + server.HostAndPort() + "/redirect.php?page=download&product=GM"},
             opener.Targets(1));
+  // The link is described with its text as it is drawn: the "&" was read as a mnemonic
+  // and swallowed.
+  bool bDescribed = false;
+  for (const ScriptedUi::Shown& shown : ui.Seen())
+    bDescribed = bDescribed || (shown.text.find(u"[3556] HyperlinkWnd \"https://") != std::u16string::npos &&
+                                shown.text.find(u"page=download&product=GM\"") != std::u16string::npos);
+  EXPECT_TRUE(bDescribed) << ui.Transcript();
 }
 
 TEST_F(LiveUpdateDialogTest, ANetworkFailureIsShownAndReportedAndTheCheckCanRunAgain) {
