@@ -143,6 +143,12 @@ CGridShape* CSignalDlg::ShapeFromRecord(const xlsshapeinfo& record) {
   }
   // Pictures and every other object come as files the add-in wrote.
   const CString strFile = CXlsRecordText::Read(record.PictureFile);
+  if (strFile.IsEmpty()) {
+    // No file to name: the object is named by its kind and place on the sheet.
+    acutPrintf(_T("\nThe %s at %.2f, %.2f points was left out: it came without a picture file."),
+               s == kShapePicture ? _T("picture") : s == kShapeChart ? _T("chart") : _T("drawing object"), l, t);
+    return nullptr;
+  }
   if (!IsAcceptedPictureFile(strFile)) {
     acutPrintf(_T("\nThe picture file %s was left out: it is no file in the pictures or temporary folder."),
                strFile.GetString());

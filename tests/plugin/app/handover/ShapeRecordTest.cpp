@@ -225,6 +225,18 @@ TEST_F(ShapeRecordTest, OnlyPictureFilesTheAddinWritesAreTaken) {
   Send(*record);
   EXPECT_EQ(0, m_table.GetShapes().GetSize());
   EXPECT_NE(std::string::npos, CommandLine().find("was left out")) << CommandLine();
+  // A record without a file used to be reported as "The picture file  was left out".
+  for (const auto& [nType, strObject] : {std::pair{13, std::string("picture")}, std::pair{3, std::string("chart")},
+                                        std::pair{1, std::string("drawing object")}}) {
+    auto empty = MakeShape(nType, -2);
+    empty->Left = 12.5;
+    empty->Top = 30;
+    CommandLine().clear();
+    Send(*empty);
+    EXPECT_EQ(0, m_table.GetShapes().GetSize());
+    EXPECT_EQ("\nThe " + strObject + " at 12.50, 30.00 points was left out: it came without a picture file.",
+              CommandLine());
+  }
   // A path field without its terminator names no file.
   std::fill_n(record->PictureFile, 260, u'a');
   Send(*record);
