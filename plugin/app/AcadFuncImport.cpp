@@ -334,7 +334,12 @@ bool ReadLinkedTable(AcDbObjectId referenceId, AcDbObjectId& blockId, AcGePoint3
   const COleDateTime fileTime = GetFileWriteTime(strResolved);
   link.LinkDate = fileTime.GetStatus() == COleDateTime::valid && !bEmbedded && !bStore ? fileTime
                                                                                         : COleDateTime::GetCurrentTime();
-  LoadTableSettings(pBlock, &setup);
+  // A table without settings is drawn with the user's options; one whose settings a newer
+  // version wrote is not edited at all, since rebuilding it would lose those settings.
+  if (!LoadTableSettings(pBlock, &setup) && setup.OptionsFormatVersion > kLinkSettingsVersion) {
+    pBlock->close();
+    return false;
+  }
   if (CRegistry::GetDword(kGridmereKey, _T("UseGlobalFontmap"), 1) == 0) LoadTableFontMap(pBlock, &setup);
   pBlock->close();
   SetBlockImagesLoaded(blockId, false);

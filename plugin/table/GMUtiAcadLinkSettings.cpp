@@ -100,8 +100,10 @@ bool LoadTableSettings(const AcDbObject* pCarrier, GridmereSetup* pSetup) {
   } else if (pItem->restype != AcDb::kDxfXdInteger16) {
     acutPrintf(_T("\nCannot load the settings of this table: 2."));
   } else if (pItem->resval.rint > kLinkSettingsVersion) {
-    // A newer writer's record: rewriting it as version 4 would lose what it holds.
+    // A newer writer's record: rewriting it as version 4 would lose what it holds. Its
+    // version is kept so that the edit can tell this from a table without settings.
     acutPrintf(_T("\nCannot read the settings of this table. Please download the latest version of Gridmere to edit or update it."));
+    pSetup->OptionsFormatVersion = pItem->resval.rint;
     bLoaded = false;
   } else {
     pSetup->OptionsFormatVersion = pItem->resval.rint;

@@ -284,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChainCase{"NewerVersionIsNotRead",
                   {{kShort, 5}, {kReal, 2.5}, {kShort, 3}},
                   false,
-                  3,
+                  5,
                   1,
                   0,
                   1,
