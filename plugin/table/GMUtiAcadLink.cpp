@@ -6,6 +6,7 @@
 #include "GMUtiAcadError.h"
 #include "GridmereKeys.h"
 
+#include <ArxUtils.h>
 #include <CRegistry.h>
 #include <GridmereState.h>
 #include <UtiFunc.h>
@@ -60,11 +61,10 @@ CString FormatStoredPath(LPCTSTR pszFullPath, DWORD nLinkPathType) {
 
 bool WriteTableLink(AcDbObject* pCarrier, const xlslinkinfo& link) {
   if (!pCarrier || link.WorkbookPath.IsEmpty() || link.Worksheet.IsEmpty()) return false;
-  // A folder is no workbook. Checked before the marker is written: a marked carrier
-  // without a path would read as an embedded workbook.
+  // A folder is no workbook.
   if (EndsWithSeparator(link.WorkbookPath)) return false;
 
-  bool bWritten = CUtiFunc::SetXDataString(pCarrier, kLinkMarkerApp, kLinkMarkerText);
+  bool bWritten = true;
   if (!link.Range.IsEmpty()) bWritten = CUtiFunc::SetXDataString(pCarrier, kLinkRangeApp, link.Range) && bWritten;
   if (!link.Worksheet.IsEmpty())
     bWritten = CUtiFunc::SetXDataString(pCarrier, kLinkWorksheetApp, link.Worksheet) && bWritten;
@@ -75,7 +75,14 @@ bool WriteTableLink(AcDbObject* pCarrier, const xlslinkinfo& link) {
       CGridmereState::FuncState == CGridmereState::kUpdate
           ? link.WorkbookPath
           : FormatStoredPath(link.WorkbookPath, CRegistry::GetDword(kGridmereKey, _T("LinkPathType"), 0));
-  bWritten = CUtiFunc::SetXDataString(pCarrier, kLinkPathApp, strPath) && bWritten;
+  // The marker follows the path: a marked carrier without a path reads as a table whose
+  // workbook is embedded. A path the host cannot keep (over its string limit) leaves the
+  // carrier unmarked, also when it carried an older link.
+  if (!CUtiFunc::SetXDataString(pCarrier, kLinkPathApp, strPath)) {
+    deleteXdata(pCarrier, kLinkMarkerApp);
+    return false;
+  }
+  bWritten = CUtiFunc::SetXDataString(pCarrier, kLinkMarkerApp, kLinkMarkerText) && bWritten;
 
   if (CurrentSetup) {
     bWritten = WriteTableSettings(pCarrier, CurrentSetup) && bWritten;

@@ -154,6 +154,34 @@ TEST_F(TableLinkTest, APathEndingWithASeparatorWritesNothing) {
   }
 }
 
+// A 103-character path with Japanese folder names: over 255 bytes in UTF-8, more than
+// the host keeps in one string.
+CString LongJapanesePath() {
+  const std::u16string folder = u"/\u5de5\u4e8b\u8a08\u753b\u66f8\u985e\u8a2d\u5099\u6a5f\u5668";  // "/工事計画書類設備機器"
+  std::u16string path = u"/data";
+  while (path.size() < 92) path += folder[path.size() % folder.size()];
+  path += u"/table.xlsx";
+  return CString(path.c_str());
+}
+
+// The marker used to be written first: the refused path left a marked block without a
+// path, which every later command read as a table with an embedded workbook.
+TEST_F(TableLinkTest, APathTheHostCannotKeepLeavesTheBlockUnmarked) {
+  const CString strLong = LongJapanesePath();
+  ASSERT_EQ(103, strLong.GetLength());
+  ASSERT_GT(gm::ToUtf8(static_cast<LPCTSTR>(strLong)).size(), 255u);
+  for (const bool bLinkedBefore : {false, true}) {
+    SCOPED_TRACE(bLinkedBefore ? "a block linked before" : "a new block");
+    AcDbBlockTableRecord* pBlock = NewCarrier();
+    if (bLinkedBefore) {
+      ASSERT_TRUE(WriteTableLink(pBlock, Link(_T("/data/books/t.xlsx"))));
+    }
+    EXPECT_FALSE(WriteTableLink(pBlock, Link(strLong)));
+    EXPECT_FALSE(HasLinkMarker(pBlock)) << "a marked block without a usable path reads as embedded";
+    pBlock->close();
+  }
+}
+
 struct PathCase {
   const char* name;
   int nLinkPathType;
