@@ -266,7 +266,8 @@ void CXGMAddin::SendAreaCells(Excel::Range* pArea, Excel::_Workbook* pWorkbook, 
   CString strSize;
   strSize.Format(_T("Table Size: %d rows X %d columns"), static_cast<int>(nRows), static_cast<int>(nColumns));
   pProgress->m_text.SetWindowText(strSize);
-  pProgress->m_progress.SetRange32(0, static_cast<int>(nRows * nColumns));
+  // Counted in rows: a row count always fits the control's range, a cell count need not.
+  pProgress->m_progress.SetRange32(0, static_cast<int>(nRows));
   pProgress->m_progress.SetPos(0);
   pProgress->m_progress.SetStep(1);
   SetStep(686);
@@ -300,7 +301,6 @@ void CXGMAddin::SendAreaCells(Excel::Range* pArea, Excel::_Workbook* pWorkbook, 
       const double dHeight = AsDouble(pCell->GetHeight());
       SetStep(722);
       if (dWidth < 1e-6 || dHeight < 1e-6) {
-        pProgress->m_progress.StepIt();
         send();
         continue;
       }
@@ -365,11 +365,11 @@ void CXGMAddin::SendAreaCells(Excel::Range* pArea, Excel::_Workbook* pWorkbook, 
       ReadFont(*record, pFont, pCell, TRUE);
       ApplyConditionalFormats(*record, pCell, pWorkbook, pSheet);
 
-      SetStep(839);
-      pProgress->m_progress.StepIt();
       SetStep(842);
       send();
       SetStep(846);
     }
+    SetStep(839);
+    pProgress->m_progress.StepIt();
   }
 }

@@ -46,6 +46,27 @@ CString FittingAreaText(const CString& strAreaText, const CString& strAddress) {
   return nComma >= 0 ? strSource.Left(nComma) : strSource.Left(kAreaAddressCapacity);
 }
 
+// Whole columns (rows) of the area are read only as far down (across) as the sheet's
+// used range reaches: a whole column holds a million cells, a whole sheet 17 billion.
+// Empty rows or columns before the used range stay, and the area keeps at least its
+// first cell; an area of ordinary size is read as the user chose it.
+Excel::RangePtr WithinUsedRange(Excel::_Worksheet* pSheet, Excel::Range* pArea) {
+  Excel::RangePtr pCells = pSheet->GetCells();
+  const long nRows = pArea->GetRows()->GetCount(), nColumns = pArea->GetColumns()->GetCount();
+  const bool bWholeColumns = nRows >= pCells->GetRows()->GetCount();
+  const bool bWholeRows = nColumns >= pCells->GetColumns()->GetCount();
+  if (!bWholeColumns && !bWholeRows) return pArea;
+  Excel::RangePtr pUsed = pSheet->GetUsedRange();
+  const long nRow = pArea->GetRow(), nColumn = pArea->GetColumn();
+  long nLastRow = nRow + nRows - 1, nLastColumn = nColumn + nColumns - 1;
+  if (bWholeColumns) nLastRow = std::max(nRow, std::min(nLastRow, pUsed->GetRow() + pUsed->GetRows()->GetCount() - 1));
+  if (bWholeRows)
+    nLastColumn = std::max(nColumn, std::min(nLastColumn, pUsed->GetColumn() + pUsed->GetColumns()->GetCount() - 1));
+  const CString strCut = CUtiFunc::FormatCellAddress(static_cast<int>(nRow), static_cast<int>(nColumn), true) + _T(":") +
+                         CUtiFunc::FormatCellAddress(static_cast<int>(nLastRow), static_cast<int>(nLastColumn), true);
+  return pSheet->GetRange(_variant_t(strCut));
+}
+
 }  // namespace
 
 int CXGMAddin::ImportRange(int useSelection) {
@@ -182,7 +203,9 @@ int CXGMAddin::ImportRange(int useSelection) {
     const CString strSheetName = static_cast<LPCTSTR>(pSheet->GetName());
 
     double dLeft = 0, dTop = 0, dWidth = 0, dHeight = 0;
-    auto sendArea = [&](Excel::Range* pArea, const CString& strText) {
+    auto sendArea = [&](Excel::Range* pSelected, const CString& strText) {
+      // The area's own text goes with its cells; only what it reads is cut.
+      Excel::RangePtr pArea = WithinUsedRange(pSheet, pSelected);
       SendAreaCells(pArea, pWorkbook, pSheet, nRow, nCol, strText, strSheetName, dLeft, dTop, dWidth, dHeight,
                     pProgress.get());
       if (nImportObj & 0x10)

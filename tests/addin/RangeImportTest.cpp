@@ -126,6 +126,37 @@ TEST_F(RangeImport, SeveralAreasInAnEditAreOneTableOfTheFirstArea) {
   }
 }
 
+// Whole rows and columns were read cell by cell to the sheet's end (A:B sent two million
+// records): they are read as far as the used range (A1:E10 here) reaches, and the area
+// keeps its own text.
+TEST_F(RangeImport, WholeRowsAndColumnsAreReadAsFarAsTheUsedRange) {
+  Start(0, "cells.xlsx", "Cells");
+  const struct {
+    const char* selection;
+    WPARAM rows;
+    LPARAM columns;
+    const char* areaAddress;
+  } cases[] = {
+      {"6:7", 2, 5, "$6:$7"},
+      {"A:B", 10, 2, "$A:$B"},
+      {"G:H", 10, 2, "$G:$H"},  // right of the used range: as far down as it
+      {"B6:C20", 15, 2, "$B$6:$C$20"},  // an ordinary area is read as chosen
+      {"A:XFD", 10, 5, "$1:$1048576"},    // the whole sheet
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.selection);
+    int result = -1;
+    const std::vector<Message> got = Import(c.selection, result);
+    EXPECT_EQ(result, 0);
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got[0].message, static_cast<UINT>(WM_TABLE_BEGIN));
+    EXPECT_EQ(got[0].wParam, c.rows);
+    EXPECT_EQ(got[0].lParam, c.columns);
+    ASSERT_EQ(got.size(), 2 + c.rows * static_cast<size_t>(c.columns));
+    EXPECT_EQ(FIELD(CellOf(got[1]), AreaAddress), c.areaAddress);
+  }
+}
+
 // The cut measured from A1 with the used range's row and column counts: a used range
 // of B2:F400 lost its column F.
 TEST_F(RangeImport, AnOversizedUsedRangeIsCutBeyondItsLastCell) {
