@@ -24,7 +24,7 @@ TEST(ConditionalFormatImport, TheRulesThatHoldAreDrawn) {
     const std::string workbook = folder + "/" + name + ".xlsx";
     const std::string drawing = folder + "/" + name + ".dxf";
     const ShellRun run = RunCadShell({"--load", ModulePath()},
-                                     {"VTP_GRIDMERE_CREATETABLE", "'XL OPEN " + workbook, "'XL SELECT Table!A1:C2",
+                                     {"VTP_GRIDMERE_CREATETABLE", "'XL OPEN " + workbook, "'XL SELECT Table!A1:E2",
                                       "'XL CLICK Gridmere_RangeImport", "0,0", "SAVEAS", "\"" + drawing + "\"", "QUIT"});
     ASSERT_TRUE(std::filesystem::exists(drawing)) << run.output << run.errors;
     EXPECT_EQ("", gmtest::CheckDxf(drawing));

@@ -2,16 +2,19 @@
 """Workbooks with conditional formats for the end-to-end import, and the check of the drawing.
 
   conditional_workbooks.py make FOLDER
-      writes cf_xlsxwriter.xlsx and cf_openpyxl.xlsx: the same table A1:C2 of the sheet
-      "Table" with the same three rules, one workbook from each writer.
+      writes cf_xlsxwriter.xlsx and cf_openpyxl.xlsx: the same table A1:E2 of the sheet
+      "Table" with the same five rules, one workbook from each writer.
   conditional_workbooks.py check DRAWING.dxf
       checks that the drawing shows the rules that hold and only those. Prints what
       differs; exit code 1 then.
 
-The table: A1 "Item", B1 5, C1 12 / A2 "Nut", B2 15 (its own text green), C2 3.
+The table: A1 "Item", B1 5, C1 12, D1 5, E1 "Bolt" / A2 "Nut", B2 15 (its own text
+green), C2 3, D2 50, E2 "Nut".
 Rules: B1:B2 value greater than 10 fills red (fill only: B2's text stays green);
 C1:C2 =$C1>$B1 makes the text blue and bold and the fill yellow (C1 only);
-A1:A2 =LEN(A1)=4 draws thick magenta edges (A1 only).
+A1:A2 =LEN(A1)=4 draws thick magenta edges (A1 only);
+D1:D2 =LOG10(D1)>1 fills cyan (D2 only: a function's name is no cell);
+E1:E2 text containing "ut" (SEARCH) fills green (E2 only).
 """
 import sys
 
@@ -21,6 +24,7 @@ from ezdxf import colors
 import script_command
 
 RED, YELLOW, BLUE, GREEN, MAGENTA = (255, 0, 0), (255, 255, 0), (0, 0, 255), (0, 255, 0), (255, 0, 255)
+CYAN = (0, 255, 255)
 
 
 def make_xlsxwriter(path):
@@ -40,12 +44,21 @@ def make_xlsxwriter(path):
                                                              "bg_color": "#FFFF00"})})
     ws.conditional_format("A1:A2", {"type": "formula", "criteria": "=LEN(A1)=4",
                                     "format": wb.add_format({"border": 5, "border_color": "#FF00FF"})})
+    ws.write_number("D1", 5)
+    ws.write_number("D2", 50)
+    ws.write_string("E1", "Bolt")
+    ws.write_string("E2", "Nut")
+    ws.conditional_format("D1:D2", {"type": "formula", "criteria": "=LOG10(D1)>1",
+                                    "format": wb.add_format({"bg_color": "#00FFFF"})})
+    ws.conditional_format("E1:E2", {"type": "text", "criteria": "containing", "value": "ut",
+                                    "format": wb.add_format({"bg_color": "#00FF00"})})
     wb.close()
 
 
 def make_openpyxl(path):
     import openpyxl
-    from openpyxl.formatting.rule import CellIsRule, FormulaRule
+    from openpyxl.formatting.rule import CellIsRule, FormulaRule, Rule
+    from openpyxl.styles.differential import DifferentialStyle
     from openpyxl.styles import Border, Font, PatternFill, Side
     wb = openpyxl.Workbook()
     ws = wb.active
@@ -60,6 +73,13 @@ def make_openpyxl(path):
     thick = Side(style="thick", color="FFFF00FF")
     ws.conditional_formatting.add("A1:A2", FormulaRule(formula=["LEN(A1)=4"],
                                   border=Border(left=thick, right=thick, top=thick, bottom=thick)))
+    ws["D1"], ws["D2"], ws["E1"], ws["E2"] = 5, 50, "Bolt", "Nut"
+    ws.conditional_formatting.add("D1:D2", FormulaRule(formula=["LOG10(D1)>1"],
+                                  fill=PatternFill(start_color="FF00FFFF", end_color="FF00FFFF", fill_type="solid")))
+    ws.conditional_formatting.add("E1:E2", Rule(type="containsText", operator="containsText", text="ut",
+                                  formula=['NOT(ISERROR(SEARCH("ut",E1)))'],
+                                  dxf=DifferentialStyle(fill=PatternFill(start_color="FF00FF00", end_color="FF00FF00",
+                                                                         fill_type="solid"))))
     wb.save(path)
 
 
@@ -81,7 +101,7 @@ def check(drawing):
     block = blocks[0]
     problems = []
     fills = [rgb_of(e, layer_colors) for e in block if e.dxftype() in ("SOLID", "HATCH")]
-    for colour, name, expected in ((RED, "red", 1), (YELLOW, "yellow", 1)):
+    for colour, name, expected in ((RED, "red", 1), (YELLOW, "yellow", 1), (CYAN, "cyan", 1), (GREEN, "green", 1)):
         if fills.count(colour) != expected:
             problems.append(f"{fills.count(colour)} {name} fills instead of {expected} (fills: {fills})")
     texts = {}
