@@ -70,23 +70,29 @@ char16_t Folded(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16
 
 // Whether the pattern of SEARCH matches at the start of the text: "?" one character,
 // "*" any run, "~" takes the next character as it is; letters without regard to case.
+// On a mismatch only the last "*" takes one character more, so a pattern costs at most
+// its length times the text's, whatever its stars.
 bool MatchesAt(std::u16string_view pattern, std::u16string_view text) {
-  if (pattern.empty()) return true;
-  if (pattern[0] == u'*') {
-    for (size_t skip = 0; skip <= text.size(); ++skip)
-      if (MatchesAt(pattern.substr(1), text.substr(skip))) return true;
-    return false;
+  size_t p = 0, t = 0;
+  size_t starP = std::u16string_view::npos, starT = 0;
+  for (;;) {
+    if (p == pattern.size()) return true;  // the rest of the text may follow
+    if (pattern[p] == u'*') {
+      starP = ++p;
+      starT = t;
+      continue;
+    }
+    const bool escaped = pattern[p] == u'~' && p + 1 < pattern.size();
+    const char16_t wanted = escaped ? pattern[p + 1] : pattern[p];
+    if (t < text.size() && ((!escaped && wanted == u'?') || Folded(wanted) == Folded(text[t]))) {
+      p += escaped ? 2 : 1;
+      ++t;
+      continue;
+    }
+    if (starP == std::u16string_view::npos || starT >= text.size()) return false;
+    p = starP;
+    t = ++starT;
   }
-  if (text.empty()) return false;
-  size_t used = 1;
-  char16_t wanted = pattern[0];
-  if (wanted == u'~' && pattern.size() > 1) {
-    wanted = pattern[1];
-    used = 2;
-  } else if (wanted == u'?') {
-    return MatchesAt(pattern.substr(1), text.substr(1));
-  }
-  return Folded(wanted) == Folded(text[0]) && MatchesAt(pattern.substr(used), text.substr(1));
 }
 
 // SEARCH (wildcards, any case) and FIND (exact): the 1-based position or #VALUE!.
