@@ -46,18 +46,23 @@ struct AcDbMText::LayoutCache {
   gm::cad::MTextLayout layout;
 };
 
+gm::cad::MTextInput gm::cad::MTextInputOf(const AcDbMText& text) {
+  MTextInput in;
+  in.contents = text.contentsConst();
+  in.font = FontOfStyle(text.textStyle());
+  in.height = text.textHeight() > 0 ? text.textHeight() : kDefaultTextHeight;
+  in.width = text.width();
+  in.spacingFactor = text.lineSpacingFactor();
+  in.exactSpacing = text.lineSpacingStyle() == AcDb::kExactly;
+  in.attachment = text.attachment();
+  in.topToBottom = text.flowDirection() == AcDbMText::kTtoB;
+  return in;
+}
+
 AcDbMText::AcDbMText() = default;
 
 std::shared_ptr<const AcDbMText::LayoutCache> AcDbMText::layOut() const {
-  gm::cad::MTextInput in;
-  in.contents = m_contents;
-  in.font = gm::cad::FontOfStyle(m_styleId);
-  in.height = m_textHeight > 0 ? m_textHeight : kDefaultTextHeight;
-  in.width = m_width;
-  in.spacingFactor = m_lineSpacingFactor;
-  in.exactSpacing = m_lineSpacingStyle == AcDb::kExactly;
-  in.attachment = m_attachment;
-  in.topToBottom = m_flowDirection == kTtoB;
+  const gm::cad::MTextInput in = gm::cad::MTextInputOf(*this);
   const std::shared_ptr<const LayoutCache>& pLast = m_pLayout;
   if (pLast && pLast->contents == m_contents && pLast->input.font.family == in.font.family &&
       pLast->input.font.bold == in.font.bold && pLast->input.font.italic == in.font.italic &&

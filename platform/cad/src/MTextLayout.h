@@ -8,6 +8,8 @@
 #pragma once
 #include <dbmain.h>
 
+class AcDbMText;
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,5 +66,9 @@ struct MTextLayout {
 };
 
 MTextLayout LayOutMText(const MTextInput& input);
+
+// What a multiline text entity lays out: its contents (a view into the entity, valid while
+// it stays open and unchanged), its style's font, its heights, width and attachment.
+MTextInput MTextInputOf(const AcDbMText& text);
 
 }  // namespace gm::cad

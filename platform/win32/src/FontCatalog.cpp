@@ -47,18 +47,6 @@ std::u16string Lower(std::u16string_view text) {
   return out;
 }
 
-template <typename F>
-void ForEachCodePoint(std::u16string_view text, F&& f) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    }
-    f(c);
-  }
-}
-
 std::string PatternString(FcPattern* pattern, const char* object, int index = 0) {
   FcChar8* value = nullptr;
   if (FcPatternGetString(pattern, object, index, &value) != FcResultMatch || !value) return {};
@@ -216,6 +204,12 @@ CFontFace* CFontCatalog::FaceForChar(CFontFace* face, char32_t c) {
   return other;
 }
 
+CFontFace* CFontCatalog::DrawingFace(CFontFace* face, char32_t c) {
+  if (!face || face->HasChar(c) || c < 0x20) return face;
+  CFontFace* other = FaceForChar(face, c);
+  return other ? other : face;
+}
+
 double CFontCatalog::WidthEm(CFontFace* face, std::u16string_view text) {
   double em = 0;
   ForEachCodePoint(text, [&](char32_t c) {
@@ -223,10 +217,7 @@ double CFontCatalog::WidthEm(CFontFace* face, std::u16string_view text) {
       em += IsWide(c) ? 1.0 : 0.5;
       return;
     }
-    CFontFace* drawing = face;
-    if (!face->HasChar(c) && c >= 0x20) {
-      if (CFontFace* other = FaceForChar(face, c)) drawing = other;
-    }
+    CFontFace* drawing = DrawingFace(face, c);
     em += drawing->AdvanceUnits(c) / drawing->Units().unitsPerEm;
   });
   return em;

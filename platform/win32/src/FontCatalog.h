@@ -17,6 +17,19 @@
 
 namespace gm {
 
+// Calls f with each code point of the UTF-16 text (a lone surrogate as itself).
+template <typename F>
+void ForEachCodePoint(std::u16string_view text, F&& f) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    }
+    f(c);
+  }
+}
+
 // A line in the trace: on stderr when GRIDMERE_TRACE is set.
 void FontTrace(const std::string& line);
 
@@ -45,6 +58,9 @@ class CFontCatalog {
   // Width of a line of text in ems; characters the face lacks are measured in the font
   // fontconfig picks for them, as Windows links fonts.
   double WidthEm(CFontFace* face, std::u16string_view text);
+  // The face that draws the character: the face itself, or for a character it lacks (and
+  // not a control character) the one fontconfig picks; null only for a null face.
+  CFontFace* DrawingFace(CFontFace* face, char32_t c);
   static const FontUnits& UnitsOf(const CFontFace* face);
 
   // Installed families and the Windows families that have a substitute, sorted by name.

@@ -46,6 +46,8 @@ class CFontFace {
   BYTE PitchAndFamily() const { return m_pitchAndFamily; }
   bool IsBold() const;
   bool IsItalic() const;
+  // Whether bold is made by widening the regular glyphs (the family has no bold face).
+  bool IsSyntheticBold() const { return m_syntheticBold; }
   // The FreeType face, for drawing with it (under the catalogue's lock).
   FT_Face Face() const { return m_face; }
 

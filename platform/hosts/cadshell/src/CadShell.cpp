@@ -4,6 +4,7 @@
 #include <gm/HostFace.h>
 #include <gm/UiDriver.h>
 #include <gm/Metafile.h>
+#include <gm/Plot.h>
 #include <gm/Utf.h>
 #include <gm/xl/ExcelUser.h>
 #include <objbase.h>
@@ -38,8 +39,8 @@ end
 )";
 
 const char* const kCommandNames[] = {"NEW",     "OPEN",     "SAVE",       "SAVEAS",  "QUIT",    "APPLOAD",
-                                     "MENULOAD", "MENUUNLOAD", "MENUBAR", "MENUPICK", "WMFIN",   "HELP",
-                                     "?"};
+                                     "MENULOAD", "MENUUNLOAD", "MENUBAR", "MENUPICK", "WMFIN",   "PLOT",
+                                     "HELP",     "?"};
 
 LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -184,6 +185,7 @@ void CadShell::Impl::RegisterCommands() {
   RegisterHostCommand(u"HELP", [] { gm::cad::WriteCommandLine(CommandListing()); });
   RegisterHostCommand(u"?", [] { gm::cad::WriteCommandLine(CommandListing()); });
   RegisterHostCommand(u"WMFIN", gm::cad::wmf::MetafileImportCommand);
+  RegisterHostCommand(u"PLOT", gm::cad::plot::PlotCommand);
   RegisterHostCommand(u"APPLOAD", [] {
     const std::u16string path = AskText(u"\nModule to load: ");
     if (!path.empty()) acrxLoadModule(path.c_str(), true);
@@ -324,6 +326,9 @@ Host commands (HELP or ? lists them with the loaded modules' commands)
   MENUPICK                  runs a menu item, given as PULLDOWN.ITEM (from 1)
   WMFIN                     imports a placeable Windows metafile as a block and
                             inserts it (point, X and Y scale, rotation)
+  PLOT                      draws the drawing as on white paper into a PNG or PDF file
+                            (by its extension), with the host's text layout and fonts;
+                            the extents, or a window: PLOT out.png 0,0 100,50
   QUIT                      ends without saving
 
 Menu files (UTF-8; "#" starts a comment line; texts with blanks in quotes)

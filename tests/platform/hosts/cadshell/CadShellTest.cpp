@@ -215,3 +215,26 @@ TEST(CadShellSaving, OpenAndNewAskToSaveAChangedDrawing) {
 
 }  // namespace
 
+
+namespace {
+
+TEST(CadShellPlot, PlotsTheCurrentDrawingIntoTheFileNamed) {
+  const std::string folder = gmtest::ScratchFolder();
+  const struct {
+    std::string typed;  // the rest of the PLOT line
+    std::string file;   // written, or empty
+    std::string line;   // what the command says
+  } cases[] = {{"\"" + folder + "/with blank.png\"", folder + "/with blank.png",
+                "Plotted " + folder + "/with blank.png (1123 x 1123 pixels)."},
+               {folder + "/window.pdf 0,0 2,1", folder + "/window.pdf", "Plotted " + folder + "/window.pdf (420 x 215 mm)."},
+               {folder + "/other.svg", "", "Cannot plot to " + folder + "/other.svg: the file name must end in .png or .pdf."},
+               {folder + "/w.png 0,0 0,1", "", "The window has no area."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const Session s = RunSession({u"CHANGE", u"PLOT " + gm::FromUtf8(c.typed)});
+    EXPECT_TRUE(Contains(s.output, u"\n" + gm::FromUtf8(c.line) + u"\nCommand: ")) << gm::ToUtf8(s.output);
+    EXPECT_EQ(!c.file.empty() && std::filesystem::exists(c.file), !c.file.empty());
+  }
+}
+
+}  // namespace
