@@ -1,14 +1,47 @@
 #!/usr/bin/python3
 """Writes examples/gridmere-example.xlsx with xlsxwriter: a price list that shows what
 Gridmere draws (fonts and character runs, every border kind, fills and patterns,
-merged cells, wrapped and rotated text, number formats, a hidden row, a Japanese cell).
+merged cells, wrapped and rotated text, number formats, a hidden row, a Japanese cell,
+a picture).
 
 Usage: /usr/bin/python3 examples/make_workbook.py [OUTPUT.xlsx]
 """
 import datetime
+import io
+import math
+import struct
 import sys
+import zlib
 
 import xlsxwriter
+
+
+def bolt_picture(width=96, height=64):
+    """A PNG of a hexagon bolt head seen from above, drawn pixel by pixel."""
+    rows = []
+    for y in range(height):
+        row = bytearray([0])
+        for x in range(width):
+            dx, dy = x - width / 2 + 0.5, y - height / 2 + 0.5
+            r = math.hypot(dx, dy)
+            angle = math.atan2(dy, dx) % (math.pi / 3) - math.pi / 6
+            hexagon = r * math.cos(angle) < 26
+            if r < 9:
+                pixel = (250, 250, 250)
+            elif hexagon:
+                shade = int(90 + 60 * (dx - dy) / 52)
+                pixel = (shade // 2, shade // 2 + 20, min(255, shade + 60))
+            else:
+                pixel = (226, 239, 218)
+            row += bytes(pixel)
+        rows.append(bytes(row))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"".join(rows)))
+            + chunk(b"IEND", b""))
 
 
 def main(path):
@@ -74,6 +107,11 @@ def main(path):
     sheet.write_formula("C9", "=SUM(C3:C6)", total, 5.31)
     sheet.write_blank("D9", None, total)
     sheet.write_blank("E9", None, total)
+    # A picture over the sheet, imported as a raster image in its place.
+    sheet.set_row(9, 54)
+    sheet.write_string("A10", "Picture", cell)
+    sheet.insert_image("B10", "bolt.png", {"image_data": io.BytesIO(bolt_picture()), "x_offset": 4, "y_offset": 4,
+                                           "object_position": 1})
     book.close()
 
 
