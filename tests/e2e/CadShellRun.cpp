@@ -20,7 +20,8 @@ std::string CadShellPath() { return BinaryDir() + "/bin/cadshell"; }
 
 std::string ModulePath() { return BinaryDir() + "/lib/Gridmere_V24.so"; }
 
-ShellRun RunCadShell(const std::vector<std::string>& arguments, const std::vector<std::string>& script) {
+ShellRun RunCadShell(const std::vector<std::string>& arguments, const std::vector<std::string>& script,
+                     bool mergeErrors) {
   const std::string folder = gmtest::ScratchFolder();
   const std::string scriptPath = folder + "/run.scr";
   std::string text;
@@ -30,13 +31,13 @@ ShellRun RunCadShell(const std::vector<std::string>& arguments, const std::vecto
   GM_BEGIN_GCC12_STRING_CONCAT
   for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);
   GM_END_GCC12_STRING_CONCAT
-  command += " --script " + ShellQuoted(scriptPath) + " < /dev/null > " + ShellQuoted(folder + "/out.txt") + " 2> " +
-             ShellQuoted(folder + "/err.txt");
+  command += " --script " + ShellQuoted(scriptPath) + " < /dev/null > " + ShellQuoted(folder + "/out.txt") +
+             (mergeErrors ? std::string(" 2>&1") : " 2> " + ShellQuoted(folder + "/err.txt"));
   ShellRun run;
   const int status = std::system(command.c_str());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.output = gmtest::ReadFileBytes(folder + "/out.txt");
-  run.errors = gmtest::ReadFileBytes(folder + "/err.txt");
+  if (!mergeErrors) run.errors = gmtest::ReadFileBytes(folder + "/err.txt");
   return run;
 }
 

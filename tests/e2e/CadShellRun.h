@@ -14,8 +14,10 @@ struct ShellRun {
 std::string BinaryDir();
 std::string CadShellPath();
 std::string ModulePath();  // Gridmere_V24 in the build's lib folder
-// Writes the script (one line each) and runs cadshell with the arguments before it.
-ShellRun RunCadShell(const std::vector<std::string>& arguments, const std::vector<std::string>& script);
+// Writes the script (one line each) and runs cadshell with the arguments before it;
+// with mergeErrors, standard error goes into the output, as a terminal shows both.
+ShellRun RunCadShell(const std::vector<std::string>& arguments, const std::vector<std::string>& script,
+                     bool mergeErrors = false);
 
 // The product's settings: HKEY_CURRENT_USER\Software\Veltrop\Gridmere.
 inline constexpr char16_t kProductKey[] = u"Software\\Veltrop\\Gridmere";

@@ -1,4 +1,5 @@
 #include <acedads.h>
+#include <gm/ConsoleLines.h>
 #include <gm/HostFace.h>
 #include <gm/Utf.h>
 
@@ -31,6 +32,7 @@ void WriteToStdout(const std::u16string& text) {
   const std::string bytes = gm::ToUtf8(Printable(text));
   std::fwrite(bytes.data(), 1, bytes.size(), stdout);
   std::fflush(stdout);
+  gm::NoteStandardOutput(bytes);
 }
 
 std::atomic<CommandLineHandler> g_commandLine{WriteToStdout};

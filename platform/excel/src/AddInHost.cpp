@@ -1,5 +1,6 @@
 #include "AddInHost.h"
 
+#include <gm/ConsoleLines.h>
 #include <gm/Utf.h>
 #include <tchar.h>
 #include <windows.h>
@@ -58,10 +59,10 @@ CAddInHost::CAddInHost(CExcelApplication* app) : m_app(app) {}
 
 CAddInHost::~CAddInHost() = default;
 
-void CAddInHost::Report(const CAddInEntry& entry, const std::string& why) const {
-  std::fprintf(stderr, "[Microsoft Excel] COM add-in '%s' (%s): Not loaded. %s\n",
-               ToUtf8(entry.description.empty() ? entry.progId : entry.description).c_str(), ToUtf8(entry.progId).c_str(),
-               why.c_str());
+void CAddInHost::Report(CAddInEntry& entry, const std::string& why) const {
+  entry.failure = why;
+  WriteErrorLine(std::string("[Microsoft Excel] COM add-in '") + ToUtf8(entry.description.empty() ? entry.progId : entry.description) +
+                 "' (" + ToUtf8(entry.progId) + "): Not loaded. " + why);
 }
 
 void CAddInHost::MarkNotLoaded(CAddInEntry& entry) const {
@@ -150,7 +151,9 @@ HRESULT CAddInHost::Connect(CAddInEntry& target, AddInDesignerObjects::ext_Conne
   CLSID clsid;
   HRESULT hr = CLSIDFromProgID(progId.c_str(), &clsid);
   if (FAILED(hr)) {
-    Report(target, "Its ProgID names no registered class: " + HresultText(hr));
+    Report(target, hr == CO_E_CLASSSTRING ? std::string("The add-in is not registered; register its module once with the "
+                                                        "platform's regsvr tool (regsvr MODULE.so), as regsvr32 does on Windows")
+                                          : std::string("Its ProgID names no registered class: ") + HresultText(hr));
     MarkNotLoaded(target);
     return hr;
   }
@@ -238,8 +241,8 @@ HRESULT CAddInHost::CallBack(const std::u16string& progId, Ref<IDispatch> target
   DISPID id = DISPID_UNKNOWN;
   HRESULT hr = target->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
   if (FAILED(hr)) {
-    std::fprintf(stderr, "[Microsoft Excel] COM add-in '%s': the ribbon callback '%s' is not found\n",
-                 ToUtf8(progId).c_str(), ToUtf8(name).c_str());
+    WriteErrorLine(std::string("[Microsoft Excel] COM add-in '") + ToUtf8(progId) + "': the ribbon callback '" + ToUtf8(name) +
+                   "' is not found");
     return hr;
   }
   std::vector<VARIANT> reversed(args, args + count);
@@ -251,9 +254,8 @@ HRESULT CAddInHost::CallBack(const std::u16string& progId, Ref<IDispatch> target
   SysFreeString(info.bstrSource);
   SysFreeString(info.bstrHelpFile);
   if (FAILED(hr))
-    std::fprintf(stderr, "[Microsoft Excel] COM add-in '%s': the ribbon callback '%s' failed: %s%s%s\n",
-                 ToUtf8(progId).c_str(), ToUtf8(name).c_str(), HresultText(hr).c_str(),
-                 info.bstrDescription ? " " : "", info.bstrDescription ? ToUtf8(info.bstrDescription).c_str() : "");
+    WriteErrorLine(std::string("[Microsoft Excel] COM add-in '") + ToUtf8(progId) + "': the ribbon callback '" + ToUtf8(name) +
+                   "' failed: " + HresultText(hr) + (info.bstrDescription ? std::string(" ") + ToUtf8(info.bstrDescription) : std::string()));
   SysFreeString(info.bstrDescription);
   return hr;
 }
@@ -270,8 +272,8 @@ void CAddInHost::LoadRibbon(CAddInEntry& entry) {
   if (FAILED(hr) || text.empty()) return;  // no ribbon for this Excel
   std::u16string error;
   if (!entry.ribbon.Parse(text, error)) {
-    std::fprintf(stderr, "[Microsoft Excel] COM add-in '%s': Error found in Custom UI XML: %s\n", ToUtf8(entry.progId).c_str(),
-                 ToUtf8(error).c_str());
+    WriteErrorLine(std::string("[Microsoft Excel] COM add-in '") + ToUtf8(entry.progId) + "': Error found in Custom UI XML: " +
+                   ToUtf8(error));
     return;
   }
   IDispatch* dispatch = nullptr;

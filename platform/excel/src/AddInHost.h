@@ -22,6 +22,7 @@ struct CAddInEntry {
   bool hasRibbon = false;
   Ref<IDispatch> ribbonTarget;  // the object whose callbacks the ribbon names
   CRibbonUI ribbon;
+  std::string failure;  // why it did not load, empty while nothing failed
 };
 
 // Office's key of Excel's COM add-ins, below HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE.
@@ -59,7 +60,8 @@ class CAddInHost {
   // Calls a ribbon callback of the add-in by name.
   HRESULT CallBack(const std::u16string& progId, Ref<IDispatch> target, std::u16string name, VARIANT* args, UINT count,
                    VARIANT* result);
-  void Report(const CAddInEntry& entry, const std::string& why) const;
+  // Says on its own line why the add-in is not loaded, and keeps the reason with it.
+  void Report(CAddInEntry& entry, const std::string& why) const;
   // Office marks an add-in that failed to load: LoadBehavior 2.
   void MarkNotLoaded(CAddInEntry& entry) const;
 

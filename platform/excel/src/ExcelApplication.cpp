@@ -1,5 +1,6 @@
 #include "ExcelApplication.h"
 
+#include <gm/ConsoleLines.h>
 #include <gm/NativePath.h>
 #include <gm/Utf.h>
 #include <gm/xl/ExcelServer.h>
@@ -163,7 +164,7 @@ int CExcelApplication::Ask(const std::u16string& text, UINT type) {
 std::u16string CExcelApplication::AskSaveAsFile(const std::u16string& suggestion) {
   std::u16string path;
   if (!CExcelUser::TakeFileName(path)) {
-    std::fprintf(stderr, "[Microsoft Excel] Save As '%s': no file was given, the dialog is cancelled\n", ToUtf8(suggestion).c_str());
+    WriteErrorLine(std::string("[Microsoft Excel] Save As '") + ToUtf8(suggestion) + "': no file was given, the dialog is cancelled");
     return {};
   }
   return AbsolutePath(path);

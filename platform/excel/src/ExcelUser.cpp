@@ -84,6 +84,12 @@ std::u16string Trim(std::u16string_view text) {
   return std::u16string(text);
 }
 
+// A file name as typed: the quotes around a name with blanks go, as the host's own
+// file prompts take them.
+std::u16string Unquoted(const std::u16string& text) {
+  return text.size() >= 2 && text.front() == u'"' && text.back() == u'"' ? text.substr(1, text.size() - 2) : text;
+}
+
 }  // namespace
 
 CUserResult CExcelUser::OpenWorkbook(const std::u16string& path) {
@@ -145,7 +151,13 @@ CUserResult CExcelUser::Click(const std::u16string& button) {
     if (ribbon->id == button) return app->AddIns().ClickRibbonButton(button, error) ? Ok() : Failed(error);
   if (Ref<CCommandBarButtonObject> control = app->CommandBars()->FindButton(button))
     return control->Click(error) ? Ok() : Failed(error);
-  return Failed(u"There is no button '" + button + u"'.");
+  // A button missing because its add-in did not load says why.
+  std::u16string why;
+  for (const CAddInEntry& entry : app->AddIns().Entries())
+    if (!entry.connected && !entry.failure.empty())
+      why += u" The COM add-in '" + (entry.description.empty() ? entry.progId : entry.description) + u"' is not loaded. " +
+             FromUtf8(entry.failure) + u".";
+  return Failed(u"There is no button '" + button + u"'." + why);
 }
 
 CUserResult CExcelUser::SaveWorkbook() {
@@ -245,7 +257,8 @@ void CExcelUser::ClearAnswers() {
 }
 
 const char* CExcelUser::CommandHelp() {
-  return "  'XL OPEN path             open a workbook in Excel (starting a visible Excel if none runs)\n"
+  return "  'XL OPEN path             open a workbook in Excel (starting a visible Excel if none runs);\n"
+         "                            quotes around a path with blanks: 'XL OPEN \"my tables.xlsx\"\n"
          "  'XL SELECT reference      select cells: A1:C3,E5 on the active sheet, or Sheet2!A1:C3\n"
          "  'XL SHEET name            activate a worksheet\n"
          "  'XL SET cell text         type into a cell (B2 or Sheet1!B2): numbers, TRUE, =formulas, text\n"
@@ -253,7 +266,7 @@ const char* CExcelUser::CommandHelp() {
          "  'XL ANSWER YES|NO|OK|CANCEL|ABORT|RETRY|IGNORE   answer Excel's next question before it is\n"
          "                            asked; a question asked with no answer given shows its message\n"
          "                            box, which is answered like any box: CLICK IDYES, KEY ESC ...\n"
-         "  'XL FILE path             the file to give Excel's next Save As dialog\n"
+         "  'XL FILE path             the file to give Excel's next Save As dialog (quotes as for OPEN)\n"
          "  'XL SAVE | CLOSE | QUIT   save or close the active workbook, quit Excel\n"
          "  'XL SHOW                  list the workbooks, the selection and the buttons\n";
 }
@@ -263,7 +276,7 @@ CUserResult CExcelUser::RunCommand(const std::u16string& line) {
   size_t space = text.find(u' ');
   std::u16string verb = Upper(text.substr(0, space));
   std::u16string rest = space == std::u16string::npos ? std::u16string() : Trim(std::u16string_view(text).substr(space + 1));
-  if (verb == u"OPEN") return rest.empty() ? Failed(u"OPEN needs a file.") : OpenWorkbook(rest);
+  if (verb == u"OPEN") return Unquoted(rest).empty() ? Failed(u"OPEN needs a file.") : OpenWorkbook(Unquoted(rest));
   if (verb == u"SELECT") return rest.empty() ? Failed(u"SELECT needs a reference.") : Select(rest);
   if (verb == u"SHEET") return rest.empty() ? Failed(u"SHEET needs a name.") : ActivateSheet(rest);
   if (verb == u"SET") {
@@ -290,8 +303,8 @@ CUserResult CExcelUser::RunCommand(const std::u16string& line) {
     return Failed(u"ANSWER takes YES, NO, OK, CANCEL, ABORT, RETRY or IGNORE.");
   }
   if (verb == u"FILE") {
-    if (rest.empty()) return Failed(u"FILE needs a path.");
-    QueueFileName(rest);
+    if (Unquoted(rest).empty()) return Failed(u"FILE needs a path.");
+    QueueFileName(Unquoted(rest));
     return Ok();
   }
   if (verb == u"SAVE") return SaveWorkbook();

@@ -1,3 +1,4 @@
+#include <gm/ConsoleLines.h>
 #include <gm/xl/Workbook.h>
 #include <gm/xl/XlError.h>
 
@@ -80,7 +81,7 @@ std::unique_ptr<CWorkbook> CWorkbook::Open(const std::u16string& path) {
   }
   std::unique_ptr<CWorkbook> workbook = Read(path, std::move(package));
   for (const std::string& repair : workbook->m_repairs)
-    std::fprintf(stderr, "[Microsoft Excel] '%s' was repaired: %s\n", name.c_str(), repair.c_str());
+    WriteErrorLine(std::string("[Microsoft Excel] '") + name + "' was repaired: " + repair);
   return workbook;
 }
 

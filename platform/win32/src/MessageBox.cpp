@@ -1,3 +1,4 @@
+#include <gm/ConsoleLines.h>
 #include <gm/MessageBoxHook.h>
 #include <gm/Utf.h>
 #include <tchar.h>
@@ -16,7 +17,9 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
 }
 
 int DefaultMessageBoxHandler(HWND, LPCWSTR text, LPCWSTR caption, UINT type) {
-  std::fprintf(stderr, "[%s] %s\n", ToUtf8(caption).c_str(), ToUtf8(text).c_str());
+  std::string line = "[";
+  line.append(ToUtf8(caption)).append("] ").append(ToUtf8(text));
+  WriteErrorLine(line);
   switch (type & MB_TYPEMASK) {
     case MB_OK: return IDOK;
     case MB_YESNO: return IDNO;
