@@ -32,7 +32,10 @@ function(gridmere_test name)
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <filesystem> <functional>
                             <map> <memory> <string> <vector>)
   target_compile_options(${name} PRIVATE -O0)
+  # Cases of value-parameterised suites are named by their suites' name generators; the
+  # printed parameter values would make test names of hundreds of bytes.
   gtest_discover_tests(${name}
+    NO_PRETTY_VALUES
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -1,4 +1,5 @@
 // Colours, transformations and extents.
+#include <gmtest/ParamNames.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,7 +30,10 @@ INSTANTIATE_TEST_SUITE_P(Entries, Palette,
                                            PaletteCase{10, 0xFF0000}, PaletteCase{11, 0xFF7F7F}, PaletteCase{12, 0xCC0000},
                                            PaletteCase{21, 0xFF9F7F}, PaletteCase{25, 0x995F4C}, PaletteCase{30, 0xFF7F00},
                                            PaletteCase{41, 0xFFDF7F}, PaletteCase{43, 0xCCB266}, PaletteCase{250, 0x333333},
-                                           PaletteCase{251, 0x505050}, PaletteCase{254, 0xBEBEBE}, PaletteCase{255, 0xFFFFFF}));
+                                           PaletteCase{251, 0x505050}, PaletteCase{254, 0xBEBEBE}, PaletteCase{255, 0xFFFFFF}),
+                         [](const ::testing::TestParamInfo<PaletteCase>& info) {
+                           return "Index" + std::to_string(info.param.index);
+                         });
 
 TEST(Palette, NearestIndexPrefersTheLowestOnATie) {
   EXPECT_EQ(AcCmEntityColor::lookUpACI(255, 0, 0), 1);

@@ -3,6 +3,7 @@
 #include <gmtest/Fixture.h>
 #include <climits>
 #include <filesystem>
+#include <gmtest/ParamNames.h>
 #include <gtest/gtest.h>
 
 #include "CadTestSupport.h"
@@ -43,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ImageCase{"text.png", "not an image at all", Acad::eInvalidImageFile, 0, 0},
                       ImageCase{"cut.jpg", cadtest::JpegHeader(10, 10).substr(0, 12), Acad::eInvalidImageFile, 0, 0},
                       // The most negative height has no upright counterpart.
-                      ImageCase{"tall.bmp", cadtest::BmpHeader(10, INT32_MIN, false), Acad::eInvalidImageFile, 0, 0}));
+                      ImageCase{"tall.bmp", cadtest::BmpHeader(10, INT32_MIN, false), Acad::eInvalidImageFile, 0, 0}),
+    [](const ::testing::TestParamInfo<ImageCase>& info) { return gmtest::TestName(info.param.file); });
 
 TEST(ImageDef, RelativePathsAreTakenFromTheDrawingsFolder) {
   cadtest::WorkingDrawing drawing;

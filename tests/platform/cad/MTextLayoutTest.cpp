@@ -1,5 +1,6 @@
 // Multiline text measuring: widths against FreeType's own advances, wrapping, line pitch,
 // stacks, codes that cannot be read, extents, explode, and the contents in drawing files.
+#include <gmtest/ParamNames.h>
 #include <gtest/gtest.h>
 
 #include <fontconfig/fontconfig.h>
@@ -97,7 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
                       WidthCase{"Calibri", "Carlito", false, u"Invoice number"},
                       WidthCase{"Cambria", "Caladea", true, u"Remarks & notes"},
                       WidthCase{"MS Gothic", "IPAGothic", false, u"\u65E5\u672C\u8A9E\u306E\u8868"},
-                      WidthCase{"MS Mincho", "IPAMincho", false, u"\u5408\u8A08 123"}));
+                      WidthCase{"MS Mincho", "IPAMincho", false, u"\u5408\u8A08 123"}),
+    [](const ::testing::TestParamInfo<WidthCase>& info) {
+      return gmtest::TestName(std::string(info.param.codeFamily) + (info.param.bold ? " bold" : ""));
+    });
 
 TEST(MTextWrap, NoLineExceedsTheReferenceWidth) {
   const std::u16string sample =
@@ -150,7 +154,10 @@ INSTANTIATE_TEST_SUITE_P(
                       HeightCase{u"A\nB\nC", 1.0, 3.0 + 10.0}, HeightCase{u"A\\PB", 2.0, 3.0 + 10.0},
                       HeightCase{u"\\pxsm1.5;A\\PB", 1.0, 3.0 + 7.5}, HeightCase{u"A\\P{\\H2x;B}", 1.0, 3.0 + 10.0},
                       // a superscript stack rises above the capital height by a fifth of the text height
-                      HeightCase{u"x{\\H0.7x;\\S2^;}", 1.0, 3.0 * 1.2}));
+                      HeightCase{u"x{\\H0.7x;\\S2^;}", 1.0, 3.0 * 1.2}),
+    [](const ::testing::TestParamInfo<HeightCase>& info) {
+      return std::to_string(info.index) + "_" + gmtest::TestName(gm::ToUtf8(info.param.contents));
+    });
 
 TEST(MTextCodes, UnreadableCodesAreMeasuredAsTheirCharacters) {
   struct Case {

@@ -2,6 +2,7 @@
 #include <gmtest/Fixture.h>
 #include <gmtest/ScriptedUi.h>
 #include <gm/Utf.h>
+#include <gmtest/ParamNames.h>
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
@@ -34,7 +35,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, MessageBoxAnswers,
                                            BoxCase{MB_YESNO | MB_DEFBUTTON2, u"KEY ENTER", IDNO},
                                            BoxCase{MB_YESNO, nullptr, IDNO}, BoxCase{MB_OKCANCEL, u"KEY ESC", IDCANCEL},
                                            BoxCase{MB_OK, u"CLOSE", IDOK}, BoxCase{MB_YESNOCANCEL, u"CLICK 7", IDNO},
-                                           BoxCase{MB_OK, nullptr, IDOK}));
+                                           BoxCase{MB_OK, nullptr, IDOK}),
+                         [](const ::testing::TestParamInfo<BoxCase>& info) {
+                           return std::to_string(info.index) + "_" +
+                                  (info.param.action ? gmtest::TestName(gm::ToUtf8(info.param.action)) : "no_answer");
+                         });
 
 TEST(MessageBoxes, AYesNoBoxCannotBeEscapedAndAWrongButtonIsRefused) {
   ScriptedUi ui;

@@ -1,4 +1,6 @@
 // The data exchange's refusal of texts that are no numbers.
+#include <gm/Utf.h>
+#include <gmtest/ParamNames.h>
 #include <gmtest/ScriptedUi.h>
 #include <gtest/gtest.h>
 
@@ -51,7 +53,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, DataExchangeNumbers,
                                            NumberCase{u"1016", u"-3", nullptr},
                                            NumberCase{u"1016", u"12x", u"Enter an integer."},
                                            NumberCase{u"1016", u"99999999999", u"Enter an integer."},
-                                           NumberCase{u"1017", u"40000", u"Enter an integer."}));
+                                           NumberCase{u"1017", u"40000", u"Enter an integer."}),
+                         [](const ::testing::TestParamInfo<NumberCase>& info) {
+                           return std::to_string(info.index) + "_" + gmtest::TestName(gm::ToUtf8(info.param.typed));
+                         });
 
 TEST(DataExchange, RealsAreShownWithFifteenDigits) {
   ScriptedUi ui;

@@ -1,5 +1,6 @@
 // String tables, dialog templates and menus found by the thread's language.
 #include <afxwin.h>
+#include <gmtest/ParamNames.h>
 #include <gtest/gtest.h>
 
 #include "resource.h"
@@ -39,7 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StringCase{0x0409, IDS_HELLO, u"Hello"}, StringCase{0x0411, IDS_HELLO, u"こんにちは"},
                       StringCase{0x0411, IDS_ONLY_ENGLISH, u"Only in English"}, StringCase{0x0407, IDS_HELLO, u"Hello"},
                       StringCase{0x0409, IDS_BLOCK_EDGE, u"Last of its block, with \"quotes\" and a tab\tand é"},
-                      StringCase{0x0409, 302, nullptr}, StringCase{0x0409, 9999, nullptr}));
+                      StringCase{0x0409, 302, nullptr}, StringCase{0x0409, 9999, nullptr}),
+    [](const ::testing::TestParamInfo<StringCase>& info) {
+      return "Language" + std::to_string(info.param.language) + "_String" + std::to_string(info.param.id);
+    });
 
 TEST(Resources, LoadStringCutsToTheBufferAndCanHandOutThePointer) {
   WCHAR buffer[4];
