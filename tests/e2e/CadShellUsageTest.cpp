@@ -43,12 +43,20 @@ TEST(CadShellUsage, ExitStatusTellsWhetherWhatTheCommandLineNamesLoaded) {
 }
 
 TEST(CadShellUsage, HelpListsTheCommandsAndHowToAnswer) {
-  const ShellRun run = RunCadShell({"--load", ModulePath()}, {"HELP", "?", "QUIT"});
+  const ShellRun run = RunCadShell({"--load", ModulePath()}, {"HELP", "?", "VTP_GRIDMERE_HELP", "QUIT"});
   ASSERT_EQ(0, run.exitCode) << run.errors;
-  for (const char* part : {"Host commands: ", " HELP ", " SAVEAS", "Commands of the loaded modules:",
-                           "GRIDMERE_TEST", "'XL ANSWER", "CLICK <control>", "Message boxes:"})
+  // One line per command saying what it does: the host's own, and each module command
+  // with the menu item that runs it.
+  for (const char* part : {"\n  HELP        lists the commands and what they do",
+                           "\n  PLOT        draws the drawing as on white paper into a PNG or PDF file",
+                           "\nCommands of the loaded modules, with the menu item that runs each:\n  vtpGridmere:",
+                           "\n    VTP_GRIDMERE_CREATETABLE          Gridmere > Create Table...",
+                           "\n    VTP_GRIDMERE_CREATE_TABLE_CL      Gridmere > Create Table from the Command Line",
+                           "\n    VTP_GRIDMERE_HELP                 Gridmere > Help",
+                           "\n    GRIDMERE_TEST                     (no menu item)", "'XL ANSWER", "CLICK <control>",
+                           "Message boxes:", "/lib/Gridmere.chm: there is no such file.\nCommand: QUIT"})
     EXPECT_TRUE(Has(run.output, part)) << part << "\n" << run.output;
-  EXPECT_TRUE(Has(run.output, "\nCommand: ?\nHost commands: ")) << run.output;
+  EXPECT_TRUE(Has(run.output, "\nCommand: ?\nHost commands:\n  ")) << run.output;
   const ShellRun help = RunCadShell({"--help"}, {});
   EXPECT_EQ(0, help.exitCode);
   for (const char* part : {"HELP or ?", "'XL ANSWER", "CLICK <control>", "Exit status"})

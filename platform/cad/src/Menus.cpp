@@ -9,6 +9,7 @@
 #include <gm/Utf.h>
 #include <windows.h>
 
+#include "CommandTable.h"
 #include "EditorInput.h"
 #include "EditorText.h"
 #include "MenuFile.h"
@@ -154,7 +155,46 @@ std::u16string TypedMacro(const std::u16string& macro) {
   return typed + u"\n";
 }
 
+// The command a macro runs: its first word after the Esc codes, without "_" and "."
+// prefixes; empty when it runs none.
+std::u16string MacroCommand(const std::u16string& macro) {
+  size_t i = 0;
+  while (i + 1 < macro.size() && macro[i] == u'^' && (macro[i + 1] == u'C' || macro[i + 1] == u'c')) i += 2;
+  const size_t end = macro.find_first_of(u" ;", i);
+  return macro.substr(i, end == std::u16string::npos ? std::u16string::npos : end - i);
+}
+
+// A menu text as read: the access-key marks go.
+std::u16string Shown(const std::u16string& text) {
+  std::u16string shown;
+  for (char16_t c : text)
+    if (c != u'&') shown += c;
+  return shown;
+}
+
 }  // namespace
+
+std::u16string MenuItemOfCommand(const std::u16string& localName) {
+  std::vector<const MenuGroup*> groups{&State().base};
+  for (const auto& group : State().groups) groups.push_back(group.get());
+  for (const MenuGroup* group : groups)
+    for (const PullDownMenu& pullDown : group->pullDowns)
+      for (const MenuItem& item : pullDown.items) {
+        std::u16string word = MacroCommand(item.macro);
+        while (!word.empty() && (word[0] == u'_' || word[0] == u'.')) {
+          const bool global = word[0] == u'_';
+          word.erase(0, 1);
+          // "_NAME" is a global name; the command's local name is what is listed.
+          if (global) {
+            if (const AcEdCommand* pCommand = CommandTable::Instance().Find(word.c_str(), true))
+              word = pCommand->localName();
+            break;
+          }
+        }
+        if (!item.label.empty() && SameText(word, localName)) return Shown(pullDown.title) + u" > " + Shown(item.label);
+      }
+  return {};
+}
 
 bool SetBaseMenu(const std::string& menuText, std::string& error) {
   MenuGroup base;

@@ -153,6 +153,9 @@ HINSTANCE ShellExecuteW(HWND, LPCWSTR lpOperation, LPCWSTR lpFile, LPCWSTR lpPar
       const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
       const bool folderMissing = error == ERROR_PATH_NOT_FOUND || stat(folder.c_str(), &st) != 0;
       SetLastError(folderMissing ? ERROR_PATH_NOT_FOUND : error);
+      // The shell tells the person, as Windows' shell shows its box.
+      g_lineWriter.load()(u"Cannot open " + gm::FromUtf8(target) +
+                          (error == ERROR_ACCESS_DENIED ? u": access is denied." : u": there is no such file."));
       return Result(folderMissing ? SE_ERR_PNF : error == ERROR_ACCESS_DENIED ? SE_ERR_ACCESSDENIED : SE_ERR_FNF);
     }
     // The opener reads a relative name against its own folder: hand it an absolute one.

@@ -75,6 +75,14 @@ TEST(ShellExecute, RefusalsOpenNothing) {
   EXPECT_EQ(std::vector<std::string>{"https://example.org/last"}, opener.Targets(1)) << "only the last call opened";
 }
 
+TEST(ShellExecute, AMissingFileIsReportedOnOneLine) {
+  // It used to open nothing without a word, as a missing help file did.
+  const std::string folder = gmtest::ScratchFolder();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(SE_ERR_FNF, Open(gm::FromUtf8(folder + "/Gridmere.chm")));
+  EXPECT_EQ("Cannot open " + folder + "/Gridmere.chm: there is no such file.\n", testing::internal::GetCapturedStdout());
+}
+
 TEST(ShellExecute, WithoutAnOpenerTheTargetIsPrintedOnOneLine) {
   gmtest::FakeOpener none(gmtest::FakeOpener::kNone);
   testing::internal::CaptureStdout();

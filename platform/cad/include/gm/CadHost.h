@@ -103,6 +103,9 @@ bool UnloadMenuGroup(const std::u16string& name);
 // Loads the groups the profile remembers (a file that can no longer be read is
 // reported and forgotten) and puts the menu bar back as the workspace kept it.
 void RestoreMenuGroups();
+// "Pull-down > Item" of the first menu item (of the base menu, then of the loaded
+// groups) whose macro runs the command of that local name; empty when none does.
+std::u16string MenuItemOfCommand(const std::u16string& localName);
 // Runs the macro of an item (both counted from 1) of a pull-down of the menu bar, as
 // typed input; false when there is no such item.
 bool PickMenuItem(int barPosition, int itemPosition);

@@ -38,9 +38,31 @@ item "Load &Menu..." "^C^CMENULOAD"
 end
 )";
 
-const char* const kCommandNames[] = {"NEW",     "OPEN",     "SAVE",       "SAVEAS",  "QUIT",    "APPLOAD",
-                                     "MENULOAD", "MENUUNLOAD", "MENUBAR", "MENUPICK", "WMFIN",   "PLOT",
-                                     "HELP",     "?"};
+// The host's commands and what each does, as HELP lists them.
+const struct {
+  const char16_t* name;
+  const char16_t* does;
+} kHostCommands[] = {
+    {u"NEW", u"starts a new drawing (offers to save a changed one first)"},
+    {u"OPEN", u"opens a drawing (DXF; offers to save a changed one first)"},
+    {u"SAVE", u"saves the drawing to its file (asks for one the first time)"},
+    {u"SAVEAS", u"saves the drawing as a DXF file (asks before replacing one)"},
+    {u"QUIT", u"ends the session without saving"},
+    {u"APPLOAD", u"loads a module"},
+    {u"MENULOAD", u"loads a menu file; the profile remembers its group"},
+    {u"MENUUNLOAD", u"unloads a menu group and forgets it"},
+    {u"MENUBAR", u"lists the pull-downs of the menu bar"},
+    {u"MENUPICK", u"runs a menu item, given as PULLDOWN.ITEM (from 1)"},
+    {u"WMFIN", u"imports a Windows metafile as a block and inserts it"},
+    {u"PLOT", u"draws the drawing as on white paper into a PNG or PDF file"},
+    {u"HELP", u"lists the commands and what they do"},
+    {u"?", u"the same as HELP"},
+};
+
+// Names padded to one column.
+std::u16string Padded(const std::u16string& name, size_t width) {
+  return name + std::u16string(name.size() < width ? width - name.size() : 1, u' ');
+}
 
 LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -84,12 +106,20 @@ int AskKeyword(const std::u16string& prompt, const ACHAR* keywords, std::u16stri
 // are answered.
 std::u16string CommandListing() {
   std::u16string text = u"\nHost commands:";
-  for (const std::u16string& name : gm::cad::HostCommandNames()) text += u" " + name;
+  for (const std::u16string& name : gm::cad::HostCommandNames()) {
+    text += u"\n  " + Padded(name, 12);
+    for (const auto& command : kHostCommands)
+      if (name == command.name) text += command.does;
+  }
   const auto modules = gm::cad::ModuleCommandNames();
-  text += modules.empty() ? u"\nNo module commands (no module is loaded)." : u"\nCommands of the loaded modules:";
+  text += modules.empty() ? u"\nNo module commands (no module is loaded)."
+                          : u"\nCommands of the loaded modules, with the menu item that runs each:";
   for (const auto& [group, names] : modules) {
     text += u"\n  " + group + u":";
-    for (const std::u16string& name : names) text += u" " + name;
+    for (const std::u16string& name : names) {
+      const std::u16string item = gm::cad::MenuItemOfCommand(name);
+      text += u"\n    " + Padded(name, 34) + (item.empty() ? u"(no menu item)" : item);
+    }
   }
   text += u"\nTransparent commands, also while a prompt waits (what the person does in Excel):\n";
   text += gm::FromUtf8(gm::xl::CExcelUser::CommandHelp());
@@ -220,7 +250,7 @@ void CadShell::Impl::RegisterCommands() {
 }
 
 void CadShell::Impl::UnregisterCommands() {
-  for (const char* name : kCommandNames) gm::cad::RegisterHostCommand(gm::FromUtf8(name), nullptr);
+  for (const auto& command : kHostCommands) gm::cad::RegisterHostCommand(command.name, nullptr);
 }
 
 CadShell::CadShell() : m_pImpl(std::make_unique<Impl>()) {}

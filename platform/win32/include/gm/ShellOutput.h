@@ -1,5 +1,6 @@
-// Where ShellExecuteW shows a target that no opener takes: by default one line of
-// standard output; a host with a command line of its own shows it there instead.
+// Where ShellExecuteW shows a target that no opener takes, or why a file cannot be
+// opened: by default one line of standard output; a host with a command line of its own
+// shows it there instead.
 #pragma once
 #include <string>
 
