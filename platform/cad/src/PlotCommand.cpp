@@ -100,17 +100,17 @@ bool ParsePlotRequest(const std::u16string& typed, PlotRequest& request, std::u1
     rest = Trimmed(text.substr(close + 1));
   } else {
     // The last two words are the window when both are points; a name may hold blanks.
-    std::vector<std::u16string> words;
+    std::vector<std::pair<size_t, std::u16string>> words;  // where each starts, and the word
     for (size_t at = 0; at < text.size();) {
       const size_t blank = text.find_first_of(u" \t", at);
-      words.push_back(text.substr(at, blank == std::u16string::npos ? std::u16string::npos : blank - at));
+      words.emplace_back(at, text.substr(at, blank == std::u16string::npos ? std::u16string::npos : blank - at));
       at = blank == std::u16string::npos ? text.size() : text.find_first_not_of(u" \t", blank);
     }
     AcGePoint2d p, q;
     const size_t n = words.size();
-    if (n >= 3 && ParsePoint(words[n - 2], p) && ParsePoint(words[n - 1], q)) {
-      rest = words[n - 2] + u" " + words[n - 1];
-      text = Trimmed(text.substr(0, text.rfind(words[n - 2])));
+    if (n >= 3 && ParsePoint(words[n - 2].second, p) && ParsePoint(words[n - 1].second, q)) {
+      rest = words[n - 2].second + u" " + words[n - 1].second;
+      text = Trimmed(text.substr(0, words[n - 2].first));
     }
     request.path = text;
   }

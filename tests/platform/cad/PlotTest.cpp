@@ -387,6 +387,8 @@ TEST(Plot, RequestsAsTyped) {
   } cases[] = {{u"out.png", u"out.png", false, u""},
                {u"  \"my plot.pdf\"  0,0 10,5", u"my plot.pdf", true, u""},
                {u"my plot.png -5,2.5 10,5", u"my plot.png", true, u""},
+               // The window was cut off where the first corner's text recurred in the second.
+               {u"a.png 1,1 11,11", u"a.png", true, u""},
                {u"my plot.png", u"my plot.png", false, u""},
                {u"\"a.png", nullptr, false, u"The file name's quotes are not closed."},
                {u"\"a.png\" 0,0", nullptr, false, u"A window is two corners, as x,y x,y."},
