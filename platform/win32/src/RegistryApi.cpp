@@ -1,12 +1,16 @@
-// The registry functions over the hives. Every call re-reads a hive whose file
-// another process changed; every change is saved before the call returns, under
-// the hive lock taken before the re-read.
+// The registry functions over the hives. A call first brings its hive up to date
+// when the hive's change counter moved; every change is in the files before the
+// call returns, made under the hive lock taken before a thorough look at them.
+#include "RegistryFile.h"
 #include "RegistryHive.h"
+
+#include <gm/PlatformFolder.h>
 
 #include <tchar.h>
 #include <winreg.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -29,10 +33,40 @@ class Registry {
     return *registry;
   }
 
+  // The registry folder of the current platform folder. Looking the name up anew
+  // at every call would cost more than the rest of a read.
+  const std::string& Folder() {
+    const char* home = std::getenv(gm::kPlatformHomeVariable);
+    if (home && *home && m_home == home) return m_folder;
+    m_home = home && *home ? home : "";
+    std::string folder = RegistryFolder();
+    if (folder != m_folder) {
+      m_folder = std::move(folder);
+      m_counters.Attach(m_folder);
+      HiveLock lock(m_folder);
+      if (lock.Held()) RemoveLeftoverTemporaries(m_folder);
+    }
+    return m_folder;
+  }
+
   std::mutex m_mutex;
   Hive m_hives[kRootCount] = {Hive(RootId::ClassesRoot), Hive(RootId::CurrentUser), Hive(RootId::LocalMachine)};
+  ChangeCounters m_counters;
   std::unordered_map<uintptr_t, OpenKey> m_handles;
   uintptr_t m_nextHandle = 0x1000;
+
+ private:
+  Registry() {
+    // Changes not yet on the disk reach it when the process ends normally.
+    std::atexit([] {
+      Registry& r = Instance();
+      std::lock_guard lock(r.m_mutex);
+      for (Hive& hive : r.m_hives) hive.Flush();
+    });
+  }
+
+  std::string m_home;  // the platform folder's variable when m_folder was found
+  std::string m_folder;
 };
 
 std::optional<RootId> PredefinedRoot(HKEY key) {
@@ -47,14 +81,24 @@ struct Target {
   Hive* hive = nullptr;
   Key* key = nullptr;
   RootId root{};
-  std::vector<std::u16string> path;
+  const std::vector<std::u16string>* path = nullptr;  // below the root; the handle's own
   REGSAM access = 0;
+
+  // The path of a key below this one.
+  std::vector<std::u16string> PathTo(const std::vector<std::u16string>& parts, size_t count) const {
+    std::vector<std::u16string> full = *path;
+    full.insert(full.end(), parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(count));
+    return full;
+  }
 };
 
-// Resolves a handle; the caller holds the registry mutex (and, for a change, the hive lock).
-LONG Resolve(HKEY handle, const std::string& folder, Target& t) {
+// Resolves a handle; the caller holds the registry mutex (and, for a change, the
+// hive lock, with `bThorough`: the files themselves are looked at).
+LONG Resolve(HKEY handle, const std::string& folder, Target& t, bool bThorough) {
+  static const std::vector<std::u16string> kNoPath;
   Registry& r = Registry::Instance();
   uint64_t id = 0;
+  t.path = &kNoPath;
   if (auto root = PredefinedRoot(handle)) {
     t.root = *root;
     t.access = KEY_ALL_ACCESS;
@@ -62,14 +106,14 @@ LONG Resolve(HKEY handle, const std::string& folder, Target& t) {
     auto it = r.m_handles.find(reinterpret_cast<uintptr_t>(handle));
     if (it == r.m_handles.end()) return ERROR_INVALID_HANDLE;
     t.root = it->second.root;
-    t.path = it->second.path;
+    t.path = &it->second.path;
     t.access = it->second.access;
     id = it->second.id;
   }
   t.hive = &r.m_hives[static_cast<int>(t.root)];
-  if (LONG rc = t.hive->Refresh(folder); rc != ERROR_SUCCESS) return rc;
-  t.key = t.path.empty() ? &t.hive->Root() : t.hive->Root().Find(t.path);
-  if (!t.key || (!t.path.empty() && t.key->id != id)) return ERROR_KEY_DELETED;
+  if (LONG rc = t.hive->Refresh(folder, r.m_counters, bThorough); rc != ERROR_SUCCESS) return rc;
+  t.key = t.path->empty() ? &t.hive->Root() : t.hive->Root().Find(*t.path);
+  if (!t.key || (!t.path->empty() && t.key->id != id)) return ERROR_KEY_DELETED;
   return ERROR_SUCCESS;
 }
 
@@ -94,31 +138,32 @@ LONG SplitSubKey(LPCWSTR subKey, std::vector<std::u16string>& parts) {
 
 HKEY NewHandle(const Target& base, const std::vector<std::u16string>& parts, const Key& key, REGSAM access) {
   Registry& r = Registry::Instance();
-  OpenKey open{base.root, base.path, key.id, access};
-  open.path.insert(open.path.end(), parts.begin(), parts.end());
+  OpenKey open{base.root, base.PathTo(parts, parts.size()), key.id, access};
   uintptr_t value = r.m_nextHandle;
   r.m_nextHandle += 4;
   r.m_handles.emplace(value, std::move(open));
   return reinterpret_cast<HKEY>(value);
 }
 
-// Runs a change to the key behind a handle under the hive lock and saves it.
+// Runs a change to the key behind a handle under the hive lock and records it:
+// the change fills in the journal lines that say what it did.
 template <class Change>
 LONG ChangeKey(HKEY handle, Change&& change) {
-  std::string folder = RegistryFolder();
+  Registry& r = Registry::Instance();
+  const std::string& folder = r.Folder();
   HiveLock lock(folder);
   if (!lock.Held()) return ERROR_CANTWRITE;
   Target t;
-  if (LONG rc = Resolve(handle, folder, t); rc != ERROR_SUCCESS) return rc;
-  bool changed = false;
-  if (LONG rc = change(t, changed); rc != ERROR_SUCCESS) return rc;
-  return changed ? t.hive->Save() : ERROR_SUCCESS;
+  if (LONG rc = Resolve(handle, folder, t, true); rc != ERROR_SUCCESS) return rc;
+  std::string lines;
+  if (LONG rc = change(t, lines); rc != ERROR_SUCCESS) return rc;
+  return lines.empty() ? ERROR_SUCCESS : t.hive->Commit(lines, r.m_counters);
 }
 
 template <class Query>
 LONG QueryKey(HKEY handle, Query&& query) {
   Target t;
-  if (LONG rc = Resolve(handle, RegistryFolder(), t); rc != ERROR_SUCCESS) return rc;
+  if (LONG rc = Resolve(handle, Registry::Instance().Folder(), t, false); rc != ERROR_SUCCESS) return rc;
   return query(t);
 }
 
@@ -203,18 +248,18 @@ LSTATUS RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD Reserved, LPWSTR lpCl
     return ERROR_SUCCESS;
   }
   if (rc != ERROR_SUCCESS) return rc;
-  rc = ChangeKey(hKey, [&](Target& t, bool& changed) {
+  rc = ChangeKey(hKey, [&](Target& t, std::string& lines) {
     if (LONG split = SplitSubKey(lpSubKey, parts); split != ERROR_SUCCESS) return split;
     base = t;
     key = t.key;
     uint64_t now = FileTimeNow();
-    for (const std::u16string& part : parts) {
-      Key* child = key->FindSubkey(part);
+    for (size_t i = 0; i < parts.size(); ++i) {
+      Key* child = key->FindSubkey(parts[i]);
       if (!child) {
         if (!(t.access & KEY_CREATE_SUB_KEY)) return static_cast<LONG>(ERROR_ACCESS_DENIED);
-        child = key->AddSubkey(part, now);
+        child = key->AddSubkey(parts[i], now);
         key->lastWrite = now;
-        changed = true;
+        lines += FormatKeyLine(t.PathTo(parts, i), now) + FormatKeyLine(t.PathTo(parts, i + 1), now);
         disposition = REG_CREATED_NEW_KEY;
       }
       key = child;
@@ -251,7 +296,7 @@ LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwT
   (void)Reserved;
   if (!lpData && cbData) return ERROR_INVALID_PARAMETER;
   std::lock_guard lock(Registry::Instance().m_mutex);
-  return ChangeKey(hKey, [&](Target& t, bool& changed) {
+  return ChangeKey(hKey, [&](Target& t, std::string& lines) {
     if (!(t.access & KEY_SET_VALUE)) return static_cast<LONG>(ERROR_ACCESS_DENIED);
     std::u16string_view name = NameOf(lpValueName);
     Value* v = t.key->FindValue(name);
@@ -262,7 +307,7 @@ LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwT
     v->type = dwType;
     v->data.assign(lpData, lpData + cbData);
     t.key->lastWrite = FileTimeNow();
-    changed = true;
+    lines = FormatKeyLine(*t.path, t.key->lastWrite) + FormatValueLine(*v);
     return static_cast<LONG>(ERROR_SUCCESS);
   });
 }
@@ -272,33 +317,33 @@ LSTATUS RegDeleteKeyW(HKEY hKey, LPCWSTR lpSubKey) {
   std::lock_guard lock(Registry::Instance().m_mutex);
   // The handle's access rights do not matter here, as on Windows: the key to delete
   // is opened for deletion on its own.
-  return ChangeKey(hKey, [&](Target& t, bool& changed) {
+  return ChangeKey(hKey, [&](Target& t, std::string& lines) {
     std::vector<std::u16string> parts;
     if (LONG rc = SplitSubKey(lpSubKey, parts); rc != ERROR_SUCCESS) return rc;
-    std::vector<std::u16string> path = t.path;
-    path.insert(path.end(), parts.begin(), parts.end());
+    std::vector<std::u16string> path = t.PathTo(parts, parts.size());
     Key* victim = t.key->Find(parts);
     if (!victim) return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
     // A root cannot be deleted, nor a key with subkeys of its own.
     if (path.empty() || !victim->subkeys.empty()) return static_cast<LONG>(ERROR_ACCESS_DENIED);
+    lines = FormatDeleteKeyLine(path);
     path.pop_back();
     Key* parent = t.hive->Root().Find(path);
     parent->RemoveSubkey(victim);
     parent->lastWrite = FileTimeNow();
-    changed = true;
+    lines += FormatKeyLine(path, parent->lastWrite);
     return static_cast<LONG>(ERROR_SUCCESS);
   });
 }
 
 LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) {
   std::lock_guard lock(Registry::Instance().m_mutex);
-  return ChangeKey(hKey, [&](Target& t, bool& changed) {
+  return ChangeKey(hKey, [&](Target& t, std::string& lines) {
     if (!(t.access & KEY_SET_VALUE)) return static_cast<LONG>(ERROR_ACCESS_DENIED);
     Value* v = t.key->FindValue(NameOf(lpValueName));
     if (!v) return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
-    t.key->values.erase(t.key->values.begin() + (v - t.key->values.data()));
     t.key->lastWrite = FileTimeNow();
-    changed = true;
+    lines = FormatKeyLine(*t.path, t.key->lastWrite) + FormatDeleteValueLine(v->name);
+    t.key->values.erase(t.key->values.begin() + (v - t.key->values.data()));
     return static_cast<LONG>(ERROR_SUCCESS);
   });
 }
@@ -373,7 +418,7 @@ LSTATUS RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcc
 }
 
 LSTATUS RegFlushKey(HKEY hKey) {
-  // Every change is on disk before its call returns: there is nothing left to flush.
+  // Every change is in the files before its call returns; this puts them on the disk.
   std::lock_guard lock(Registry::Instance().m_mutex);
-  return QueryKey(hKey, [](Target&) { return static_cast<LONG>(ERROR_SUCCESS); });
+  return QueryKey(hKey, [](Target& t) { return t.hive->Flush(); });
 }

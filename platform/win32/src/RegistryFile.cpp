@@ -11,7 +11,15 @@ namespace gm::registry {
 namespace {
 
 constexpr std::string_view kMagic = "gridmere-registry";
+constexpr std::string_view kJournalMagic = "gridmere-registry-log";
 constexpr uint64_t kFormatVersion = 1;
+
+std::string FormatHeader(std::string_view magic, const StoreHeader& header) {
+  char line[120];
+  std::snprintf(line, sizeof line, "%.*s %" PRIu64 " %" PRIu64 " 0x%016" PRIx64 "\n", static_cast<int>(magic.size()),
+                magic.data(), kFormatVersion, header.generation, header.nonce);
+  return line;
+}
 
 void AppendHex4(std::string& out, unsigned v) {
   char buf[8];
@@ -101,7 +109,7 @@ std::string FormatData(const Value& v) {
 
 void FormatKey(std::string& out, const Key& key, const std::u16string& path) {
   out += "key " + Quote(path) + " " + std::to_string(key.lastWrite) + "\n";
-  for (const Value& v : key.values) out += "value " + Quote(v.name) + " " + FormatData(v) + "\n";
+  for (const Value& v : key.values) out += FormatValueLine(v);
   for (const auto& child : key.subkeys) FormatKey(out, *child, path.empty() ? child->name : path + u"\\" + child->name);
 }
 
@@ -285,85 +293,192 @@ bool SplitPath(const std::u16string& path, std::vector<std::u16string>& parts) {
   }
 }
 
+std::u16string JoinPath(const std::vector<std::u16string>& path) {
+  std::u16string joined;
+  for (const std::u16string& part : path) {
+    if (!joined.empty()) joined += u'\\';
+    joined += part;
+  }
+  return joined;
+}
+
+// Reads store or journal lines into the tree. A store lists each key and value
+// once; a journal changes what is there. `current` is the key the value lines
+// belong to.
+class LineParser {
+ public:
+  LineParser(Key& root, bool bJournal) : m_root(root), m_bJournal(bJournal) {}
+
+  bool Parse(std::string_view text, size_t lineNo, StoreHeader* header, StoreError& error) {
+    auto fail = [&](std::string message) {
+      error.line = lineNo;
+      error.message = std::move(message);
+      return false;
+    };
+    size_t pos = 0;
+    while (pos < text.size()) {
+      size_t end = text.find('\n', pos);
+      if (end == std::string_view::npos) end = text.size();
+      std::string_view line = text.substr(pos, end - pos);
+      pos = end + 1;
+      ++lineNo;
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      LineReader in(line);
+      if (in.AtEnd() || line.front() == ';') continue;
+      std::string_view kind = in.Word();
+      if (header) {
+        uint64_t version = 0;
+        if (kind != kMagic) return fail("the first line is not a Gridmere registry header");
+        if (!in.Number(version, 10)) return fail(in.Error());
+        if (version != kFormatVersion) return fail("unsupported format version " + std::to_string(version));
+        if (!in.Number(header->generation, 10) || !in.Number(header->nonce, 16) || !in.ExpectEnd())
+          return fail(in.Error());
+        header = nullptr;
+        continue;
+      }
+      std::string problem;
+      if (!ParseLine(kind, in, problem)) return fail(in.Error().empty() ? problem : in.Error());
+    }
+    if (header) {
+      error.line = 0;
+      error.message = "the file holds no Gridmere registry header";
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  bool ParseLine(std::string_view kind, LineReader& in, std::string& problem) {
+    if (kind == "key") {
+      std::u16string path;
+      uint64_t when = 0;
+      if (!in.Quoted(path) || !in.Number(when, 10) || !in.ExpectEnd()) return false;
+      std::vector<std::u16string> parts;
+      if (!SplitPath(path, parts)) return Problem(problem, "empty key name in a key path");
+      return m_bJournal ? MakeCurrent(parts, when) : AddKey(parts, when, problem);
+    }
+    if (kind == "value") {
+      if (!m_current) return Problem(problem, "value before any key line");
+      Value v;
+      if (!in.Quoted(v.name) || !ParseValueData(in, v) || !in.ExpectEnd()) return false;
+      if (Value* old = m_current->FindValue(v.name)) {
+        if (!m_bJournal) return Problem(problem, "value listed twice in one key");
+        *old = std::move(v);
+        return true;
+      }
+      m_current->values.push_back(std::move(v));
+      return true;
+    }
+    if (m_bJournal && kind == "delete-value") {
+      std::u16string name;
+      if (!m_current) return Problem(problem, "value before any key line");
+      if (!in.Quoted(name) || !in.ExpectEnd()) return false;
+      if (Value* v = m_current->FindValue(name)) m_current->values.erase(m_current->values.begin() + (v - m_current->values.data()));
+      return true;
+    }
+    if (m_bJournal && kind == "delete-key") {
+      std::u16string path;
+      std::vector<std::u16string> parts;
+      if (!in.Quoted(path) || !in.ExpectEnd()) return false;
+      if (!SplitPath(path, parts) || parts.empty()) return Problem(problem, "delete-key without a key path");
+      std::u16string last = std::move(parts.back());
+      parts.pop_back();
+      Key* parent = m_root.Find(parts);
+      if (Key* victim = parent ? parent->FindSubkey(last) : nullptr) {
+        if (m_current && Contains(*victim, m_current)) m_current = nullptr;
+        parent->RemoveSubkey(victim);
+      }
+      return true;
+    }
+    return Problem(problem, "unknown line kind '" + std::string(kind) + "'");
+  }
+
+  static bool Problem(std::string& problem, std::string message) {
+    problem = std::move(message);
+    return false;
+  }
+
+  static bool Contains(const Key& key, const Key* inner) {
+    if (&key == inner) return true;
+    for (const auto& child : key.subkeys)
+      if (Contains(*child, inner)) return true;
+    return false;
+  }
+
+  bool AddKey(std::vector<std::u16string>& parts, uint64_t when, std::string& problem) {
+    if (parts.empty()) {
+      if (m_bRootSeen) return Problem(problem, "the root key is listed twice");
+      m_bRootSeen = true;
+      m_root.lastWrite = when;
+      m_current = &m_root;
+      return true;
+    }
+    std::u16string last = std::move(parts.back());
+    parts.pop_back();
+    Key* parent = m_root.Find(parts);
+    if (!parent) return Problem(problem, "key listed before its parent key");
+    if (parent->FindSubkey(last)) return Problem(problem, "key listed twice");
+    m_current = parent->AddSubkey(std::move(last), when);
+    return true;
+  }
+
+  bool MakeCurrent(const std::vector<std::u16string>& parts, uint64_t when) {
+    Key* key = &m_root;
+    for (const std::u16string& part : parts) {
+      Key* child = key->FindSubkey(part);
+      key = child ? child : key->AddSubkey(part, when);
+    }
+    key->lastWrite = when;
+    m_current = key;
+    return true;
+  }
+
+  Key& m_root;
+  bool m_bJournal;
+  bool m_bRootSeen = false;
+  Key* m_current = nullptr;
+};
+
 }  // namespace
 
-std::string FormatStore(const Key& root, uint64_t generation, uint64_t nonce, std::string_view rootName) {
-  char header[96];
-  std::snprintf(header, sizeof header, "%s %" PRIu64 " %" PRIu64 " 0x%016" PRIx64 "\n", kMagic.data(), kFormatVersion,
-                generation, nonce);
-  std::string out = header;
+std::string FormatStore(const Key& root, const StoreHeader& header, std::string_view rootName) {
+  std::string out = FormatHeader(kMagic, header);
   out += "; ";
   out += rootName;
-  out += " of the Gridmere platform; rewritten whole after every change.\n";
+  out += " of the Gridmere platform; changes since this save are in the journal beside it.\n";
   FormatKey(out, root, u"");
   return out;
 }
 
-bool ParseStore(std::string_view text, Key& root, uint64_t& generation, StoreError& error) {
-  bool haveHeader = false, haveRoot = false;
-  Key* current = nullptr;
-  size_t lineNo = 0;
-  auto fail = [&](std::string message) {
-    error.line = lineNo;
-    error.message = std::move(message);
-    return false;
-  };
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
-    ++lineNo;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    LineReader in(line);
-    if (in.AtEnd() || line.front() == ';') continue;
-    std::string_view kind = in.Word();
-    if (!haveHeader) {
-      uint64_t version = 0, nonce = 0;
-      if (kind != kMagic) return fail("the first line is not a Gridmere registry header");
-      if (!in.Number(version, 10)) return fail(in.Error());
-      if (version != kFormatVersion) return fail("unsupported format version " + std::to_string(version));
-      if (!in.Number(generation, 10) || !in.Number(nonce, 16) || !in.ExpectEnd()) return fail(in.Error());
-      haveHeader = true;
-      continue;
-    }
-    if (kind == "key") {
-      std::u16string path;
-      uint64_t when = 0;
-      if (!in.Quoted(path) || !in.Number(when, 10) || !in.ExpectEnd()) return fail(in.Error());
-      std::vector<std::u16string> parts;
-      if (!SplitPath(path, parts)) return fail("empty key name in a key path");
-      if (parts.empty()) {
-        if (haveRoot) return fail("the root key is listed twice");
-        haveRoot = true;
-        root.lastWrite = when;
-        current = &root;
-        continue;
-      }
-      std::u16string last = parts.back();
-      parts.pop_back();
-      Key* parent = root.Find(parts);
-      if (!parent) return fail("key listed before its parent key");
-      if (parent->FindSubkey(last)) return fail("key listed twice");
-      current = parent->AddSubkey(last, when);
-      continue;
-    }
-    if (kind == "value") {
-      if (!current) return fail("value before any key line");
-      Value v;
-      if (!in.Quoted(v.name) || !ParseValueData(in, v) || !in.ExpectEnd()) return fail(in.Error());
-      if (current->FindValue(v.name)) return fail("value listed twice in one key");
-      current->values.push_back(std::move(v));
-      continue;
-    }
-    return fail("unknown line kind '" + std::string(kind) + "'");
-  }
-  if (!haveHeader) {
-    lineNo = 0;
-    return fail("the file holds no Gridmere registry header");
-  }
-  return true;
+bool ParseStore(std::string_view text, Key& root, StoreHeader& header, StoreError& error) {
+  return LineParser(root, false).Parse(text, 0, &header, error);
+}
+
+std::string FormatJournalHeader(const StoreHeader& continues) { return FormatHeader(kJournalMagic, continues); }
+
+std::string FormatKeyLine(const std::vector<std::u16string>& path, uint64_t lastWrite) {
+  return "key " + Quote(JoinPath(path)) + " " + std::to_string(lastWrite) + "\n";
+}
+
+std::string FormatValueLine(const Value& value) { return "value " + Quote(value.name) + " " + FormatData(value) + "\n"; }
+
+std::string FormatDeleteValueLine(std::u16string_view name) { return "delete-value " + Quote(name) + "\n"; }
+
+std::string FormatDeleteKeyLine(const std::vector<std::u16string>& path) {
+  return "delete-key " + Quote(JoinPath(path)) + "\n";
+}
+
+bool ParseJournalHeader(std::string_view line, StoreHeader& continues) {
+  if (line.empty() || line.back() != '\n') return false;
+  line.remove_suffix(1);
+  LineReader in(line);
+  uint64_t version = 0;
+  return in.Word() == kJournalMagic && in.Number(version, 10) && version == kFormatVersion &&
+         in.Number(continues.generation, 10) && in.Number(continues.nonce, 16) && in.ExpectEnd();
+}
+
+bool ApplyJournal(std::string_view lines, size_t firstLine, Key& root, StoreError& error) {
+  return LineParser(root, true).Parse(lines, firstLine, nullptr, error);
 }
 
 }  // namespace gm::registry

@@ -18,6 +18,18 @@
 // so every value reads back byte for byte. The header's generation and random
 // nonce change with every save: a reader that sees the same first line has the
 // same contents.
+//
+// Changes made since that save are appended to a journal beside it, which names
+// the save it continues and lists the changes in the same line forms:
+//
+//   gridmere-registry-log 1 <generation> 0x<nonce>
+//   key "Software\\Veltrop" <last write>     the key, made if missing, becomes current
+//   value "Name" dword 0x00000002             set in the current key
+//   delete-value "Name"                       removed from the current key
+//   delete-key "Software\\Veltrop\\Old"       removed with whatever it holds
+//
+// A journal whose first line names another save is left over from an older one
+// and does not apply.
 #pragma once
 #include "RegistryTree.h"
 
@@ -26,14 +38,32 @@
 
 namespace gm::registry {
 
-std::string FormatStore(const Key& root, uint64_t generation, uint64_t nonce, std::string_view rootName);
+// Names one save of a root: its generation and random nonce.
+struct StoreHeader {
+  uint64_t generation = 0;
+  uint64_t nonce = 0;
+  bool operator==(const StoreHeader&) const = default;
+};
 
 struct StoreError {
   size_t line = 0;
   std::string message;
 };
 
+std::string FormatStore(const Key& root, const StoreHeader& header, std::string_view rootName);
 // Fills an empty root from the text; false with the first error's line and reason.
-bool ParseStore(std::string_view text, Key& root, uint64_t& generation, StoreError& error);
+bool ParseStore(std::string_view text, Key& root, StoreHeader& header, StoreError& error);
+
+// The journal's first line, and the lines of one change.
+std::string FormatJournalHeader(const StoreHeader& continues);
+std::string FormatKeyLine(const std::vector<std::u16string>& path, uint64_t lastWrite);
+std::string FormatValueLine(const Value& value);
+std::string FormatDeleteValueLine(std::u16string_view name);
+std::string FormatDeleteKeyLine(const std::vector<std::u16string>& path);
+// Reads the journal's first line (with its newline); false when it is no journal header.
+bool ParseJournalHeader(std::string_view line, StoreHeader& continues);
+// Applies whole lines of a journal to the tree; false with the first error's line
+// (counted from firstLine) and reason. The tree may then hold part of the lines.
+bool ApplyJournal(std::string_view lines, size_t firstLine, Key& root, StoreError& error);
 
 }  // namespace gm::registry

@@ -1,33 +1,43 @@
 #include "RegistryHive.h"
 
-#include "RegistryFile.h"
-
 #include <gm/PlatformFolder.h>
+#include <gm/SafeFileWrite.h>
 #include <winerror.h>
 
+#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
+#include <signal.h>
 #include <sys/file.h>
-#include <sys/stat.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace gm::registry {
 namespace {
 
+// Changes are put on the disk at RegFlushKey, at exit, or with the first change
+// made this long after the last one that reached it, as the real registry
+// flushes lazily.
+constexpr auto kSyncDelay = std::chrono::seconds(2);
+// The journal is folded into a new save once it is larger than the save and this.
+constexpr off_t kJournalMinimum = 64 * 1024;
+constexpr size_t kCounterFileSize = 64;
+constexpr const char* kTemporaryMark = ".tmp";
+
 std::string_view FirstLine(std::string_view text) { return text.substr(0, text.find('\n')); }
 
-// Reads on from the end of `text` to the end of the file, or with `bOneLine` until
-// its first line is whole.
-bool ReadAt(int fd, std::string& text, bool bOneLine) {
+// Reads on from `offset` to the end of the file, or with `bOneLine` until the
+// first line is whole, appending to `text`.
+bool ReadAt(int fd, off_t offset, std::string& text, bool bOneLine) {
   char buf[4096];
-  while (!bOneLine || text.find('\n') == std::string::npos) {
-    ssize_t n = pread(fd, buf, sizeof buf, static_cast<off_t>(text.size()));
+  const size_t start = text.size();
+  while (!bOneLine || text.find('\n', start) == std::string::npos) {
+    ssize_t n = pread(fd, buf, sizeof buf, offset + static_cast<off_t>(text.size() - start));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     if (n == 0) break;
@@ -43,15 +53,29 @@ uint64_t NewNonce() {
   return rng() ^ (static_cast<uint64_t>(getpid()) << 40) ^ static_cast<uint64_t>(now);
 }
 
-bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
+void SyncFolder(const std::string& folder) {
+  if (int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    fsync(dir);
+    close(dir);
   }
-  return true;
+}
+
+// Writes `text` to `path` by way of a temporary file renamed into place; with
+// `bSync` the bytes reach the disk before the rename. Returns the new file open
+// for reading and writing, or -1 with errno set.
+int ReplaceFile(const std::string& path, std::string_view text, bool bSync) {
+  std::string temp = path + kTemporaryMark + std::to_string(getpid());
+  int fd = open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  int error = fd < 0 ? errno : WriteAllBytes(fd, text);
+  if (!error && bSync && fsync(fd) != 0) error = errno;
+  if (!error && rename(temp.c_str(), path.c_str()) != 0) error = errno;
+  if (error) {
+    if (fd >= 0) close(fd);
+    unlink(temp.c_str());
+    errno = error;
+    return -1;
+  }
+  return fd;
 }
 
 }  // namespace
@@ -72,17 +96,6 @@ bool FileSignature::SameFile(const struct stat& st) const {
   return kind == Kind::Present && device == st.st_dev && inode == st.st_ino && size == st.st_size &&
          modified.tv_sec == st.st_mtim.tv_sec && modified.tv_nsec == st.st_mtim.tv_nsec &&
          changed.tv_sec == st.st_ctim.tv_sec && changed.tv_nsec == st.st_ctim.tv_nsec;
-}
-
-void FileSignature::Settle() {
-  // File times come from the kernel's coarse clock, which steps once a tick (10 ms
-  // at the slowest); a tenth of a second is ten of its steps. The change time cannot
-  // be set by anyone, unlike the modification time.
-  constexpr int64_t kMargin = 100'000'000;  // nanoseconds
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  const int64_t age = (static_cast<int64_t>(now.tv_sec) - changed.tv_sec) * 1'000'000'000 + (now.tv_nsec - changed.tv_nsec);
-  bSettled = age > kMargin;
 }
 
 std::string RegistryFolder() {
@@ -122,13 +135,65 @@ HiveLock::~HiveLock() {
   if (m_fd >= 0) close(m_fd);  // closing releases the lock
 }
 
+ChangeCounters::~ChangeCounters() {
+  if (m_counts) munmap(m_counts, kCounterFileSize);
+}
+
+void ChangeCounters::Attach(const std::string& folder) {
+  if (m_counts) munmap(m_counts, kCounterFileSize);
+  m_counts = nullptr;
+  std::string path = folder + "/.changes";
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  struct stat st {};
+  // Growing the file from nothing is the same for every process that races to do it.
+  bool ok = fd >= 0 && fstat(fd, &st) == 0 &&
+            (st.st_size >= static_cast<off_t>(kCounterFileSize) || ftruncate(fd, kCounterFileSize) == 0);
+  void* view = ok ? mmap(nullptr, kCounterFileSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
+  if (view == MAP_FAILED)
+    std::fprintf(stderr, "gridmere registry: cannot map %s (every call reads the hive files): %s\n", path.c_str(),
+                 std::strerror(errno));
+  else
+    m_counts = static_cast<uint64_t*>(view);
+  if (fd >= 0) close(fd);
+}
+
+uint64_t ChangeCounters::Load(RootId id) const {
+  static_assert(std::atomic_ref<uint64_t>::is_always_lock_free, "the counters are shared between processes");
+  if (!m_counts) return kUnknown;
+  return std::atomic_ref<uint64_t>(m_counts[static_cast<int>(id)]).load(std::memory_order_acquire);
+}
+
+uint64_t ChangeCounters::Bump(RootId id) {
+  if (!m_counts) return kUnknown;
+  return std::atomic_ref<uint64_t>(m_counts[static_cast<int>(id)]).fetch_add(1, std::memory_order_acq_rel) + 1;
+}
+
+void RemoveLeftoverTemporaries(const std::string& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  while (dirent* entry = readdir(dir)) {
+    // <root>.txt.tmp<pid> or <root>.log.tmp<pid>, of a writer that is gone.
+    std::string_view name = entry->d_name;
+    size_t mark = name.rfind(kTemporaryMark);
+    if (name.rfind("HKEY_", 0) != 0 || mark == std::string_view::npos) continue;
+    std::string_view digits = name.substr(mark + std::strlen(kTemporaryMark));
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos) continue;
+    pid_t pid = static_cast<pid_t>(std::stol(std::string(digits)));
+    if (pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH) continue;
+    unlinkat(dirfd(dir), entry->d_name, 0);
+  }
+  closedir(dir);
+}
+
 Hive::Hive(RootId id) : m_id(id), m_tree(std::make_unique<Key>()) { m_tree->id = NewKeyId(); }
 
-Hive::~Hive() { CloseFile(); }
+Hive::~Hive() { CloseFiles(); }
 
-void Hive::CloseFile() {
+void Hive::CloseFiles() {
   if (m_fd >= 0) close(m_fd);
-  m_fd = -1;
+  if (m_journalFd >= 0) close(m_journalFd);
+  m_fd = m_journalFd = -1;
+  m_journalEnd = 0;
 }
 
 const char* Hive::Name() const {
@@ -141,17 +206,43 @@ const char* Hive::Name() const {
 }
 
 std::string Hive::FilePath() const { return m_folder + "/" + Name() + ".txt"; }
+std::string Hive::JournalPath() const { return m_folder + "/" + Name() + ".log"; }
 
-LONG Hive::Refresh(const std::string& folder) {
+void Hive::Forget() {
+  m_signature = FileSignature();
+  m_seen = ChangeCounters::kUnknown;
+}
+
+LONG Hive::Refresh(const std::string& folder, const ChangeCounters& counters, bool bThorough) {
   if (folder != m_folder) {
     // A new platform folder is a new registry: no key of the old one survives.
-    CloseFile();
+    CloseFiles();
     m_folder = folder;
     m_tree = std::make_unique<Key>();
     m_tree->id = NewKeyId();
-    m_signature = FileSignature();
-    m_generation = 0;
+    m_header = StoreHeader();
+    m_bUnsynced = false;
+    Forget();
   }
+  const uint64_t count = counters.Load(m_id);
+  if (!bThorough && count != ChangeCounters::kUnknown && count == m_seen) return m_state;
+  // A save that replaced the one read between reading it and its journal shows as
+  // a journal continuing another save: the second look finds the two agree.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    bool bReloaded = false, bStale = false;
+    LONG rc = ReadSave(bReloaded);
+    if (rc == ERROR_SUCCESS) rc = ReadJournal(bReloaded, bStale);
+    if (rc != ERROR_SUCCESS) {
+      m_seen = ChangeCounters::kUnknown;  // damaged files are looked at again at every call
+      return rc;
+    }
+    if (!bStale) break;
+  }
+  m_seen = count;
+  return m_state;
+}
+
+LONG Hive::ReadSave(bool& bReloaded) {
   std::string path = FilePath();
   struct stat st {};
   // The file read last still answers for the path unless it was replaced or
@@ -159,7 +250,7 @@ LONG Hive::Refresh(const std::string& folder) {
   // one without a name. Changes made in place show in its size, time or header.
   bool ok = m_fd >= 0 && fstat(m_fd, &st) == 0 && st.st_nlink > 0;
   if (!ok) {
-    CloseFile();
+    if (m_fd >= 0) close(m_fd);
     m_fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (m_fd < 0) {
       if (errno != ENOENT) {
@@ -175,47 +266,36 @@ LONG Hive::Refresh(const std::string& folder) {
         m_tree = std::move(empty);
         m_signature = FileSignature();
         m_signature.kind = FileSignature::Kind::Missing;
-        m_generation = 0;
+        m_header = StoreHeader();
         m_state = ERROR_SUCCESS;
+        bReloaded = true;
       }
       return ERROR_SUCCESS;
     }
     ok = fstat(m_fd, &st) == 0;
   }
-  if (ok && m_signature.bSettled && m_signature.SameFile(st)) return m_state;
   // The header line tells whether the contents changed; read the rest only then.
-  // It is short: one small read answers.
   std::string text;
-  char head[256];
-  ssize_t n = -1;
-  while (ok && (n = pread(m_fd, head, sizeof head, 0)) < 0 && errno == EINTR) {
-  }
-  ok = ok && n >= 0;
-  std::string_view header(head, n > 0 ? static_cast<size_t>(n) : 0);
-  if (ok && header.find('\n') == std::string_view::npos && header.size() == sizeof head) {
-    ok = ReadAt(m_fd, text, true);
-    header = text;
-  }
+  ok = ok && ReadAt(m_fd, 0, text, true);
+  if (ok && m_signature.Matches(st, FirstLine(text))) return m_state;
   FileSignature signature;
   if (ok) {
-    if (m_signature.Matches(st, FirstLine(header))) {
-      m_signature.Settle();
-      return m_state;
-    }
-    signature = FileSignature::Of(st, FirstLine(header));
+    signature = FileSignature::Of(st, FirstLine(text));
     text.clear();
-    ok = ReadAt(m_fd, text, false);
+    ok = ReadAt(m_fd, 0, text, false);
   }
   if (!ok) {
     std::fprintf(stderr, "gridmere registry: cannot read %s: %s\n", path.c_str(), std::strerror(errno));
-    CloseFile();
+    close(m_fd);
+    m_fd = -1;
     return ERROR_CANTREAD;
   }
   auto fresh = std::make_unique<Key>();
-  uint64_t generation = 0;
+  StoreHeader header;
   StoreError error;
   m_signature = std::move(signature);
-  if (!ParseStore(text, *fresh, generation, error)) {
+  bReloaded = true;
+  if (!ParseStore(text, *fresh, header, error)) {
     std::fprintf(stderr,
                  "gridmere registry: %s:%zu: %s; the file is kept as it is and %s is unavailable until it is "
                  "repaired or removed\n",
@@ -225,39 +305,154 @@ LONG Hive::Refresh(const std::string& folder) {
   }
   CarryIdentities(*fresh, m_tree.get());
   m_tree = std::move(fresh);
-  m_generation = generation;
+  m_header = header;
   m_state = ERROR_SUCCESS;
   return m_state;
 }
 
-LONG Hive::Save() {
-  std::string path = FilePath();
-  std::string temp = path + ".tmp" + std::to_string(getpid());
-  std::string text = FormatStore(*m_tree, m_generation + 1, NewNonce(), Name());
-  struct stat st {};
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  bool ok = fd >= 0 && WriteAll(fd, text) && fsync(fd) == 0 && fstat(fd, &st) == 0;
-  int savedErrno = errno;
-  if (fd >= 0 && close(fd) != 0) ok = false;
-  if (ok && rename(temp.c_str(), path.c_str()) != 0) {
-    ok = false;
-    savedErrno = errno;
+LONG Hive::ReadJournal(bool bSaveReloaded, bool& bStale) {
+  if (m_signature.kind != FileSignature::Kind::Present) {
+    if (m_journalFd >= 0) close(m_journalFd);
+    m_journalFd = -1;
+    m_journalEnd = 0;
+    return ERROR_SUCCESS;
   }
-  if (!ok) {
-    unlink(temp.c_str());
-    std::fprintf(stderr, "gridmere registry: cannot write %s: %s\n", path.c_str(), std::strerror(savedErrno));
-    m_signature = FileSignature();  // the file still holds the old contents: read it again
+  std::string path = JournalPath();
+  struct stat st {};
+  // A journal read before continues where it was left unless it was replaced; a
+  // save read anew starts its journal from the beginning.
+  if (m_journalFd >= 0 && (bSaveReloaded || fstat(m_journalFd, &st) != 0 || st.st_nlink == 0)) {
+    close(m_journalFd);
+    m_journalFd = -1;
+  }
+  std::string text;
+  if (m_journalFd < 0) {
+    m_journalEnd = 0;
+    m_journalFd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (m_journalFd < 0) {
+      if (errno == ENOENT) return ERROR_SUCCESS;
+      std::fprintf(stderr, "gridmere registry: cannot read %s: %s\n", path.c_str(), std::strerror(errno));
+      return ERROR_CANTREAD;
+    }
+    StoreHeader continues;
+    bool ok = ReadAt(m_journalFd, 0, text, true);
+    std::string_view first = std::string_view(text).substr(0, text.find('\n') + 1);
+    if (!ok || !ParseJournalHeader(first, continues) || !(continues == m_header)) {
+      // Left over from an earlier save, which holds all of it.
+      close(m_journalFd);
+      m_journalFd = -1;
+      bStale = true;
+      return ERROR_SUCCESS;
+    }
+    m_journalEnd = static_cast<off_t>(first.size());
+    text.clear();
+  }
+  if (!ReadAt(m_journalFd, m_journalEnd, text, false)) {
+    std::fprintf(stderr, "gridmere registry: cannot read %s: %s\n", path.c_str(), std::strerror(errno));
+    return ERROR_CANTREAD;
+  }
+  // A line still being written is read once it is whole.
+  size_t whole = text.rfind('\n') + 1;
+  if (whole == 0) return ERROR_SUCCESS;
+  StoreError error;
+  if (!ApplyJournal(std::string_view(text).substr(0, whole), 0, *m_tree, error)) {
+    std::fprintf(stderr,
+                 "gridmere registry: %s: %s, %zu lines after offset %lld; the file is kept as it is and %s is "
+                 "unavailable until it is repaired or removed\n",
+                 path.c_str(), error.message.c_str(), error.line, static_cast<long long>(m_journalEnd), Name());
+    // The tree may hold part of the lines: read everything again once repaired.
+    m_signature = FileSignature();
+    m_state = ERROR_REGISTRY_CORRUPT;
+    return m_state;
+  }
+  m_journalEnd += static_cast<off_t>(whole);
+  return ERROR_SUCCESS;
+}
+
+LONG Hive::Commit(std::string_view lines, ChangeCounters& counters) {
+  if (m_journalFd < 0 || m_signature.kind != FileSignature::Kind::Present) return SaveWhole(counters);
+  if (!Append(lines)) {
+    std::fprintf(stderr, "gridmere registry: cannot write %s: %s\n", JournalPath().c_str(), std::strerror(errno));
+    Forget();  // the files hold the old contents: read them again
     return ERROR_CANTWRITE;
   }
-  // The rename itself must reach the disk too.
-  if (int dir = open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-    fsync(dir);
-    close(dir);
+  m_seen = counters.Bump(m_id);
+  if (m_journalEnd > std::max(kJournalMinimum, m_signature.size)) return SaveWhole(counters);
+  const auto now = std::chrono::steady_clock::now();
+  if (!m_bUnsynced) {
+    m_bUnsynced = true;
+    m_unsyncedSince = now;
+  } else if (now - m_unsyncedSince >= kSyncDelay) {
+    return Flush();
   }
-  m_generation += 1;
-  m_signature = FileSignature::Of(st, FirstLine(text));
-  CloseFile();  // the file renamed into place is opened at the next call
+  return ERROR_SUCCESS;
+}
+
+bool Hive::Append(std::string_view lines) {
+  // Whatever lies past the last whole line was left by a writer that died in the
+  // middle of it: it is cut off, or the next line would join it.
+  struct stat st {};
+  if (fstat(m_journalFd, &st) != 0 || (st.st_size > m_journalEnd && ftruncate(m_journalFd, m_journalEnd) != 0))
+    return false;
+  size_t done = 0;
+  while (done < lines.size()) {
+    ssize_t n = pwrite(m_journalFd, lines.data() + done, lines.size() - done, m_journalEnd + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int error = n < 0 ? errno : EIO;
+      // What part of the lines was written goes; should that fail, the next writer cuts it.
+      [[maybe_unused]] const int cut = ftruncate(m_journalFd, m_journalEnd);
+      errno = error;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  m_journalEnd += static_cast<off_t>(done);
+  return true;
+}
+
+LONG Hive::SaveWhole(ChangeCounters& counters) {
+  RemoveLeftoverTemporaries(m_folder);
+  const StoreHeader header{m_header.generation + 1, NewNonce()};
+  const std::string text = FormatStore(*m_tree, header, Name());
+  const std::string journalHeader = FormatJournalHeader(header);
+  // The save reaches the disk before it replaces the old one and its journal, and
+  // its name before the new journal's: a crash leaves the old pair or the new one.
+  int fd = ReplaceFile(FilePath(), text, true);
+  if (fd < 0) {
+    std::fprintf(stderr, "gridmere registry: cannot write %s: %s\n", FilePath().c_str(), std::strerror(errno));
+    Forget();  // the file still holds the old contents: read it again
+    return ERROR_CANTWRITE;
+  }
+  SyncFolder(m_folder);
+  CloseFiles();
+  m_fd = fd;
+  int journal = ReplaceFile(JournalPath(), journalHeader, false);
+  if (journal < 0) {
+    // The save holds everything and the old journal, naming the save before it, no
+    // longer applies: the next change tries again.
+    std::fprintf(stderr, "gridmere registry: cannot write %s: %s\n", JournalPath().c_str(), std::strerror(errno));
+  } else {
+    SyncFolder(m_folder);
+    m_journalFd = journal;
+    m_journalEnd = static_cast<off_t>(journalHeader.size());
+  }
+  struct stat st {};
+  m_header = header;
+  m_signature = fstat(m_fd, &st) == 0 ? FileSignature::Of(st, FirstLine(text)) : FileSignature();
+  m_seen = counters.Bump(m_id);
+  m_bUnsynced = false;
   m_state = ERROR_SUCCESS;
+  return ERROR_SUCCESS;
+}
+
+LONG Hive::Flush() {
+  if (!m_bUnsynced || m_journalFd < 0) return ERROR_SUCCESS;
+  m_bUnsynced = false;
+  if (fdatasync(m_journalFd) != 0) {
+    std::fprintf(stderr, "gridmere registry: cannot flush %s: %s\n", JournalPath().c_str(), std::strerror(errno));
+    return ERROR_CANTWRITE;
+  }
   return ERROR_SUCCESS;
 }
 

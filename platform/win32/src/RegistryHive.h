@@ -1,7 +1,11 @@
-// One registry root and its file in the platform folder.
+// One registry root and its files in the platform folder: the last whole save
+// and the journal of the changes made since.
 #pragma once
+#include "RegistryFile.h"
 #include "RegistryTree.h"
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +33,30 @@ class HiveLock {
   int m_fd = -1;
 };
 
+// One counter per root in a small file mapped by every process of the folder;
+// every change bumps its root's counter, so a reader learns whether anything
+// changed with one load instead of looking at the files.
+class ChangeCounters {
+ public:
+  static constexpr uint64_t kUnknown = ~uint64_t{0};
+  ChangeCounters() = default;
+  ~ChangeCounters();
+  ChangeCounters(const ChangeCounters&) = delete;
+  ChangeCounters& operator=(const ChangeCounters&) = delete;
+
+  void Attach(const std::string& folder);
+  // kUnknown while the file could not be mapped: then every call looks at the files.
+  uint64_t Load(RootId id) const;
+  uint64_t Bump(RootId id);
+
+ private:
+  uint64_t* m_counts = nullptr;
+};
+
+// Removes the temporary files of saves whose writer died before renaming them.
+// The caller holds the hive lock, so no live writer has one open.
+void RemoveLeftoverTemporaries(const std::string& folder);
+
 // What a hive's file looked like when it was last read or written.
 struct FileSignature {
   enum class Kind { Unknown, Missing, Present };
@@ -39,15 +67,10 @@ struct FileSignature {
   timespec modified{};
   timespec changed{};
   std::string header;  // the first line, which names the save that wrote the file
-  // The file's last change lay well before a look that found it so: any later change
-  // gives it a later change time, so its header need not be read to tell.
-  bool bSettled = false;
 
   static FileSignature Of(const struct stat& st, std::string_view header);
   bool SameFile(const struct stat& st) const;
   bool Matches(const struct stat& st, std::string_view header) const { return SameFile(st) && header == this->header; }
-  // Marks the signature settled when the file's last change is old enough now.
-  void Settle();
 };
 
 class Hive {
@@ -57,30 +80,45 @@ class Hive {
   Hive(const Hive&) = delete;
   Hive& operator=(const Hive&) = delete;
 
-  // Brings the tree up to date with the file in the folder (re-read when another
-  // process or a new platform folder changed it). ERROR_SUCCESS, or
-  // ERROR_REGISTRY_CORRUPT while the file is damaged, ERROR_CANTREAD when it
-  // cannot be read.
-  LONG Refresh(const std::string& folder);
-  // Writes the whole tree atomically (temporary file, fsync, rename). On failure
-  // the file is unchanged and the next Refresh drops the unsaved change.
-  LONG Save();
+  // Brings the tree up to date with the files in the folder. Unless `bThorough`,
+  // an unchanged counter answers at once. ERROR_SUCCESS, or ERROR_REGISTRY_CORRUPT
+  // while a file is damaged, ERROR_CANTREAD when it cannot be read.
+  LONG Refresh(const std::string& folder, const ChangeCounters& counters, bool bThorough);
+  // Records a change already made to the tree, under the hive lock after a thorough
+  // Refresh: its journal lines are appended, or the whole tree is saved when there
+  // is no journal to append to or the journal has outgrown the save. On failure
+  // the files are unchanged and the next Refresh drops the change.
+  LONG Commit(std::string_view lines, ChangeCounters& counters);
+  // Puts the journal's appended lines on the disk.
+  LONG Flush();
   Key& Root() { return *m_tree; }
   const char* Name() const;
 
  private:
   std::string FilePath() const;
-  void CloseFile();
+  std::string JournalPath() const;
+  void CloseFiles();
+  LONG ReadSave(bool& bReloaded);
+  LONG ReadJournal(bool bSaveReloaded, bool& bStale);
+  LONG SaveWhole(ChangeCounters& counters);
+  bool Append(std::string_view lines);
+  void Forget();
 
   RootId m_id;
   std::string m_folder;
   FileSignature m_signature;
-  LONG m_state = 0;         // result of the last read of that file
-  uint64_t m_generation = 0;
+  LONG m_state = 0;  // result of the last read of the files
+  StoreHeader m_header;
   std::unique_ptr<Key> m_tree;
-  // The file read last, kept open: asking it whether it changed needs no lookup of
-  // its path, which every registry call would otherwise pay.
+  uint64_t m_seen = ChangeCounters::kUnknown;  // the counter the tree is up to date with
+  // The save read last, kept open: asking it whether it changed needs no lookup
+  // of its path.
   int m_fd = -1;
+  // The journal continuing that save, read up to m_journalEnd (its last whole line).
+  int m_journalFd = -1;
+  off_t m_journalEnd = 0;
+  bool m_bUnsynced = false;
+  std::chrono::steady_clock::time_point m_unsyncedSince;
 };
 
 }  // namespace gm::registry

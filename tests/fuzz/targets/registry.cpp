@@ -1,4 +1,5 @@
-// The registry store's text file. What reads must write back and read again to the same text.
+// The registry store's text file and its journal. What reads must write back and read again
+// to the same text; a journal applied to a tree must leave a tree that does so too.
 #include "FuzzTarget.h"
 
 #include "RegistryFile.h"
@@ -10,18 +11,34 @@
 
 using namespace gm::registry;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Key root;
-  uint64_t generation = 0;
-  StoreError error;
-  if (!ParseStore(gmfuzz::Text(data, size), root, generation, error)) return 0;
-  std::string written = FormatStore(root, generation, 1, "HKEY_CURRENT_USER");
+namespace {
+
+void CheckRoundTrip(const Key& root, const StoreHeader& header) {
+  std::string written = FormatStore(root, header, "HKEY_CURRENT_USER");
   Key again;
-  uint64_t generationAgain = 0;
-  if (!ParseStore(written, again, generationAgain, error) || FormatStore(again, generationAgain, 1, "HKEY_CURRENT_USER") != written) {
+  StoreHeader headerAgain;
+  StoreError error;
+  if (!ParseStore(written, again, headerAgain, error) || FormatStore(again, headerAgain, "HKEY_CURRENT_USER") != written) {
     std::fprintf(stderr, "the store does not read back what it wrote (line %zu: %s)\n", error.line, error.message.c_str());
     std::abort();
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text = gmfuzz::Text(data, size);
+  Key root;
+  StoreHeader header;
+  StoreError error;
+  if (ParseStore(text, root, header, error)) CheckRoundTrip(root, header);
+  // The same text as a journal's lines, over a tree of a few keys.
+  Key base;
+  base.AddSubkey(u"Software", 1)->AddSubkey(u"Veltrop", 2)->values.push_back({u"Name", REG_DWORD, {1, 0, 0, 0}});
+  StoreHeader continues;
+  const size_t firstLine = text.find('\n') + 1;
+  if (ParseJournalHeader(text.substr(0, firstLine), continues) && ApplyJournal(text.substr(firstLine), 1, base, error))
+    CheckRoundTrip(base, continues);
   return 0;
 }
 
@@ -47,6 +64,10 @@ void gmfuzz::MakeSeeds(Seeds& seeds) {
   company->values.push_back({u"Blob", REG_BINARY, {0, 0xFF, 0x10}});
   company->values.push_back({u"Odd", REG_SZ, {0x41}});
   company->AddSubkey(u"Empty", 3);
-  seeds.Add("store", FormatStore(root, 7, 0x1234, "HKEY_CURRENT_USER"));
-  seeds.Add("empty", FormatStore(Key{}, 1, 1, "HKEY_LOCAL_MACHINE"));
+  seeds.Add("store", FormatStore(root, {7, 0x1234}, "HKEY_CURRENT_USER"));
+  seeds.Add("empty", FormatStore(Key{}, {1, 1}, "HKEY_LOCAL_MACHINE"));
+  const std::vector<std::u16string> path{u"Software", u"Veltrop", u"New"};
+  seeds.Add("journal", FormatJournalHeader({7, 0x1234}) + FormatKeyLine(path, 5) + FormatValueLine(company->values[0]) +
+                           FormatDeleteValueLine(u"Name") + FormatDeleteKeyLine(path) +
+                           FormatKeyLine({u"Software"}, 6) + FormatDeleteKeyLine({u"Software", u"Veltrop"}));
 }

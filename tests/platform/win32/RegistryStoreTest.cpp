@@ -1,5 +1,5 @@
 // The registry's files: what survives a re-read, what two processes see of each
-// other, and what a damaged file does.
+// other, what a damaged file or a killed writer leaves.
 #include "RegistryTestUtil.h"
 
 #include <gm/PlatformFolder.h>
@@ -17,6 +17,34 @@ namespace {
 
 std::string HiveFile(const std::string& folder, const char* root = "HKEY_CURRENT_USER") {
   return folder + "/registry/" + root + ".txt";
+}
+
+std::string JournalFile(const std::string& folder) { return folder + "/registry/HKEY_CURRENT_USER.log"; }
+
+// Leaves the platform folder and comes back to it, as a process starting anew:
+// everything is read from the files again.
+void Restart() {
+  const std::string folder = gmtest::CurrentPlatformFolder();
+  gmtest::FreshPlatformFolder();
+  HKEY key = nullptr;
+  RegOpenKeyExW(HKEY_CURRENT_USER, _T("Software"), 0, KEY_READ, &key);
+  RegCloseKey(key);
+  setenv(gm::kPlatformHomeVariable, folder.c_str(), 1);
+}
+
+// Every key and value of a subtree, one line each, as the registry functions list them.
+std::string Listing(HKEY parent, const WCHAR* path) {
+  HKEY key = nullptr;
+  if (Open(parent, path, KEY_READ, key) != ERROR_SUCCESS) return "(missing)";
+  std::string out;
+  for (const std::u16string& name : ValueNames(key)) {
+    DWORD type = 0;
+    std::vector<BYTE> data = Get(key, name.c_str(), &type);
+    out += gm::ToUtf8(name) + "=" + std::to_string(type) + ":" + std::string(data.begin(), data.end()) + "\n";
+  }
+  for (const std::u16string& name : SubkeyNames(key)) out += "[" + gm::ToUtf8(name) + "]\n" + Listing(key, name.c_str());
+  RegCloseKey(key);
+  return out;
 }
 
 // Copies the hive files into a new platform folder and switches to it, so the
@@ -87,17 +115,156 @@ TEST(RegistryStore, EveryKindOfDataSurvivesTheFile) {
   RegCloseKey(key);
 }
 
-TEST(RegistryStore, SavedAfterEveryChange) {
+// A change is appended to the journal; the save is rewritten only once the journal
+// outgrows it, so a write costs what it changed.
+TEST(RegistryStore, EveryChangeIsInTheFilesAtOnce) {
   HKEY key = Create(HKEY_CURRENT_USER, _T("Software\\Saved"));
   ASSERT_EQ(ERROR_SUCCESS, SetDword(key, _T("First"), 1));
-  std::string afterFirst = gmtest::ReadFileBytes(HiveFile(gmtest::CurrentPlatformFolder()));
-  EXPECT_NE(std::string::npos, afterFirst.find("value \"First\" dword 0x00000001"));
+  const std::string folder = gmtest::CurrentPlatformFolder();
+  const std::string save = gmtest::ReadFileBytes(HiveFile(folder));
   ASSERT_EQ(ERROR_SUCCESS, RegDeleteValueW(key, _T("First")));
-  EXPECT_EQ(std::string::npos, gmtest::ReadFileBytes(HiveFile(gmtest::CurrentPlatformFolder())).find("First"));
+  ASSERT_EQ(ERROR_SUCCESS, SetDword(key, _T("Second"), 2));
+  RegCloseKey(Create(key, _T("Child")));
+  ASSERT_EQ(ERROR_SUCCESS, RegDeleteKeyW(key, _T("Child")));
   RegCloseKey(key);
+  EXPECT_EQ(save, gmtest::ReadFileBytes(HiveFile(folder)));
+  EXPECT_NE(std::string::npos, gmtest::ReadFileBytes(JournalFile(folder)).find("value \"Second\" dword 0x00000002"));
+  const std::string listing = Listing(HKEY_CURRENT_USER, _T("Software\\Saved"));
+  EXPECT_EQ("Second=4:" + std::string("\x02\0\0\0", 4) + "\n", listing);
+  ReloadFromCopy();
+  EXPECT_EQ(listing, Listing(HKEY_CURRENT_USER, _T("Software\\Saved")));
+  EXPECT_EQ(DWORD{0}, RegFlushKey(HKEY_CURRENT_USER));
   // No temporary file is left beside the hive.
-  for (const auto& entry : std::filesystem::directory_iterator(gmtest::CurrentPlatformFolder() + "/registry"))
+  for (const auto& entry : std::filesystem::directory_iterator(folder + "/registry"))
     EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".tmp")) << entry.path();
+}
+
+// Enough changes to fold the journal into new saves a few times: a reader starting
+// afresh, and one that only follows the counter, see what the writer sees.
+TEST(RegistryStore, ReadersFollowTheJournalAcrossNewSaves) {
+  int toChild[2], toParent[2];
+  ASSERT_EQ(0, pipe(toChild));
+  ASSERT_EQ(0, pipe(toParent));
+  RegCloseKey(Create(HKEY_CURRENT_USER, _T("Software\\Churn")));
+  pid_t pid = fork();
+  if (pid == 0) {
+    // Reports the listing it sees each time it is asked, until the parent is gone.
+    close(toChild[1]);
+    char go = 0;
+    while (read(toChild[0], &go, 1) == 1 && go == 'l') {
+      std::string listing = Listing(HKEY_CURRENT_USER, _T("Software\\Churn"));
+      uint32_t size = static_cast<uint32_t>(listing.size());
+      if (write(toParent[1], &size, sizeof size) != sizeof size || write(toParent[1], listing.data(), size) != size)
+        _exit(1);
+    }
+    _exit(0);
+  }
+  const auto childListing = [&] {
+    uint32_t size = 0;
+    std::string listing;
+    if (write(toChild[1], "l", 1) != 1 || read(toParent[0], &size, sizeof size) != sizeof size) return listing;
+    listing.resize(size);
+    size_t done = 0;
+    while (done < size) {
+      ssize_t n = read(toParent[0], listing.data() + done, size - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    return listing;
+  };
+  const std::string firstSave = gmtest::ReadFileBytes(HiveFile(gmtest::CurrentPlatformFolder()));
+  for (int round = 0; round < 6; ++round) {
+    HKEY key = Create(HKEY_CURRENT_USER, _T("Software\\Churn"));
+    for (int i = 0; i < 400; ++i) {
+      std::u16string name = _T("Value") + gm::FromUtf8(std::to_string(i % 150));
+      if (i % 7 == 3)
+        RegDeleteValueW(key, name.c_str());
+      else
+        ASSERT_EQ(ERROR_SUCCESS, SetText(key, name.c_str(), name + _T(" in round ") + gm::FromUtf8(std::to_string(round))));
+      if (i % 50 == 0) {
+        std::u16string child = _T("Child") + gm::FromUtf8(std::to_string(i % 3));
+        HKEY sub = nullptr;
+        if (Open(key, child.c_str(), KEY_READ, sub) == ERROR_SUCCESS) {
+          RegCloseKey(sub);
+          ASSERT_EQ(ERROR_SUCCESS, RegDeleteKeyW(key, (child + _T("\\Grandchild")).c_str()));
+          ASSERT_EQ(ERROR_SUCCESS, RegDeleteKeyW(key, child.c_str()));
+        } else {
+          sub = Create(key, (child + _T("\\Grandchild")).c_str());
+          ASSERT_EQ(ERROR_SUCCESS, SetDword(sub, nullptr, static_cast<DWORD>(i)));
+          RegCloseKey(sub);
+        }
+      }
+    }
+    RegCloseKey(key);
+    const std::string listing = Listing(HKEY_CURRENT_USER, _T("Software\\Churn"));
+    EXPECT_EQ(listing, childListing()) << "round " << round;
+    Restart();
+    EXPECT_EQ(listing, Listing(HKEY_CURRENT_USER, _T("Software\\Churn"))) << "round " << round;
+  }
+  EXPECT_NE(firstSave, gmtest::ReadFileBytes(HiveFile(gmtest::CurrentPlatformFolder())));
+  close(toChild[1]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  for (int fd : {toChild[0], toParent[0], toParent[1]}) close(fd);
+}
+
+// What a writer killed at any moment leaves: a line of the journal half written, a
+// journal naming the save before the last, temporary files of a save not renamed.
+TEST(RegistryStore, AKilledWritersLeftoversAreHarmless) {
+  const std::string folder = gmtest::CurrentPlatformFolder();
+  ASSERT_EQ(ERROR_SUCCESS, SetDword(HKEY_CURRENT_USER, _T("Before"), 1));
+  ASSERT_EQ(ERROR_SUCCESS, SetDword(HKEY_CURRENT_USER, _T("Kept"), 2));
+  const std::string journal = gmtest::ReadFileBytes(JournalFile(folder));
+  ASSERT_NE(std::string::npos, journal.find("Kept"));
+
+  // Half a line: not read; the next writer cuts it off before appending.
+  gmtest::WriteFileBytes(JournalFile(folder), journal + "key \"\" 1\nvalue \"Torn\" dwo");
+  Restart();
+  LONG rc = 0;
+  Get(HKEY_CURRENT_USER, _T("Torn"), nullptr, &rc);
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, rc);
+  EXPECT_EQ(DWORD{2}, GetDword(HKEY_CURRENT_USER, _T("Kept")));
+  ASSERT_EQ(ERROR_SUCCESS, SetDword(HKEY_CURRENT_USER, _T("After"), 3));
+  Restart();
+  EXPECT_EQ(DWORD{2}, GetDword(HKEY_CURRENT_USER, _T("Kept")));
+  EXPECT_EQ(DWORD{3}, GetDword(HKEY_CURRENT_USER, _T("After")));
+  EXPECT_EQ(std::string::npos, gmtest::ReadFileBytes(JournalFile(folder)).find("Torn"));
+
+  // A journal of an earlier save: everything in it is in the save that followed.
+  std::string stale = gmtest::ReadFileBytes(JournalFile(folder));
+  stale.replace(0, stale.find('\n'), "gridmere-registry-log 1 0 0x0000000000000001");
+  gmtest::WriteFileBytes(JournalFile(folder), stale + "key \"\" 1\nvalue \"Stale\" dword 0x00000009\n");
+  Restart();
+  Get(HKEY_CURRENT_USER, _T("Stale"), nullptr, &rc);
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, rc);
+
+  // Temporary files of dead writers go at the next start and the next save; a live
+  // writer's stays.
+  pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  waitpid(dead, nullptr, 0);
+  const std::string live = HiveFile(folder) + ".tmp" + std::to_string(getppid());
+  const auto leaveTemporaries = [&] {
+    for (const char* suffix : {".txt.tmp", ".log.tmp"})
+      gmtest::WriteFileBytes(folder + "/registry/HKEY_CURRENT_USER" + suffix + std::to_string(dead), "gridmere-reg");
+    gmtest::WriteFileBytes(live, "gridmere-registry 1");
+  };
+  const auto temporaries = [&] {
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder + "/registry"))
+      n += entry.path().filename().string().find(".tmp") != std::string::npos;
+    return n;
+  };
+  leaveTemporaries();
+  Restart();
+  EXPECT_EQ(DWORD{1}, GetDword(HKEY_CURRENT_USER, _T("Before")));
+  EXPECT_EQ(1, temporaries());
+  leaveTemporaries();
+  // The stale journal is replaced with a new save at the next change.
+  ASSERT_EQ(ERROR_SUCCESS, SetDword(HKEY_CURRENT_USER, _T("Busy"), 1));
+  EXPECT_EQ(1, temporaries());
+  EXPECT_TRUE(std::filesystem::exists(live));
 }
 
 TEST(RegistryStore, ANewPlatformFolderIsANewRegistry) {
@@ -174,9 +341,9 @@ TEST(RegistryStore, ConcurrentWritersLoseNothing) {
   RegCloseKey(key);
 }
 
-// The hive's file stays open between calls; whatever another hand does to the file
-// after a read shows at the next call.
-TEST(RegistryStore, OthersChangesToTheFileShowAtTheNextCall) {
+// Whatever another hand does to the files shows when the registry is read anew: a
+// process's calls only look at them when the change counter moves.
+TEST(RegistryStore, OthersChangesToTheFileShowAtTheNextStart) {
   const auto fileWith = [](const char* nonce, const char* value) {
     return std::string("gridmere-registry 1 7 ") + nonce + "\nkey \"\" 0\nvalue \"v\" dword " + value + "\n";
   };
@@ -204,6 +371,7 @@ TEST(RegistryStore, OthersChangesToTheFileShowAtTheNextCall) {
     ASSERT_EQ(ERROR_SUCCESS, SetDword(HKEY_CURRENT_USER, _T("v"), 1)) << c.what;
     EXPECT_EQ(DWORD{1}, GetDword(HKEY_CURRENT_USER, _T("v"))) << c.what;
     c.change(file);
+    Restart();
     testing::internal::CaptureStderr();
     LONG rc = 0;
     const std::vector<BYTE> data = Get(HKEY_CURRENT_USER, _T("v"), nullptr, &rc);
