@@ -7,6 +7,7 @@
 #include "ArxUtils.h"
 #include "ExcelConstants.h"
 #include "GridmereState.h"
+#include "UtiFunc.h"
 
 #include <algorithm>
 #include <climits>
@@ -90,6 +91,9 @@ LRESULT CSignalDlg::OnTableBegin(WPARAM wParam, LPARAM lParam) {
   m_nEndStatus = 0;
   m_nPendingRecords = 0;
   m_pendingRow.RemoveAll();
+  // A row's cells arrive one by one: room for all of them (as many as a worksheet
+  // can have, whatever the message says) is made at the first.
+  m_pendingRow.GetCells().SetSize(0, std::clamp(m_nColumns, 1, CUtiFunc::kMaxColumn));
   m_bDamageReported = false;
   acedSetStatusBarProgressMeter(_T("Reading the cells from Excel ..."), 0,
                                 ClampToInt(static_cast<long long>(m_nRows) * m_nColumns + 1));
@@ -126,7 +130,7 @@ void CSignalDlg::ReceiveCell(const xlscellinfo& record) {
   if (!CXlsRecordText::Read(record.Address).IsEmpty()) {
     CGridCell cell;
     if (CellFromRecord(cell, record))
-      m_pendingRow.Add(cell);
+      m_pendingRow.Add(std::move(cell));
     else
       ReportDamagedRecord();
   }

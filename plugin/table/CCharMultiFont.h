@@ -9,7 +9,12 @@ class CCharMultiFont : public CObject {
  public:
   CCharMultiFont() = default;
   CCharMultiFont(const CCharMultiFont& src);
+  CCharMultiFont(CCharMultiFont&& src) noexcept : CObject(), m_runs(std::move(src.m_runs)) {}
   CCharMultiFont& operator=(const CCharMultiFont& src);
+  CCharMultiFont& operator=(CCharMultiFont&& src) noexcept {
+    m_runs = std::move(src.m_runs);
+    return *this;
+  }
 
   // Appends the runs of a list "item:item:..."; invalid items are dropped.
   // False only for an empty text.

@@ -1,5 +1,7 @@
 #include "CGridBorder.h"
 
+#include <utility>
+
 #include "ExcelConstants.h"
 #include "GridmereSetup.h"
 
@@ -10,17 +12,27 @@ IMPLEMENT_SERIAL(CGridBorder, CObject, 1)
 CGridBorder::CGridBorder()
     : m_nColor(0xFFFFFF), m_dWidth(0), m_nLineStyle(xlContinuous), m_nWeight(xlThin), m_bFromCondition(false) {}
 
-CGridBorder::CGridBorder(const CGridBorder& src) : CGridBorder() { *this = src; }
+template <class Source>
+void CGridBorder::Assign(Source&& src) {
+  m_strLinetype = std::forward<Source>(src).m_strLinetype;
+  m_nColor = std::forward<Source>(src).m_nColor;
+  m_dWidth = std::forward<Source>(src).m_dWidth;
+  m_nLineStyle = std::forward<Source>(src).m_nLineStyle;
+  m_nWeight = std::forward<Source>(src).m_nWeight;
+  m_bFromCondition = std::forward<Source>(src).m_bFromCondition;
+}
+
+CGridBorder::CGridBorder(const CGridBorder& src) : CGridBorder() { Assign(src); }
+
+CGridBorder::CGridBorder(CGridBorder&& src) noexcept : CGridBorder() { Assign(std::move(src)); }
 
 CGridBorder& CGridBorder::operator=(const CGridBorder& src) {
-  if (this != &src) {
-    m_strLinetype = src.m_strLinetype;
-    m_nColor = src.m_nColor;
-    m_dWidth = src.m_dWidth;
-    m_nLineStyle = src.m_nLineStyle;
-    m_nWeight = src.m_nWeight;
-    m_bFromCondition = src.m_bFromCondition;
-  }
+  if (this != &src) Assign(src);
+  return *this;
+}
+
+CGridBorder& CGridBorder::operator=(CGridBorder&& src) noexcept {
+  if (this != &src) Assign(std::move(src));
   return *this;
 }
 

@@ -8,7 +8,9 @@ class CGridBorder : public CObject {
  public:
   CGridBorder();
   CGridBorder(const CGridBorder& src);
+  CGridBorder(CGridBorder&& src) noexcept;
   CGridBorder& operator=(const CGridBorder& src);
+  CGridBorder& operator=(CGridBorder&& src) noexcept;
 
   // Width from Weight and Linetype from LineStyle, with the current settings.
   // A style without a linetype leaves the linetype as it was.
@@ -29,6 +31,10 @@ class CGridBorder : public CObject {
   void SetFromCondition(bool bFromCondition) { m_bFromCondition = bFromCondition; }
 
  private:
+  // Copies or moves every member, as the source is given.
+  template <class Source>
+  void Assign(Source&& src);
+
   CString m_strLinetype;
   int m_nColor;
   double m_dWidth;

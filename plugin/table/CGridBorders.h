@@ -9,7 +9,9 @@ class CGridBorders : public CObject {
 
   CGridBorders() = default;
   CGridBorders(const CGridBorders& src);
+  CGridBorders(CGridBorders&& src) noexcept;
   CGridBorders& operator=(const CGridBorders& src);
+  CGridBorders& operator=(CGridBorders&& src) noexcept;
 
   // An index outside 0..5 throws CInvalidArgException.
   CGridBorder& GetAt(int nIndex);

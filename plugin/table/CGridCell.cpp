@@ -2,6 +2,8 @@
 
 #include "ExcelConstants.h"
 
+#include <utility>
+
 IMPLEMENT_SERIAL(CGridCell, CObject, 1)
 
 CGridCell::CGridCell()
@@ -17,29 +19,40 @@ CGridCell::CGridCell()
       m_nIndentLevel(0),
       m_nVerticalAlignment(xlVAlignBottom) {}
 
-CGridCell::CGridCell(const CGridCell& src) : CGridCell() { *this = src; }
+template <class Source>
+void CGridCell::Assign(Source&& src) {
+  m_strAddress = std::forward<Source>(src).m_strAddress;
+  m_strMergeArea = std::forward<Source>(src).m_strMergeArea;
+  m_nOrientation = std::forward<Source>(src).m_nOrientation;
+  m_strFieldText = std::forward<Source>(src).m_strFieldText;
+  m_strFormula = std::forward<Source>(src).m_strFormula;
+  m_strText = std::forward<Source>(src).m_strText;
+  m_nWrapText = std::forward<Source>(src).m_nWrapText;
+  m_dHeight = std::forward<Source>(src).m_dHeight;
+  m_dWidth = std::forward<Source>(src).m_dWidth;
+  m_dMergeWidth = std::forward<Source>(src).m_dMergeWidth;
+  m_dMergeHeight = std::forward<Source>(src).m_dMergeHeight;
+  m_dLeft = std::forward<Source>(src).m_dLeft;
+  m_dTop = std::forward<Source>(src).m_dTop;
+  m_nHorizontalAlignment = std::forward<Source>(src).m_nHorizontalAlignment;
+  m_nIndentLevel = std::forward<Source>(src).m_nIndentLevel;
+  m_nVerticalAlignment = std::forward<Source>(src).m_nVerticalAlignment;
+  m_borders = std::forward<Source>(src).m_borders;
+  m_font = std::forward<Source>(src).m_font;
+  m_interior = std::forward<Source>(src).m_interior;
+}
+
+CGridCell::CGridCell(const CGridCell& src) : CGridCell() { Assign(src); }
+
+CGridCell::CGridCell(CGridCell&& src) noexcept : CGridCell() { Assign(std::move(src)); }
 
 CGridCell& CGridCell::operator=(const CGridCell& src) {
-  if (this == &src) return *this;
-  m_strAddress = src.m_strAddress;
-  m_strMergeArea = src.m_strMergeArea;
-  m_nOrientation = src.m_nOrientation;
-  m_strFieldText = src.m_strFieldText;
-  m_strFormula = src.m_strFormula;
-  m_strText = src.m_strText;
-  m_nWrapText = src.m_nWrapText;
-  m_dHeight = src.m_dHeight;
-  m_dWidth = src.m_dWidth;
-  m_dMergeWidth = src.m_dMergeWidth;
-  m_dMergeHeight = src.m_dMergeHeight;
-  m_dLeft = src.m_dLeft;
-  m_dTop = src.m_dTop;
-  m_nHorizontalAlignment = src.m_nHorizontalAlignment;
-  m_nIndentLevel = src.m_nIndentLevel;
-  m_nVerticalAlignment = src.m_nVerticalAlignment;
-  m_borders = src.m_borders;
-  m_font = src.m_font;
-  m_interior = src.m_interior;
+  if (this != &src) Assign(src);
+  return *this;
+}
+
+CGridCell& CGridCell::operator=(CGridCell&& src) noexcept {
+  if (this != &src) Assign(std::move(src));
   return *this;
 }
 

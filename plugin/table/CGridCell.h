@@ -10,7 +10,9 @@ class CGridCell : public CObject {
  public:
   CGridCell();
   CGridCell(const CGridCell& src);
+  CGridCell(CGridCell&& src) noexcept;
   CGridCell& operator=(const CGridCell& src);
+  CGridCell& operator=(CGridCell&& src) noexcept;
 
   void SetAddress(LPCTSTR psz) { m_strAddress = psz; }
   void SetMergeArea(LPCTSTR psz) { m_strMergeArea = psz; }
@@ -56,6 +58,10 @@ class CGridCell : public CObject {
   const CGridInterior& GetInterior() const { return m_interior; }
 
  private:
+  // Copies or moves every member, as the source is given.
+  template <class Source>
+  void Assign(Source&& src);
+
   // Absolute A1 address ("$B$7").
   CString m_strAddress;
   CString m_strMergeArea;

@@ -7,7 +7,9 @@ class CGridFont : public CObject {
  public:
   CGridFont();
   CGridFont(const CGridFont& src);
+  CGridFont(CGridFont&& src) noexcept;
   CGridFont& operator=(const CGridFont& src);
+  CGridFont& operator=(CGridFont&& src) noexcept;
 
   // MText of the characters nStart..nEnd of the cell text with the codes of the
   // runs; characters after the last run are written in this font.
@@ -31,6 +33,10 @@ class CGridFont : public CObject {
   void SetColor(int n) { m_nColor = n; }
 
  private:
+  // Copies or moves every member, as the source is given.
+  template <class Source>
+  void Assign(Source&& src);
+
   CString m_strName;
   int m_nBold;
   int m_nItalic;

@@ -7,6 +7,7 @@
 #include <dbmain.h>
 
 #include <numbers>
+#include <utility>
 
 IMPLEMENT_SERIAL(CGridInterior, CObject, 1)
 
@@ -50,17 +51,27 @@ bool IsMetricDrawing() {
 CGridInterior::CGridInterior()
     : m_nColor(0), m_nPatternColor(0), m_dScale(1), m_dAngle(10), m_nColorIndex(xlColorIndexNone) {}
 
-CGridInterior::CGridInterior(const CGridInterior& src) : CGridInterior() { *this = src; }
+template <class Source>
+void CGridInterior::Assign(Source&& src) {
+  m_nColor = std::forward<Source>(src).m_nColor;
+  m_nPatternColor = std::forward<Source>(src).m_nPatternColor;
+  m_strHatchPattern = std::forward<Source>(src).m_strHatchPattern;
+  m_dScale = std::forward<Source>(src).m_dScale;
+  m_dAngle = std::forward<Source>(src).m_dAngle;
+  m_nColorIndex = std::forward<Source>(src).m_nColorIndex;
+}
+
+CGridInterior::CGridInterior(const CGridInterior& src) : CGridInterior() { Assign(src); }
+
+CGridInterior::CGridInterior(CGridInterior&& src) noexcept : CGridInterior() { Assign(std::move(src)); }
 
 CGridInterior& CGridInterior::operator=(const CGridInterior& src) {
-  if (this != &src) {
-    m_nColor = src.m_nColor;
-    m_nPatternColor = src.m_nPatternColor;
-    m_strHatchPattern = src.m_strHatchPattern;
-    m_dScale = src.m_dScale;
-    m_dAngle = src.m_dAngle;
-    m_nColorIndex = src.m_nColorIndex;
-  }
+  if (this != &src) Assign(src);
+  return *this;
+}
+
+CGridInterior& CGridInterior::operator=(CGridInterior&& src) noexcept {
+  if (this != &src) Assign(std::move(src));
   return *this;
 }
 

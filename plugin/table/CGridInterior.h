@@ -8,7 +8,9 @@ class CGridInterior : public CObject {
  public:
   CGridInterior();
   CGridInterior(const CGridInterior& src);
+  CGridInterior(CGridInterior&& src) noexcept;
   CGridInterior& operator=(const CGridInterior& src);
+  CGridInterior& operator=(CGridInterior&& src) noexcept;
 
   // Hatch pattern, scale and angle for an Excel fill pattern, scaled with the
   // current settings. A pattern without a hatch (solid, none, gradients)
@@ -29,6 +31,10 @@ class CGridInterior : public CObject {
   void SetColorIndex(int n) { m_nColorIndex = n; }
 
  private:
+  // Copies or moves every member, as the source is given.
+  template <class Source>
+  void Assign(Source&& src);
+
   int m_nColor;
   int m_nPatternColor;
   // "DOTS", "LINE", "NET", "PLAST"; empty for no pattern.

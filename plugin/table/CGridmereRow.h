@@ -24,6 +24,7 @@ class CGridmereRow : public CObject {
   CGridCell& GetAt(INT_PTR nIndex) { return m_cells.GetAt(nIndex); }
   const CGridCell& GetAt(INT_PTR nIndex) const { return m_cells.GetAt(nIndex); }
   INT_PTR Add(const CGridCell& cell) { return m_cells.Add(cell); }
+  INT_PTR Add(CGridCell&& cell) { return m_cells.Add(std::move(cell)); }
   void RemoveAll() { m_cells.RemoveAll(); }
 
  private:

@@ -58,9 +58,10 @@ class CArray : public CObject {
   BOOL IsEmpty() const { return m_data.empty(); }
   INT_PTR GetUpperBound() const { return GetSize() - 1; }
 
-  // The grow-by step is a hint the vector's own growth makes unnecessary.
+  // The grow-by step is the least room an array that must grow gains at once
+  // (-1 keeps the step set before); beyond it the array grows as a vector does.
   void SetSize(INT_PTR nNewSize, INT_PTR nGrowBy = -1) {
-    (void)nGrowBy;
+    if (nGrowBy >= 0) m_nGrowBy = nGrowBy;
     if (nNewSize < 0) AfxThrowInvalidArgException();
     try {
       m_data.resize(static_cast<size_t>(nNewSize));
@@ -90,12 +91,19 @@ class CArray : public CObject {
     m_data[static_cast<size_t>(nIndex)] = std::move(copy);
   }
   INT_PTR Add(ARG_TYPE newElement) {
-    m_data.push_back(newElement);
+    if (m_nGrowBy > 0 && m_data.size() == m_data.capacity()) {
+      TYPE copy(newElement);  // newElement may live in this array
+      GrowForOneMore();
+      m_data.push_back(std::move(copy));
+    } else {
+      m_data.push_back(newElement);
+    }
     return GetSize() - 1;
   }
   INT_PTR Add(TYPE&& newElement)
     requires std::is_same_v<ARG_TYPE, const TYPE&>
   {
+    GrowForOneMore();
     m_data.push_back(std::move(newElement));
     return GetSize() - 1;
   }
@@ -145,6 +153,11 @@ class CArray : public CObject {
     if (nIndex < 0 || nIndex >= GetSize()) AfxThrowInvalidArgException();
     return static_cast<size_t>(nIndex);
   }
+  void GrowForOneMore() {
+    if (m_nGrowBy > 0 && m_data.size() == m_data.capacity())
+      m_data.reserve(m_data.size() + std::max(static_cast<size_t>(m_nGrowBy), m_data.size()));
+  }
 
   std::vector<TYPE> m_data;
+  INT_PTR m_nGrowBy = -1;
 };
