@@ -86,8 +86,9 @@ class CGMUtiAcad {
   // Cell texts. DrawText draws the cell's text as an MText in the block (exploded into
   // single-line texts in font-map mode when TextObjOpt is 1); true when a text was drawn.
   // extents receive the text's box only for a horizontal, unwrapped, unmerged text wider
-  // than its cell. Vertical texts and wrapped texts change the cell's Text.
-  static bool DrawText(CGridCell& cell, AcDbObjectId blockId, AcDbExtents& extents);
+  // than its cell; a caller with no use for them passes bMayOverflow false and the text
+  // is not measured. Vertical texts and wrapped texts change the cell's Text.
+  static bool DrawText(CGridCell& cell, AcDbObjectId blockId, AcDbExtents& extents, bool bMayOverflow = true);
   // The text pass over the table: every cell's text, and, for a text that runs over its
   // cell, the vertical borders it crosses into empty unmerged neighbours are emptied.
   static void DrawCellTexts(CGridmere& table, AcDbObjectId blockId);

@@ -51,7 +51,7 @@ void DrawShapesAndFreeCells(CGridmere& table, AcDbObjectId blockId) {
   }
   for (int i = 0; i < freeCells.GetSize(); ++i) {
     AcDbExtents extents;
-    CGMUtiAcad::DrawText(freeCells[i], blockId, extents);
+    CGMUtiAcad::DrawText(freeCells[i], blockId, extents, false);
     acedSetStatusBarProgressMeterPos(nShapes + i);
   }
   acedRestoreStatusBar();

@@ -85,7 +85,7 @@ void ExplodeText(AcDbMText* pMText, AcDbObjectId blockId, const CString& strLaye
 
 }  // namespace
 
-bool CGMUtiAcad::DrawText(CGridCell& cell, AcDbObjectId blockId, AcDbExtents& extents) {
+bool CGMUtiAcad::DrawText(CGridCell& cell, AcDbObjectId blockId, AcDbExtents& extents, bool bMayOverflow) {
   const GridmereSetup& setup = GridmereSetup::Active();
   CString strText = cell.GetText();
   if (strText.IsEmpty()) return false;
@@ -173,7 +173,7 @@ bool CGMUtiAcad::DrawText(CGridCell& cell, AcDbObjectId blockId, AcDbExtents& ex
     point.y -= dShift;
     PlaceHorizontalText(cell, pText, point, strPrefix, strUnderline);
     if (font.GetStrikethrough()) DrawStrikeLine(pText, false, blockId);
-    if (nOrientation == xlHorizontal && !cell.GetWrapText() && !IsMerged(cell) &&
+    if (bMayOverflow && nOrientation == xlHorizontal && !cell.GetWrapText() && !IsMerged(cell) &&
         pText->actualWidth() - cell.GetWidth() > kTolerance)
       pText->getGeomExtents(extents);
   }
@@ -190,11 +190,13 @@ void CGMUtiAcad::DrawCellTexts(CGridmere& table, AcDbObjectId blockId) {
   for (INT_PTR r = 0; r < rows.GetSize(); ++r) {
     CGridmereRow& row = rows[r];
     const INT_PTR nCount = row.GetCount();
+    auto isFree = [](const CGridCell& cell) { return cell.GetText().IsEmpty() && !IsMerged(cell); };
     for (INT_PTR l = 0; l < nCount; ++l) {
       AcDbExtents extents;
-      if (!DrawText(row.GetAt(l), blockId, extents)) continue;
+      // Only a text with an empty neighbour to run into is measured.
+      const bool bMayOverflow = (l > 0 && isFree(row.GetAt(l - 1))) || (l + 1 < nCount && isFree(row.GetAt(l + 1)));
+      if (!DrawText(row.GetAt(l), blockId, extents, bMayOverflow)) continue;
       if (extents.isEmpty() || extents.maxPoint().x - extents.minPoint().x <= kTolerance) continue;
-      auto isFree = [](const CGridCell& cell) { return cell.GetText().IsEmpty() && !IsMerged(cell); };
       // Leftwards over empty cells the text reaches into.
       for (INT_PTR i = l; i > 0; --i) {
         CGridCell& left = row.GetAt(i - 1);
