@@ -7,7 +7,11 @@ the table renderer writes cell texts), side by side:
              BM_FlushDxf (the same number of bytes only written and flushed: the disk's part),
              BM_SaveMemory (the heap of a save, and of a save of a drawing four times as large);
   ezdxf      the same entities in a new R2010 document: saveas (written, not flushed), and
-             readfile of the file it wrote.
+             readfile of the file it wrote;
+and, whole process against whole process on the same file (ezdxf's), pinned to the same
+cores (GRIDMERE_CORES, default 0,1) and run in turns, medians of GRIDMERE_RUNS runs (default
+5) with their peak memory: cadshell opening the drawing and quitting, against a Debian
+Python process importing ezdxf and reading it.
 
 Times are the best of several runs, wall-clock and CPU (user + system); the multiples are of
 Gridmere's times. Usage: bench/compare/dxf.py (GRIDMERE_BUILD names the build folder, default
@@ -57,6 +61,14 @@ def work(path):
     ezdxf.readfile(path)
 '''
 
+READ_PROCESS = '''
+import sys
+
+import ezdxf
+
+ezdxf.readfile(sys.argv[1])
+'''
+
 
 def main():
     folder = tempfile.mkdtemp(prefix='gridmere-compare-')
@@ -77,6 +89,20 @@ def main():
             ('Gridmere: readDwgFile', *read),
             ('ezdxf: readfile', *ezdxf_read),
         ], read)
+        build = timing.build_folder()
+        os.environ['GRIDMERE_PLATFORM_HOME'] = os.path.join(folder, 'platform')
+        quit_script = os.path.join(folder, 'quit.scr')
+        with open(quit_script, 'w') as out:
+            out.write('QUIT\n')
+        runs = int(os.environ.get('GRIDMERE_RUNS', '5'))
+        whole = timing.interleaved({
+            'Gridmere: cadshell opens the file and quits': [os.path.join(build, 'bin', 'cadshell'), '--script',
+                                                             quit_script, path],
+            'ezdxf: python3 imports ezdxf, readfile': timing.python_process(READ_PROCESS, [path]),
+        }, runs)
+        ours_whole = whole['Gridmere: cadshell opens the file and quits']
+        timing.memory_table('Read ezdxf\'s file, whole processes on cores %s, medians of %d runs in turns' % (
+            timing.CORES, runs), [(name, *figures) for name, figures in whole.items()], ours_whole)
         small, large = memory['BM_SaveMemory/1/iterations:1'], memory['BM_SaveMemory/4/iterations:1']
         bound = 1.1 * small['peak_MB'] + large['drawing_MB'] - small['drawing_MB']
         print('\nSave memory (heap): the drawing %.1f MB, peak %.1f MB; four times as large %.1f MB, peak %.1f MB; '

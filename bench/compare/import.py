@@ -1,23 +1,27 @@
 #!/usr/bin/python3
-"""Importing the 1,000 x 20 styled workbook (bench/compare/styled_workbook.py) into a drawing
-saved as DXF, side by side:
+"""Importing the styled workbook (bench/compare/styled_workbook.py) into a drawing saved as
+DXF, at 10,000, 20,000 and 80,000 cells (20 columns) and at one cell, side by side, whole
+process against whole process:
 
   Gridmere         the whole road as a user runs it: cadshell runs the create command, the
                    stand-in Excel opens the workbook, the add-in reads the selection cell by
-                   cell (text, font, fill, borders, merges) and sends it, the plug-in draws the
-                   table block (border lines and polylines, fills, one MTEXT per cell) and the
-                   drawing is saved and flushed to the disk; the whole cadshell process, its
-                   start and the loading of its modules included;
-  openpyxl + ezdxf load_workbook and, per cell, the text, font, fill and four borders; ezdxf
-                   draws one LINE per bordered cell edge (an edge two cells share once) and one
-                   MTEXT per cell with its font, at the cells' places from the column widths and
-                   row heights, and saves the drawing (not flushed); fills are read but not
-                   drawn, so the peer does less than the road. The interpreter's start is not
-                   counted.
+                   cell (text as formatted, font, fill, borders, merges) and sends it, the
+                   plug-in draws the table block (border lines and polylines, fills, one MTEXT
+                   per cell), inserts it and the drawing is saved and flushed to the disk; the
+                   process's start and the loading of its modules included;
+  openpyxl + ezdxf a Debian Python process, its start and imports included: load_workbook and,
+                   per cell, the text formatted by its number format, font, fill and four
+                   borders; ezdxf draws, in one block inserted into the model space, a solid
+                   HATCH per filled cell, one LINE per run of like border edges along a grid
+                   line and one MTEXT per cell with its font, at the cells' places from the
+                   column widths and row heights, and saves the drawing (not flushed). It does
+                   not draw merged cells as one, nor character runs, rotation or wrapping.
 
-Times are the best of several runs, wall-clock and CPU (user + system); the multiples are of
-Gridmere's times. Usage: bench/compare/import.py (GRIDMERE_BUILD names the build folder,
-default build/, built in the Release configuration).
+Both sides run pinned to the same cores (GRIDMERE_CORES, default 0,1), in turns: one run of
+each per round, GRIDMERE_RUNS rounds (default 5). Each figure is the median of its runs:
+wall-clock time, CPU time (user + system) and peak resident memory of the whole process. The
+multiples are the peer's times over Gridmere's. Usage: bench/compare/import.py
+(GRIDMERE_BUILD names the build folder, default build/, built in the Release configuration).
 """
 import os
 import shutil
@@ -27,12 +31,38 @@ import tempfile
 
 import timing
 
-ROWS, COLUMNS = 1000, 20
+COLUMNS = 20
+SIZES = (500, 1000, 4000)  # rows: 10,000, 20,000 and 80,000 cells
+RUNS = int(os.environ.get('GRIDMERE_RUNS', '5'))
 
 PEER = '''
-import openpyxl
+import datetime
+import sys
+
 import ezdxf
+import openpyxl
 from openpyxl.utils import get_column_letter
+
+
+def text_of(cell):
+    # The text Excel shows for the number formats of the workbook.
+    value, form = cell.value, cell.number_format
+    if value is None:
+        return ''
+    if isinstance(value, (datetime.datetime, datetime.date)):
+        return '%d/%d/%d' % (value.day, value.month, value.year) if form == 'd/m/yyyy' else value.isoformat()
+    if isinstance(value, (int, float)) and not isinstance(value, bool):
+        if form == '#,##0.00':
+            return '{:,.2f}'.format(value)
+        if form == '0.0%':
+            return '{:.1f}%'.format(value * 100)
+        return '%.10g' % value
+    return str(value)
+
+
+def rgb(colour, default):
+    return int(colour.rgb[-6:], 16) if colour is not None and isinstance(colour.rgb, str) else default
+
 
 def work(path, out, rows, columns):
     rows, columns = int(rows), int(columns)
@@ -47,25 +77,27 @@ def work(path, out, rows, columns):
     for r in range(1, rows + 1):
         ys.append(ys[-1] - (sheet.row_dimensions[r].height or 15.0))
     doc = ezdxf.new('R2010')
-    space = doc.modelspace()
+    block = doc.blocks.new_anonymous_block()
     # Border edges by the row or column line they lie on: {(across, line): {position: look}}.
     edges = {}
     for r, row in enumerate(sheet.iter_rows(min_row=1, max_row=rows, max_col=columns)):
         for c, cell in enumerate(row):
             font, fill, border = cell.font, cell.fill, cell.border
-            shaded = fill.patternType is not None and fill.fgColor is not None
+            if fill.patternType == 'solid':
+                hatch = block.add_hatch(dxfattribs={'true_color': rgb(fill.fgColor, 0xFFFFFF)})
+                hatch.paths.add_polyline_path([(xs[c], ys[r]), (xs[c + 1], ys[r]), (xs[c + 1], ys[r + 1]),
+                                               (xs[c], ys[r + 1])], is_closed=True)
             for side, key, at in ((border.top, (True, r), c), (border.bottom, (True, r + 1), c),
                                   (border.left, (False, c), r), (border.right, (False, c + 1), r)):
                 if side.style is not None:
-                    colour = side.color.rgb if side.color is not None and isinstance(side.color.rgb, str) else 'FF000000'
-                    edges.setdefault(key, {}).setdefault(at, (side.style, colour))
-            if cell.value is None:
+                    edges.setdefault(key, {}).setdefault(at, (side.style, rgb(side.color, 0)))
+            text = text_of(cell)
+            if not text:
                 continue
             code = '\\\\f%s|b%d|i%d|c0|p34;' % (font.name or 'Calibri', bool(font.b), bool(font.i))
-            colour = font.color.rgb if font.color is not None and isinstance(font.color.rgb, str) else 'FF000000'
-            space.add_mtext(code + str(cell.value), dxfattribs={
+            block.add_mtext(code + text, dxfattribs={
                 'insert': (xs[c] + 2.0, ys[r] - 2.0), 'char_height': (font.sz or 11) * 0.7, 'width': xs[c + 1] - xs[c] - 4.0,
-                'attachment_point': 1, 'true_color': int(colour[-6:], 16), 'layer': 'Shaded' if shaded else '0'})
+                'attachment_point': 1, 'true_color': rgb(font.color, 0)})
     # One LINE per run of edges that look alike along a grid line, as the table is drawn.
     for (across, line), looks in edges.items():
         positions = sorted(looks)
@@ -76,10 +108,13 @@ def work(path, out, rows, columns):
                 continue
             style, colour = looks[at]
             a, b = ((xs[start], ys[line]), (xs[at + 1], ys[line])) if across else ((xs[line], ys[start]), (xs[line], ys[at + 1]))
-            space.add_line(a, b, dxfattribs={'true_color': int(colour[-6:], 16),
-                                            'lineweight': 50 if style in ('medium', 'thick') else 0})
+            block.add_line(a, b, dxfattribs={'true_color': colour, 'lineweight': 50 if style in ('medium', 'thick') else 0})
             start = following
+    doc.modelspace().add_blockref(block.name, (0, 0))
     doc.saveas(out)
+
+
+work(*sys.argv[1:])
 '''
 
 COUNT = '''
@@ -94,14 +129,42 @@ def work(path):
 '''
 
 
-def main():
+def compare(folder, build, rows, runs):
+    """Makes the workbook of `rows` x COLUMNS cells and times both sides on it in turns:
+    {side: (wall, cpu, peak)}, and the two drawings."""
     here = os.path.dirname(os.path.abspath(__file__))
+    workbook = os.path.join(folder, 'styled-%d.xlsx' % rows)
+    columns = COLUMNS if rows > 1 else 1
+    subprocess.run(['/usr/bin/python3', os.path.join(here, 'styled_workbook.py'), workbook, str(rows), str(columns)],
+                   check=True)
+    drawing, peer_drawing = (os.path.join(folder, '%s-%d.dxf' % (side, rows)) for side in ('ours', 'peer'))
+    script = os.path.join(folder, 'import-%d.scr' % rows)
+    with open(script, 'w') as out:
+        out.write('VTP_GRIDMERE_CREATETABLE\n\'XL OPEN %s\n\'XL SELECT Schedule!A1:%s%d\n\'XL CLICK Gridmere_RangeImport\n'
+                  '0,0\nSAVEAS\n"%s"\nQUIT\n' % (workbook, chr(ord('A') + columns - 1), rows, drawing))
+    sides = {
+        'Gridmere': [os.path.join(build, 'bin', 'cadshell'), '--load', os.path.join(build, 'lib', 'Gridmere_V24.so'),
+                     '--script', script],
+        'openpyxl + ezdxf': timing.python_process(PEER, [workbook, peer_drawing, str(rows), str(columns)]),
+    }
+
+    def remove_drawing(side):
+        # A drawing left from the run before would make SAVEAS ask before replacing it.
+        path = drawing if side == 'Gridmere' else peer_drawing
+        if os.path.exists(path):
+            os.remove(path)
+
+    results = timing.interleaved(sides, runs, remove_drawing)
+    for path in (drawing, peer_drawing):
+        if not os.path.exists(path):
+            sys.exit('the import of %d rows saved no drawing %s' % (rows, path))
+    return results, drawing, peer_drawing
+
+
+def main():
     build = timing.build_folder()
     folder = tempfile.mkdtemp(prefix='gridmere-compare-')
     try:
-        workbook = os.path.join(folder, 'styled.xlsx')
-        subprocess.run(['/usr/bin/python3', os.path.join(here, 'styled_workbook.py'), workbook, str(ROWS), str(COLUMNS)],
-                       check=True)
         # Our own platform folder: the add-in registered in its registry, as the README's set-up does.
         os.environ['GRIDMERE_PLATFORM_HOME'] = os.path.join(folder, 'platform')
         cadshell, plugin, addin = (os.path.join(build, *part) for part in
@@ -110,34 +173,21 @@ def main():
             if not os.path.exists(path):
                 sys.exit('%s is not built: build the Release configuration first (cmake --build build)' % path)
         subprocess.run([os.path.join(build, 'bin', 'regsvr'), addin], check=True, stdout=subprocess.DEVNULL)
-        drawing = os.path.join(folder, 'ours.dxf')
-        script = os.path.join(folder, 'import.scr')
-        with open(script, 'w') as out:
-            out.write('VTP_GRIDMERE_CREATETABLE\n\'XL OPEN %s\n\'XL SELECT Schedule!A1:%s%d\n\'XL CLICK Gridmere_RangeImport\n'
-                      '0,0\nSAVEAS\n"%s"\nQUIT\n' % (workbook, chr(ord('A') + COLUMNS - 1), ROWS, drawing))
-        runs = []
-        for _ in range(5):
-            # A drawing left from the run before would make SAVEAS ask before replacing it.
-            if os.path.exists(drawing):
-                os.remove(drawing)
-            runs.append(timing.command([cadshell, '--load', plugin, '--script', script], runs=1))
-            if not os.path.exists(drawing):
-                sys.exit('the import saved no drawing')
-        ours = (min(wall for wall, _ in runs), min(cpu for _, cpu in runs))
-        peer_drawing = os.path.join(folder, 'peer.dxf')
-        peer = timing.python(PEER, [workbook, peer_drawing, str(ROWS), str(COLUMNS)])
-        counted = {}
-        for name, path in (('Gridmere', drawing), ('openpyxl + ezdxf', peer_drawing)):
-            counted[name] = subprocess.run(['/usr/bin/python3', '-c', COUNT + 'work(%r)' % path], check=True,
+        print('Import of the styled workbook into a saved drawing, whole processes on cores %s, median of %d runs '
+              'each in turns; %s\n' % (timing.CORES, RUNS, timing.machine()))
+        for rows in (1,) + SIZES:
+            results, drawing, peer_drawing = compare(folder, build, rows, RUNS)
+            ours = results['Gridmere']
+            cells = rows * COLUMNS if rows > 1 else 1
+            timing.memory_table('%d cells (multiples of Gridmere\'s times)' % cells,
+                                [(name, *figures) for name, figures in results.items()], ours)
+            if rows == 1000:
+                for name, path in (('Gridmere', drawing), ('openpyxl + ezdxf', peer_drawing)):
+                    kinds = subprocess.run(['/usr/bin/python3', '-c', COUNT + 'work(%r)' % path], check=True,
                                            capture_output=True, text=True).stdout.strip()
-        print('Workbook: %d x %d styled cells, %d bytes; %s' % (ROWS, COLUMNS, os.path.getsize(workbook), timing.machine()))
-        for name, kinds in counted.items():
-            print('  %s drew, in its blocks: %s' % (name, kinds))
-        print()
-        timing.table('Import into a saved drawing (multiples of Gridmere\'s time)', [
-            ('Gridmere: cadshell, the whole road, flushed to the disk', *ours),
-            ('openpyxl + ezdxf: read, draw lines and texts, save', *peer),
-        ], ours)
+                    print('  %s drew, in its blocks: %s' % (name, kinds))
+                print()
+        print('Load average after the runs: %.1f' % os.getloadavg()[0])
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 

@@ -1,11 +1,16 @@
 """Timing helpers of the comparison scripts: our Google Benchmark programs and the peers'
 programs and Python code, each measured as wall-clock and CPU (user + system) time, the
-best of several runs."""
+best of several runs; and whole processes against whole processes, run in turns on the
+same cores, as medians with their peak memory."""
 import json
 import os
+import statistics
 import subprocess
 import sys
 import time
+
+# The cores both sides of a whole-process comparison run on (GRIDMERE_CORES overrides).
+CORES = os.environ.get('GRIDMERE_CORES', '0,1')
 
 
 def build_folder():
@@ -60,6 +65,37 @@ def command(args, runs=5, success=(0,)):
     return best_wall, best_cpu
 
 
+def process(args):
+    """One run of a whole process pinned to CORES: (wall ms, CPU ms, peak resident MB)."""
+    start = time.perf_counter()
+    process = subprocess.Popen(['taskset', '-c', CORES] + list(args), stdout=subprocess.DEVNULL,
+                               stderr=subprocess.PIPE)
+    _, status, usage = os.wait4(process.pid, 0)
+    wall = (time.perf_counter() - start) * 1000
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit('%s failed: %s' % (' '.join(args), process.stderr.read().decode(errors='replace')))
+    return wall, (usage.ru_utime + usage.ru_stime) * 1000, usage.ru_maxrss / 1024
+
+
+def interleaved(sides, runs=5, before_each=None):
+    """Runs the whole processes of `sides` ({name: args}) in turns, one run of each side per
+    round, `runs` rounds; before_each(name) is called before each run. Returns {name: (median
+    wall ms, median CPU ms, median peak MB)}."""
+    results = {name: [] for name in sides}
+    for _ in range(runs):
+        for name, args in sides.items():
+            if before_each:
+                before_each(name)
+            results[name].append(process(args))
+    return {name: tuple(statistics.median(run[i] for run in rows) for i in range(3)) for name, rows in results.items()}
+
+
+def python_process(code, arguments):
+    """The arguments of a whole Debian Python process running `code` with `arguments`: its
+    interpreter's start and imports count, as our process's start does."""
+    return ['/usr/bin/python3', '-c', code] + list(arguments)
+
+
 def python(code, arguments, runs=3):
     """Wall and CPU milliseconds of a Python snippet run by Debian's Python, the best of `runs`
     runs: the snippet defines work(*arguments), which is timed, the interpreter's start not
@@ -89,6 +125,15 @@ def table(title, rows, ours):
     print()
 
 
+def memory_table(title, rows, ours):
+    """Prints rows of (tool, wall, cpu, peak MB) with each one's times as multiples of ours."""
+    print(title)
+    print('  %-56s %10s %10s %9s %9s %9s' % ('', 'wall ms', 'CPU ms', 'peak MB', 'wall x', 'CPU x'))
+    for tool, wall, cpu, peak in rows:
+        print('  %-56s %10.1f %10.1f %9.1f %9.2f %9.2f' % (tool, wall, cpu, peak, wall / ours[0], cpu / ours[1]))
+    print()
+
+
 def machine():
     model = 'unknown CPU'
     try:
@@ -96,4 +141,5 @@ def machine():
             model = next(line.split(':', 1)[1].strip() for line in info if line.startswith('model name'))
     except (OSError, StopIteration):
         pass
-    return '%s, %d cores, load %.1f, %s' % (model, os.cpu_count(), os.getloadavg()[0], time.strftime('%Y-%m-%d'))
+    return '%s, %d cores, load average %.1f (1 min) %.1f (15 min), %s' % (
+        model, os.cpu_count(), os.getloadavg()[0], os.getloadavg()[2], time.strftime('%Y-%m-%d %H:%M'))
