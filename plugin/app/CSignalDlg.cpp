@@ -92,8 +92,9 @@ LRESULT CSignalDlg::OnTableBegin(WPARAM wParam, LPARAM lParam) {
   m_nPendingRecords = 0;
   m_pendingRow.RemoveAll();
   // A row's cells arrive one by one: room for all of them (as many as a worksheet
-  // can have, whatever the message says) is made at the first.
-  m_pendingRow.GetCells().SetSize(0, std::clamp(m_nColumns, 1, CUtiFunc::kMaxColumn));
+  // can have, whatever the message says) is made at the first, and for the edge
+  // cell the border pass adds to every row.
+  m_pendingRow.GetCells().SetSize(0, std::clamp(m_nColumns, 1, CUtiFunc::kMaxColumn) + 1);
   m_bDamageReported = false;
   acedSetStatusBarProgressMeter(_T("Reading the cells from Excel ..."), 0,
                                 ClampToInt(static_cast<long long>(m_nRows) * m_nColumns + 1));
