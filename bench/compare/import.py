@@ -11,8 +11,8 @@ process against whole process:
                    process's start and the loading of its modules included;
   openpyxl + ezdxf a Debian Python process, its start and imports included: load_workbook and,
                    per cell, the text formatted by its number format, font, fill and four
-                   borders; ezdxf draws, in one block inserted into the model space, a solid
-                   HATCH per filled cell, one LINE per run of like border edges along a grid
+                   borders; ezdxf draws, in one block inserted into the model space, a SOLID
+                   per filled cell, one LINE per run of like border edges along a grid
                    line and one MTEXT per cell with its font, at the cells' places from the
                    column widths and row heights, and saves the drawing (not flushed). It does
                    not draw merged cells as one, nor character runs, rotation or wrapping.
@@ -84,9 +84,8 @@ def work(path, out, rows, columns):
         for c, cell in enumerate(row):
             font, fill, border = cell.font, cell.fill, cell.border
             if fill.patternType == 'solid':
-                hatch = block.add_hatch(dxfattribs={'true_color': rgb(fill.fgColor, 0xFFFFFF)})
-                hatch.paths.add_polyline_path([(xs[c], ys[r]), (xs[c + 1], ys[r]), (xs[c + 1], ys[r + 1]),
-                                               (xs[c], ys[r + 1])], is_closed=True)
+                block.add_solid([(xs[c], ys[r]), (xs[c + 1], ys[r]), (xs[c], ys[r + 1]), (xs[c + 1], ys[r + 1])],
+                                dxfattribs={'true_color': rgb(fill.fgColor, 0xFFFFFF)})
             for side, key, at in ((border.top, (True, r), c), (border.bottom, (True, r + 1), c),
                                   (border.left, (False, c), r), (border.right, (False, c + 1), r)):
                 if side.style is not None:
