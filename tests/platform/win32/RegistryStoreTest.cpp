@@ -424,6 +424,28 @@ TEST(RegistryStore, DamagedFileIsRefusedAndKept) {
   }
 }
 
+// A damaged journal line makes the root unavailable, as a damaged save does, until
+// the journal is repaired; nothing is written over it meanwhile.
+TEST(RegistryStore, DamagedJournalIsRefusedUntilRepaired) {
+  const std::string folder = gmtest::CurrentPlatformFolder();
+  ASSERT_EQ(ERROR_SUCCESS, SetDword(HKEY_CURRENT_USER, _T("v"), 1));
+  ASSERT_EQ(ERROR_SUCCESS, SetDword(HKEY_CURRENT_USER, _T("w"), 2));
+  const std::string journal = gmtest::ReadFileBytes(JournalFile(folder));
+  const std::string damaged = journal + "key \"\" 1\nvalue \"x\" float 1.5\n";
+  gmtest::WriteFileBytes(JournalFile(folder), damaged);
+  Restart();
+  testing::internal::CaptureStderr();
+  LONG rc = 0;
+  Get(HKEY_CURRENT_USER, _T("w"), nullptr, &rc);
+  EXPECT_EQ(ERROR_REGISTRY_CORRUPT, rc);
+  EXPECT_EQ(ERROR_REGISTRY_CORRUPT, SetDword(HKEY_CURRENT_USER, _T("y"), 3));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(std::string::npos, err.find(JournalFile(folder) + ": unknown value type 'float'")) << err;
+  EXPECT_EQ(damaged, gmtest::ReadFileBytes(JournalFile(folder)));
+  gmtest::WriteFileBytes(JournalFile(folder), journal);
+  EXPECT_EQ(DWORD{2}, GetDword(HKEY_CURRENT_USER, _T("w")));
+}
+
 TEST(RegistryStore, RepairedFileIsReadAgain) {
   std::string file = HiveFile(gmtest::CurrentPlatformFolder());
   std::filesystem::create_directories(gmtest::CurrentPlatformFolder() + "/registry");
