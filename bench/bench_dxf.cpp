@@ -5,13 +5,19 @@
 //                disk, move it into place); Time is wall-clock, CPU the work itself.
 //   BM_FlushDxf  writing the same number of bytes to a file and flushing it to the disk:
 //                the part of BM_WriteDxf's time that is the disk's, not the writer's.
-//   BM_ReadDxf   opening the file into a new database.
+//   BM_ReadDxf   opening the file into a new database; peak_MB is the highest heap while
+//                opening (above the heap before), drawing_MB what the open drawing holds,
+//                peak_per_file the peak as a multiple of the file's size (the reader reads
+//                a record at a time: under 2).
 //   BM_SaveMemory/N  the heap while saving N times the drawing: drawing_MB is what the
 //                drawing holds before the save, peak_MB the highest heap during the save
 //                (both above the heap before the drawing was made), extra_MB what the save
 //                added. Saving streams the file, so a larger drawing adds no more:
 //                peak(4) <= 1.1 x peak(1) + drawing(4) - drawing(1). The heap is counted
 //                by this program's operator new (every C++ allocation of the host).
+//   BM_MoveToTop/N  moving N of a block's 2N entities to the top of the draw order at
+//                once, as the table renderer does with the joined border polylines; the
+//                time per entity stays flat as N grows.
 // bench/compare/dxf.py sets these beside ezdxf doing the same work.
 #include <arxHeaders.h>
 #include <benchmark/benchmark.h>
@@ -19,6 +25,7 @@
 #include <gm/Utf.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -142,11 +149,21 @@ void BM_ReadDxf(benchmark::State& state) {
   const std::u16string path = gm::FromUtf8(TempPath("bench_dxf_read.dxf"));
   Drawing().dxfOut(path.c_str());
   const size_t size = std::filesystem::file_size(gm::ToUtf8(path));
+  size_t peak = 0, held = 0;
   for (auto _ : state) {
+    const size_t before = g_heapLive.load();
+    g_heapPeak.store(before);
     AcDbDatabase db(false);
     if (db.readDwgFile(path.c_str()) != Acad::eOk) state.SkipWithError(gm::ToUtf8(db.dxfErrorText()).c_str());
+    peak = std::max(peak, g_heapPeak.load() - before);
+    held = g_heapLive.load() - before;
   }
+  constexpr double kMB = 1024.0 * 1024.0;
   state.SetBytesProcessed(static_cast<int64_t>(size) * state.iterations());
+  state.counters["file_MB"] = benchmark::Counter(static_cast<double>(size) / kMB);
+  state.counters["peak_MB"] = benchmark::Counter(static_cast<double>(peak) / kMB);
+  state.counters["drawing_MB"] = benchmark::Counter(static_cast<double>(held) / kMB);
+  state.counters["peak_per_file"] = benchmark::Counter(static_cast<double>(peak) / static_cast<double>(size));
   std::remove(gm::ToUtf8(path).c_str());
 }
 BENCHMARK(BM_ReadDxf)->Unit(benchmark::kMillisecond)->MinTime(3);
@@ -170,6 +187,31 @@ void BM_SaveMemory(benchmark::State& state) {
   std::remove(gm::ToUtf8(path).c_str());
 }
 BENCHMARK(BM_SaveMemory)->Arg(1)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_MoveToTop(benchmark::State& state) {
+  const int moved = static_cast<int>(state.range(0));
+  AcDbDatabase db;
+  AcDbBlockTableRecord* pSpace = nullptr;
+  if (acdbOpenObject(pSpace, db.modelSpaceId(), AcDb::kForWrite) != Acad::eOk) return state.SkipWithError("no space");
+  AcDbObjectIdArray ids;
+  for (int i = 0; i < 2 * moved; ++i) {
+    auto* pLine = new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0));
+    AcDbObjectId id;
+    pSpace->appendAcDbEntity(id, pLine);
+    pLine->close();
+    if (i % 2 == 0) ids.append(id);
+  }
+  auto* pTable = new AcDbSortentsTable;
+  pTable->setBlockId(db.modelSpaceId());
+  AcDbObjectId tableId;
+  db.addAcDbObject(tableId, pTable);
+  pSpace->close();
+  for (auto _ : state)
+    if (pTable->moveToTop(ids) != Acad::eOk) state.SkipWithError("moveToTop failed");
+  pTable->close();
+  state.SetItemsProcessed(static_cast<int64_t>(moved) * state.iterations());
+}
+BENCHMARK(BM_MoveToTop)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

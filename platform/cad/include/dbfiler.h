@@ -40,9 +40,13 @@ class AcDbDxfFiler {
   Acad::ErrorStatus finishWriting();
   // The errno value of a sink that failed, else 0.
   int sinkError() const { return m_sinkError; }
-  // A reading filer over the groups of one object.
-  AcDbDxfFiler(AcDbDatabase* pDb, const std::vector<AcDbDxfItem>& items, size_t begin, size_t end,
+  // A reading filer over the groups of one object, [begin, end).
+  AcDbDxfFiler(AcDbDatabase* pDb, const AcDbDxfItem* begin, const AcDbDxfItem* end,
                std::function<AcDbStub*(AcDbHandle, int line)> resolve);
+  // The same over items [begin, end) of a list.
+  AcDbDxfFiler(AcDbDatabase* pDb, const std::vector<AcDbDxfItem>& items, size_t begin, size_t end,
+               std::function<AcDbStub*(AcDbHandle, int line)> resolve)
+      : AcDbDxfFiler(pDb, items.data() + begin, items.data() + end, std::move(resolve)) {}
 
   bool isWriting() const { return m_pOut != nullptr; }
   AcDbDatabase* database() const { return m_pDb; }
@@ -131,7 +135,7 @@ class AcDbDxfFiler {
   int m_sinkError = 0;
   std::function<bool(AcDbObjectId)> m_isWritten;
   AcDbDatabase* m_pDb = nullptr;
-  const std::vector<AcDbDxfItem>* m_pItems = nullptr;
+  const AcDbDxfItem* m_pItems = nullptr;
   size_t m_pos = 0;
   size_t m_end = 0;
   std::function<AcDbStub*(AcDbHandle, int)> m_resolve;

@@ -119,9 +119,9 @@ Acad::ErrorStatus AcDbDxfFiler::finishWriting() {
   return m_status;
 }
 
-AcDbDxfFiler::AcDbDxfFiler(AcDbDatabase* pDb, const std::vector<AcDbDxfItem>& items, size_t begin, size_t end,
+AcDbDxfFiler::AcDbDxfFiler(AcDbDatabase* pDb, const AcDbDxfItem* begin, const AcDbDxfItem* end,
                            std::function<AcDbStub*(AcDbHandle, int)> resolve)
-    : m_pDb(pDb), m_pItems(&items), m_pos(begin), m_end(end), m_resolve(std::move(resolve)) {}
+    : m_pDb(pDb), m_pItems(begin), m_end(static_cast<size_t>(end - begin)), m_resolve(std::move(resolve)) {}
 
 void AcDbDxfFiler::writeSubclass(const char* name) {
   if (m_pWriteKept) {
@@ -283,13 +283,13 @@ void AcDbDxfFiler::writeChain(const resbuf* rb) {
 
 bool AcDbDxfFiler::next(AcDbDxfItem& item) {
   if (m_pos >= m_end) return false;
-  item = (*m_pItems)[m_pos++];
+  item = m_pItems[m_pos++];
   return true;
 }
 
 bool AcDbDxfFiler::nextField(AcDbDxfItem& item) {
   if (m_status != Acad::eOk || m_pos >= m_end) return false;
-  const AcDbDxfItem& candidate = (*m_pItems)[m_pos];
+  const AcDbDxfItem& candidate = m_pItems[m_pos];
   if (candidate.code == 100 || candidate.code == 101 || candidate.code >= 1000) return false;
   item = candidate;
   ++m_pos;
@@ -302,7 +302,7 @@ void AcDbDxfFiler::pushBack() {
 
 bool AcDbDxfFiler::atSubclass(const char* name) {
   if (m_pos >= m_end) return false;
-  const AcDbDxfItem& item = (*m_pItems)[m_pos];
+  const AcDbDxfItem& item = m_pItems[m_pos];
   if (item.code != 100 || item.text != name) return false;
   ++m_pos;
   ++m_subclasses;
@@ -319,14 +319,14 @@ void AcDbDxfFiler::keepRest() {
 bool AcDbDxfFiler::expectSubclass(const char* name) {
   if (atSubclass(name)) return true;
   if (m_pos >= m_end) return fail(currentLine(), std::string("the object ends before subclass marker ") + name);
-  const AcDbDxfItem& item = (*m_pItems)[m_pos];
+  const AcDbDxfItem& item = m_pItems[m_pos];
   return fail(item, std::string("expected subclass marker ") + name + ", found group " + std::to_string(item.code));
 }
 
 int AcDbDxfFiler::currentLine() const {
-  if (!m_pItems || m_pItems->empty()) return 0;
+  if (!m_pItems || m_end == 0) return 0;
   const size_t i = m_pos < m_end ? m_pos : (m_end > 0 ? m_end - 1 : 0);
-  return (*m_pItems)[i].line;
+  return m_pItems[i].line;
 }
 
 bool AcDbDxfFiler::readString(const AcDbDxfItem& item, std::u16string& out) {

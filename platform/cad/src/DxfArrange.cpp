@@ -153,30 +153,54 @@ std::string_view SpaceBlockName(std::string_view name) {
 
 bool IsFollower(std::string_view type) { return type == "ATTRIB" || type == "VERTEX" || type == "SEQEND"; }
 
-class Arranger {
- public:
-  Arranger(std::vector<AcDbDxfItem>& items, bool legacy, DxfArrangement& arrangement)
-      : m_in(items), m_legacy(legacy), m_a(arrangement) {}
+}  // namespace
 
-  void run() {
+// Works on one record at a time (m_in, m_n): scan() sees every record of the file first,
+// then emit() rewrites each into the later layout.
+class DxfArranger::Impl {
+ public:
+  Impl(bool legacy, DxfArrangement& arrangement) : m_legacy(legacy), m_a(arrangement) {}
+
+  void scanRecord(const std::vector<AcDbDxfItem>& record) {
+    m_in = record.data();
+    m_n = record.size();
     scan();
+  }
+
+  void plan() {
+    m_nextHandle = std::max(m_maxHandle, m_handseed > 0 ? m_handseed - 1 : 0);
+    if (m_nextHandle != UINT64_MAX) ++m_nextHandle;
     if (m_legacy && m_hasBlockRecordTable) m_legacy = false;  // laid out as a later format after all
     if (m_legacy) planBlockRecords();
-    m_out.reserve(m_in.size() + m_in.size() / 4 + 256);
+  }
+
+  void emitRecord(const std::vector<AcDbDxfItem>& record, std::vector<AcDbDxfItem>& out) {
+    m_in = record.data();
+    m_n = record.size();
+    m_out = &out;
     emit();
+  }
+
+  // Above every handle the file holds and every one emit() may give: one per record at
+  // most, and the tables, records and blocks an R12 file may lack.
+  std::uint64_t handleBound() const {
+    const std::uint64_t room = m_records + 64;
+    return m_nextHandle > UINT64_MAX - room ? UINT64_MAX : m_nextHandle + room;
+  }
+
+  void finish() {
     if (m_ownerRepairs > 0)
       m_a.notices.push_back(std::to_string(m_ownerRepairs) +
                             " records named an owner (group 330) other than the table, block or entity they stand "
                             "in; each was kept where it stands.");
     if (m_handlesGiven > 0 && !m_legacy)
       m_a.notices.push_back(std::to_string(m_handlesGiven) + " records had no handle; they were given new ones.");
-    m_in.swap(m_out);
   }
 
  private:
   size_t recordEnd(size_t i) const {
     size_t j = i + 1;
-    while (j < m_in.size() && m_in[j].code != 0) ++j;
+    while (j < m_n && m_in[j].code != 0) ++j;
     return j;
   }
 
@@ -227,54 +251,45 @@ class Arranger {
     return keep(hex);
   }
 
-  void add(int code, std::string_view text, int line) { m_out.push_back({code, line, text}); }
+  void add(int code, std::string_view text, int line) { m_out->push_back({code, line, text}); }
 
-  // Step 1: handles in use, tables and blocks.
+  // Step 1 (each record): handles in use, tables and blocks.
   void scan() {
-    std::uint64_t maxHandle = 0, handseed = 0;
-    std::string_view section, table;
-    for (size_t i = 0; i < m_in.size();) {
-      if (m_in[i].code != 0) {
-        ++i;
-        continue;
-      }
-      const size_t e = recordEnd(i);
-      const std::string_view t = Trim(m_in[i].text);
-      if (t == "SECTION" || t == "ENDSEC") {
-        if (t == "SECTION") section = i + 1 < e && m_in[i + 1].code == 2 ? Trim(m_in[i + 1].text) : std::string_view();
-        // A header variable after a stray ENDSEC still belongs to the header.
-        if (section == "HEADER")
-          for (size_t k = i + 1; k + 1 < e; ++k)
-            if (m_in[k].code == 9 && Trim(m_in[k].text) == "$HANDSEED") ParseHandle(m_in[k + 1].text, handseed);
-        if (t == "ENDSEC" && !(section == "HEADER" && e > i + 1 && m_in[i + 1].code == 9)) section = {};
-        i = e;
-        continue;
-      }
-      if (section == "TABLES" || section == "BLOCKS" || section == "ENTITIES" || section == "OBJECTS") {
-        const bool legacyRecord = m_legacy && !hasMarker(i, e);
-        const size_t h = handleIndex(i, e, legacyRecord);
-        std::uint64_t value = 0;
-        if (h < e && ParseHandle(m_in[h].text, value) && value > maxHandle) maxHandle = value;
-      }
-      if (section == "TABLES") {
-        if (t == "TABLE") {
-          table = nameGroup(i, e);
-          m_tablesInFile.insert(std::string(table));
-          if (table == "BLOCK_RECORD") m_hasBlockRecordTable = true;
-        } else if (t != "ENDTAB") {
-          const std::string name = Upper(nameGroup(i, e));
-          m_recordNames.insert(std::string(table) + '\n' + name);
-          const size_t h = handleIndex(i, e, false);
-          if (table == "BLOCK_RECORD" && h < e) m_blockRecords[name] = Trim(m_in[h].text);
-        }
-      } else if (section == "BLOCKS" && t == "BLOCK") {
-        m_blockNames.push_back(SpaceBlockName(nameGroup(i, e)));
-      }
-      noteOwnedObjects(i, e, t);
-      i = e;
+    if (m_n == 0 || m_in[0].code != 0) return;
+    const size_t i = 0, e = m_n;
+    const std::string_view t = Trim(m_in[i].text);
+    std::string_view& section = m_scanSection;
+    if (t == "SECTION" || t == "ENDSEC") {
+      if (t == "SECTION") section = i + 1 < e && m_in[i + 1].code == 2 ? Trim(m_in[i + 1].text) : std::string_view();
+      // A header variable after a stray ENDSEC still belongs to the header.
+      if (section == "HEADER")
+        for (size_t k = i + 1; k + 1 < e; ++k)
+          if (m_in[k].code == 9 && Trim(m_in[k].text) == "$HANDSEED") ParseHandle(m_in[k + 1].text, m_handseed);
+      if (t == "ENDSEC" && !(section == "HEADER" && e > i + 1 && m_in[i + 1].code == 9)) section = {};
+      return;
     }
-    m_nextHandle = std::max(maxHandle, handseed > 0 ? handseed - 1 : 0);
-    if (m_nextHandle != UINT64_MAX) ++m_nextHandle;
+    if (section == "TABLES" || section == "BLOCKS" || section == "ENTITIES" || section == "OBJECTS") {
+      ++m_records;
+      const bool legacyRecord = m_legacy && !hasMarker(i, e);
+      const size_t h = handleIndex(i, e, legacyRecord);
+      std::uint64_t value = 0;
+      if (h < e && ParseHandle(m_in[h].text, value) && value > m_maxHandle) m_maxHandle = value;
+    }
+    if (section == "TABLES") {
+      if (t == "TABLE") {
+        m_scanTable = nameGroup(i, e);
+        m_tablesInFile.insert(std::string(m_scanTable));
+        if (m_scanTable == "BLOCK_RECORD") m_hasBlockRecordTable = true;
+      } else if (t != "ENDTAB") {
+        const std::string name = Upper(nameGroup(i, e));
+        m_recordNames.insert(std::string(m_scanTable) + '\n' + name);
+        const size_t h = handleIndex(i, e, false);
+        if (m_scanTable == "BLOCK_RECORD" && h < e) m_blockRecords[name] = Trim(m_in[h].text);
+      }
+    } else if (section == "BLOCKS" && t == "BLOCK") {
+      m_blockNames.push_back(SpaceBlockName(nameGroup(i, e)));
+    }
+    noteOwnedObjects(i, e, t);
   }
 
   // Objects that a dictionary lists as entries, or that are an object's extension
@@ -317,66 +332,61 @@ class Arranger {
     return it == m_blockRecords.end() ? std::string_view() : it->second;
   }
 
-  // Step 2: the groups in the later layout.
+  // Step 2 (each record): the groups in the later layout.
   void emit() {
-    std::string_view section;
-    for (size_t i = 0; i < m_in.size();) {
-      if (m_in[i].code != 0) {
-        m_out.push_back(m_in[i++]);
-        continue;
-      }
-      const size_t e = recordEnd(i);
-      const std::string_view t = Trim(m_in[i].text);
-      const int line = m_in[i].line;
-      if (t == "SECTION") {
-        const std::string_view name = i + 1 < e && m_in[i + 1].code == 2 ? Trim(m_in[i + 1].text) : std::string_view();
-        if (m_legacy) addMissingSections(name, line);
-        section = name;
-        m_sectionsSeen.insert(std::string(name));
-        m_lastMain = {};
-        if (section == "HEADER") {
-          m_out.push_back(m_in[i]);
-          copyHeader(i + 1, e);
-        } else {
-          copy(i, e);
-        }
-        if (m_legacy && section == "BLOCKS") addSpaceBlocks(line);
-      } else if (t == "ENDSEC") {
-        if (section == "HEADER" && e > i + 1 && m_in[i + 1].code == 9) {
-          m_a.notices.push_back("The HEADER section is closed twice (line " + std::to_string(line) +
-                                "); the variables after the first close were read.");
-          copyHeader(i + 1, e);
-        } else {
-          if (m_legacy && section == "TABLES") addMissingTables(line);
-          copy(i, e);
-          section = {};
-        }
-      } else if (t == "EOF") {
-        if (m_legacy) addMissingSections("EOF", line);
-        copy(i, e);
-      } else if (section == "TABLES") {
-        tableRecord(i, e, t);
-      } else if (section == "BLOCKS" || section == "ENTITIES") {
-        entity(i, e, t, section == "BLOCKS");
-      } else if (section == "OBJECTS") {
-        const size_t h = handleIndex(i, e, false);
-        const auto owner = h < e ? m_objectOwners.find(Upper(m_in[h].text)) : m_objectOwners.end();
-        modernRecord(i, e, owner != m_objectOwners.end() ? owner->second : std::string_view(), false, {}, false);
+    if (m_n == 0) return;
+    std::string_view& section = m_emitSection;
+    if (m_in[0].code != 0) return copy(0, m_n);
+    const size_t i = 0, e = m_n;
+    const std::string_view t = Trim(m_in[i].text);
+    const int line = m_in[i].line;
+    if (t == "SECTION") {
+      const std::string_view name = i + 1 < e && m_in[i + 1].code == 2 ? Trim(m_in[i + 1].text) : std::string_view();
+      if (m_legacy) addMissingSections(name, line);
+      section = name;
+      m_sectionsSeen.insert(std::string(name));
+      m_lastMain = {};
+      if (section == "HEADER") {
+        m_out->push_back(m_in[i]);
+        copyHeader(i + 1, e);
       } else {
         copy(i, e);
       }
-      i = e;
+      if (m_legacy && section == "BLOCKS") addSpaceBlocks(line);
+    } else if (t == "ENDSEC") {
+      if (section == "HEADER" && e > i + 1 && m_in[i + 1].code == 9) {
+        m_a.notices.push_back("The HEADER section is closed twice (line " + std::to_string(line) +
+                              "); the variables after the first close were read.");
+        copyHeader(i + 1, e);
+      } else {
+        if (m_legacy && section == "TABLES") addMissingTables(line);
+        copy(i, e);
+        section = {};
+      }
+    } else if (t == "EOF") {
+      if (m_legacy) addMissingSections("EOF", line);
+      copy(i, e);
+    } else if (section == "TABLES") {
+      tableRecord(i, e, t);
+    } else if (section == "BLOCKS" || section == "ENTITIES") {
+      entity(i, e, t, section == "BLOCKS");
+    } else if (section == "OBJECTS") {
+      const size_t h = handleIndex(i, e, false);
+      const auto owner = h < e ? m_objectOwners.find(Upper(m_in[h].text)) : m_objectOwners.end();
+      modernRecord(i, e, owner != m_objectOwners.end() ? owner->second : std::string_view(), false, {}, false);
+    } else {
+      copy(i, e);
     }
   }
 
-  void copy(size_t b, size_t e) { m_out.insert(m_out.end(), m_in.begin() + static_cast<std::ptrdiff_t>(b), m_in.begin() + static_cast<std::ptrdiff_t>(e)); }
+  void copy(size_t b, size_t e) { m_out->insert(m_out->end(), m_in + b, m_in + e); }
 
   // Header variables; $HANDLING of R12 files goes (every saved drawing has handles).
   void copyHeader(size_t b, size_t e) {
     bool drop = false;
     for (size_t k = b; k < e; ++k) {
       if (m_in[k].code == 9) drop = m_legacy && Trim(m_in[k].text) == "$HANDLING";
-      if (!drop) m_out.push_back(m_in[k]);
+      if (!drop) m_out->push_back(m_in[k]);
     }
   }
 
@@ -478,7 +488,7 @@ class Arranger {
       if (!legacyRecord) return modernRecord(b, e, {}, true, h < e ? std::string_view() : m_tableHandle);
       addTableHead(m_table, m_tableHandle, line);
       for (size_t k = b + 1; k < e; ++k)
-        if (k != h && m_in[k].code != 2 && m_in[k].code != 330) m_out.push_back(m_in[k]);
+        if (k != h && m_in[k].code != 2 && m_in[k].code != 330) m_out->push_back(m_in[k]);
       return;
     }
     if (type == "ENDTAB") {
@@ -496,7 +506,7 @@ class Arranger {
         arrowBlock(m_in[k], nameGroup(b, e));
         continue;
       }
-      m_out.push_back(m_in[k]);
+      m_out->push_back(m_in[k]);
     }
   }
 
@@ -559,8 +569,8 @@ class Arranger {
     std::string_view handle = givenHandle;
     if (h >= e && handle.empty()) handle = newHandle();
     size_t k = b;
-    m_out.push_back(m_in[k++]);
-    if (tableHead && k < e && m_in[k].code == 2) m_out.push_back(m_in[k++]);
+    m_out->push_back(m_in[k++]);
+    if (tableHead && k < e && m_in[k].code == 2) m_out->push_back(m_in[k++]);
     const int line = m_in[b].line;
     auto addOwnerIfMissing = [&] {
       if (o >= e && !owner.empty()) add(330, owner, line);
@@ -576,7 +586,7 @@ class Arranger {
         add(330, owner, m_in[k].line);
         continue;
       }
-      m_out.push_back(m_in[k]);
+      m_out->push_back(m_in[k]);
       if (k == h) addOwnerIfMissing();
     }
   }
@@ -622,15 +632,20 @@ class Arranger {
     }
     if (!restPlaced)
       for (size_t k = b + 1; k < xdata; ++k)
-        if (own(k) && !IsEntityCode(m_in[k].code)) m_out.push_back(m_in[k]);
+        if (own(k) && !IsEntityCode(m_in[k].code)) m_out->push_back(m_in[k]);
     copy(xdata, e);
   }
 
-  std::vector<AcDbDxfItem>& m_in;
-  std::vector<AcDbDxfItem> m_out;
+  const AcDbDxfItem* m_in = nullptr;
+  size_t m_n = 0;
+  std::vector<AcDbDxfItem>* m_out = nullptr;
   bool m_legacy;
   DxfArrangement& m_a;
   std::uint64_t m_nextHandle = 1;
+  std::uint64_t m_maxHandle = 0;
+  std::uint64_t m_handseed = 0;
+  std::uint64_t m_records = 0;
+  std::string_view m_scanSection, m_scanTable, m_emitSection;
   int m_handlesGiven = 0;
   int m_ownerRepairs = 0;
   bool m_hasBlockRecordTable = false;
@@ -645,10 +660,12 @@ class Arranger {
   std::string_view m_table, m_tableHandle, m_blockOwner, m_lastMain;
 };
 
-}  // namespace
-
-void ArrangeDxfGroups(std::vector<AcDbDxfItem>& items, bool legacy, DxfArrangement& arrangement) {
-  Arranger(items, legacy, arrangement).run();
-}
+DxfArranger::DxfArranger(bool legacy, DxfArrangement& arrangement) : m_p(std::make_unique<Impl>(legacy, arrangement)) {}
+DxfArranger::~DxfArranger() = default;
+void DxfArranger::scan(const std::vector<AcDbDxfItem>& record) { m_p->scanRecord(record); }
+void DxfArranger::plan() { m_p->plan(); }
+void DxfArranger::emit(const std::vector<AcDbDxfItem>& record, std::vector<AcDbDxfItem>& out) { m_p->emitRecord(record, out); }
+void DxfArranger::finish() { m_p->finish(); }
+std::uint64_t DxfArranger::handleBound() const { return m_p->handleBound(); }
 
 }  // namespace gm::cad

@@ -10,7 +10,9 @@
 #pragma once
 #include <dbfiler.h>
 
+#include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,8 +25,28 @@ struct DxfArrangement {
   std::vector<std::string> notices;
 };
 
+// Works record by record, so the file is never held as groups: scan() sees every record
+// of the file in order, then plan(), then emit() gives each record in the later layout
+// (a record may become several, as missing tables and blocks are made), then finish().
 // legacy: the file is of the R12 layout. Never fails: what it does not understand it
 // leaves as it stands for the reader to report.
-void ArrangeDxfGroups(std::vector<AcDbDxfItem>& items, bool legacy, DxfArrangement& arrangement);
+class DxfArranger {
+ public:
+  DxfArranger(bool legacy, DxfArrangement& arrangement);
+  ~DxfArranger();
+  void scan(const std::vector<AcDbDxfItem>& record);
+  void plan();
+  // Appends the record's groups in the later layout to out; their texts point into the
+  // record's text or the arrangement's texts.
+  void emit(const std::vector<AcDbDxfItem>& record, std::vector<AcDbDxfItem>& out);
+  void finish();
+  // After plan(): a handle above every one the file holds or emit() gives, where objects
+  // made while the file is read (layers a record names) may take theirs.
+  std::uint64_t handleBound() const;
+
+ private:
+  class Impl;
+  std::unique_ptr<Impl> m_p;
+};
 
 }  // namespace gm::cad

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include "DatabaseAccess.h"
 #include "DxfArrange.h"
 #include "DxfFile.h"
+#include "DxfTokenizer.h"
 #include "GroupCodes.h"
 #include "DxfVersions.h"
 #include "OpaqueRecords.h"
@@ -95,25 +97,61 @@ const TableKind* FindTableKind(std::string_view name) {
   return nullptr;
 }
 
+// The groups of the file (in the later layout) read in and not yet dropped, by their
+// index in the whole file.
+class GroupWindow {
+ public:
+  // One past the last group read in.
+  size_t size() const { return m_base + m_groups.size(); }
+  const AcDbDxfItem& operator[](size_t i) const { return m_groups[i - m_base]; }
+  const AcDbDxfItem* data(size_t i) const { return m_groups.data() + (i - m_base); }
+  // Where further groups are appended.
+  std::vector<AcDbDxfItem>& tail() { return m_groups; }
+  // Drops the groups before i once they are many, in time proportional to those kept.
+  void dropBefore(size_t i) {
+    const size_t n = i - m_base;
+    if (n < 4096 || n * 2 < m_groups.size()) return;
+    m_groups.erase(m_groups.begin(), m_groups.begin() + static_cast<std::ptrdiff_t>(n));
+    m_base = i;
+  }
+
+ private:
+  std::vector<AcDbDxfItem> m_groups;
+  size_t m_base = 0;
+};
+
 class Reader {
  public:
   Reader(AcDbDatabase* pDb, std::string& error) : m_pDb(pDb), m_d(DatabaseAccess::Impl(pDb)), m_error(error) {}
 
   Acad::ErrorStatus run(std::string_view text) {
-    // Files before the 2007 format hold their texts in the code page the header names.
+    // Files before the 2007 format hold their texts in the code page the header names;
+    // their lines are checked before the text is converted.
     std::string why;
     const DxfFileVersion version = PeekDxfVersion(text);
-    if (version.legacyCodePage && !ToUtf8FromCodePage(text, version.codePage, m_converted, why)) {
-      fail(0, why);
-      return Acad::eBadDxfSequence;
+    if (version.legacyCodePage) {
+      if (!CheckDxfLines(text, why) || !ToUtf8FromCodePage(text, version.codePage, m_converted, why)) {
+        fail(0, why);
+        return Acad::eBadDxfSequence;
+      }
     }
     if (!m_converted.empty()) text = m_converted;
-    if (!tokenize(text)) return Acad::eBadDxfSequence;
     // Files before R13 (and files naming no version) are laid out as R12.
     m_legacy = version.version < "AC1012";
-    ArrangeDxfGroups(m_items, m_legacy, m_arrangement);
-    if (!prescan() || !sections() || !finish()) return Acad::eBadDxfSequence;
-    return Acad::eOk;
+    m_arranger = std::make_unique<DxfArranger>(m_legacy, m_arrangement);
+    // Two passes over the text, one record at a time: the first checks every line and
+    // notes what arranging needs (handles, tables, blocks), the second reads the objects.
+    DxfTokenizer scan(text);
+    while (scan.nextRecord(m_record)) m_arranger->scan(m_record);
+    if (scan.failed()) return fail(0, scan.error()), Acad::eBadDxfSequence;
+    m_lastLine = scan.lastLine();
+    m_arranger->plan();
+    m_handleBound = m_arranger->handleBound();
+    m_d.handseed = m_handleBound;
+    m_tokens = std::make_unique<DxfTokenizer>(text);
+    if (!sections()) return Acad::eBadDxfSequence;
+    m_arranger->finish();
+    return finish() ? Acad::eOk : Acad::eBadDxfSequence;
   }
 
  private:
@@ -122,116 +160,81 @@ class Reader {
     return false;
   }
 
-  const AcDbDxfItem& at(size_t i) const { return m_items[i]; }
-  bool isZero(size_t i, std::string_view value) const {
-    return i < m_items.size() && m_items[i].code == 0 && Trim(m_items[i].text) == value;
+  // The groups of the file in the later layout, read as far as they are asked for: each
+  // record is arranged when the reader reaches it and dropped once it has been read.
+  // Records are read in whole, so the groups of a record read in so far are all there.
+  bool has(size_t i) {
+    while (i >= m_items.size() && !m_drained) {
+      if (m_tokens->nextRecord(m_record)) m_arranger->emit(m_record, m_items.tail());
+      else m_drained = true;
+    }
+    return i < m_items.size();
+  }
+  // Groups before i are not needed again.
+  void release(size_t i) { m_items.dropBefore(i); }
+  const AcDbDxfItem& at(size_t i) { return m_items[has(i) ? i : m_items.size() - 1]; }
+  // Where the groups from i on stand (i at most one past those read in): valid until the
+  // next record is read in.
+  const AcDbDxfItem* loaded(size_t i) const { return m_items.data(i); }
+  bool isZero(size_t i, std::string_view value) {
+    return has(i) && at(i).code == 0 && Trim(at(i).text) == value;
   }
   // The end of a section's records: its ENDSEC, or a SECTION or EOF where it was left open.
-  bool atSectionEnd(size_t i) const {
-    return i >= m_items.size() || at(i).code != 0 || isZero(i, "ENDSEC") || isZero(i, "EOF") || isZero(i, "SECTION");
+  bool atSectionEnd(size_t i) {
+    return !has(i) || at(i).code != 0 || isZero(i, "ENDSEC") || isZero(i, "EOF") || isZero(i, "SECTION");
   }
-  int lineAt(size_t i) const { return i < m_items.size() ? m_items[i].line : m_lastLine; }
-
-  // Step 1: the file as a list of (group code, value) pairs.
-  bool tokenize(std::string_view text) {
-    static const char kBinary[] = "AutoCAD Binary DXF";
-    if (text.compare(0, sizeof kBinary - 1, kBinary) == 0) return fail(1, "binary DXF files are not supported");
-    size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    int line = 0;
-    auto nextLine = [&](std::string_view& out) {
-      if (pos >= text.size()) return false;
-      size_t end = text.find('\n', pos);
-      if (end == std::string::npos) end = text.size();
-      out = std::string_view(text).substr(pos, end - pos);
-      if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
-      pos = end + 1;
-      ++line;
-      return true;
-    };
-    std::string_view codeText, value;
-    m_items.reserve(text.size() / 12);
-    while (nextLine(codeText)) {
-      const int codeLine = line;
-      const std::string_view t = Trim(codeText);
-      if (t.empty() && pos >= text.size()) break;  // a final empty line
-      int code = 0;
-      auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), code);
-      if (t.empty() || ec != std::errc() || end != t.data() + t.size() || code < -5 || code > 1071)
-      {
-        std::string message(1, '"');
-        message.append(t.substr(0, 40)).append("\" is not a group code");
-        return fail(codeLine, message);
-      }
-      if (!nextLine(value)) return fail(codeLine, "group code " + std::to_string(code) + " without a value");
-      if (code == 999) continue;
-      m_items.push_back({code, codeLine, value});
-    }
-    m_lastLine = line;
-    if (m_items.empty()) return fail(1, "the file is empty");
-    if (!isZero(m_items.size() - 1, "EOF"))
-      return fail(line, "the file ends without \"0 EOF\" (it is truncated)");
-    return true;
-  }
+  int lineAt(size_t i) { return has(i) ? at(i).line : m_lastLine; }
 
   // The end (index of the next 0 group) of the record starting at i.
-  size_t recordEnd(size_t i) const {
+  size_t recordEnd(size_t i) {
     size_t j = i + 1;
-    while (j < m_items.size() && m_items[j].code != 0) ++j;
+    while (has(j) && at(j).code != 0) ++j;
     return j;
   }
 
-  // Every object's handle first, so that references may point forwards.
-  bool prescan() {
-    bool inHeader = false;
-    for (size_t i = 0; i < m_items.size(); i = recordEnd(i)) {
-      if (at(i).code != 0) return fail(at(i).line, "expected group code 0, found " + std::to_string(at(i).code));
-      const std::string_view type = Trim(at(i).text);
-      if (type == "SECTION") {
-        inHeader = i + 1 < m_items.size() && at(i + 1).code == 2 && Trim(at(i + 1).text) == "HEADER";
-        continue;
-      }
-      if (inHeader || type == "ENDSEC" || type == "ENDTAB" || type == "EOF" || type == "CLASS") continue;
-      const size_t end = recordEnd(i);
-      size_t h = i + 1;
-      while (h < end && at(h).code != 5 && at(h).code != 105 && at(h).code != 100) ++h;
-      if (h >= end || at(h).code == 100)
-        return fail(at(i).line, std::string(type) + " without a handle (group 5)");
-      unsigned long long value = 0;
-      const std::string_view t = Trim(at(h).text);
-      auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), value, 16);
-      if (t.empty() || t.size() > 16 || ec != std::errc() || p != t.data() + t.size() || value == 0)
-        return fail(at(h).line, "\"" + std::string(t.substr(0, 40)) + "\" is not a handle");
-      auto [it, inserted] = m_handleLines.emplace(value, at(h).line);
-      if (!inserted)
-        return fail(at(h).line, "handle " + std::string(t) + " is used twice (first at line " + std::to_string(it->second) + ")");
-      m_handleIndex.emplace(i, h);
-      DatabaseAccess::StubForHandle(m_pDb, AcDbHandle(value), true);
-    }
-    return true;
+  // The handle group of the record at i (before any subclass marker), checked; its
+  // index, or 0 after a failure.
+  size_t handleOf(size_t i, size_t end, Adesk::UInt64& value) {
+    const std::string_view type = Trim(at(i).text);
+    if (type == "SECTION" || type == "ENDSEC" || type == "ENDTAB" || type == "EOF" || type == "CLASS")
+      return fail(at(i).line, std::string(type) + " cannot stand here"), 0;
+    size_t h = i + 1;
+    while (h < end && at(h).code != 5 && at(h).code != 105 && at(h).code != 100) ++h;
+    if (h >= end || at(h).code == 100) return fail(at(i).line, std::string(type) + " without a handle (group 5)"), 0;
+    const std::string_view t = Trim(at(h).text);
+    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), value, 16);
+    if (t.empty() || t.size() > 16 || ec != std::errc() || p != t.data() + t.size() || value == 0)
+      return fail(at(h).line, "\"" + std::string(t.substr(0, 40)) + "\" is not a handle"), 0;
+    auto [it, inserted] = m_handleLines.emplace(value, at(h).line);
+    if (!inserted)
+      return fail(at(h).line, "handle " + std::string(t) + " is used twice (first at line " + std::to_string(it->second) + ")"), 0;
+    m_maxHandle = std::max<Adesk::UInt64>(m_maxHandle, value);
+    return h;
   }
 
   AcDbStub* resolve(AcDbHandle handle, int line) {
     AcDbStub* pStub = DatabaseAccess::StubForHandle(m_pDb, handle, true);
-    m_firstReference.emplace(pStub, line);
+    // Only references to objects not read yet can turn out to lead nowhere.
+    if (!pStub->m_pObject) m_firstReference.emplace(pStub, line);
     return pStub;
   }
 
   // Reads the object whose 0 group is at i; null after a failure.
   AcDbObject* readObject(size_t i, AcRxClass* pClass) {
+    release(i);
     const size_t end = recordEnd(i);
-    const auto handleAt = m_handleIndex.find(i);
-    if (handleAt == m_handleIndex.end())
-      return fail(at(i).line, std::string(Trim(at(i).text)) + " cannot stand here"), nullptr;
-    const size_t h = handleAt->second;
+    Adesk::UInt64 handle = 0;
+    const size_t h = handleOf(i, end, handle);
+    if (h == 0) return nullptr;
     for (size_t k = i + 1; k < h; ++k)
       if (!(at(i).text == "TABLE" && at(k).code == 2))
         return fail(at(k).line, "unexpected group " + std::to_string(at(k).code) + " before the handle"), nullptr;
-    AcDbStub* pStub = DatabaseAccess::StubForHandle(m_pDb, AcDbHandle(std::stoull(std::string(Trim(at(h).text)), nullptr, 16)), false);
+    AcDbStub* pStub = DatabaseAccess::StubForHandle(m_pDb, AcDbHandle(handle), true);
     auto* pObj = static_cast<AcDbObject*>(pClass->create());
     if (auto* p = OpaqueEntity::cast(pObj)) p->m_dxfName = gm::FromUtf8(Trim(at(i).text));
     if (auto* p = OpaqueObject::cast(pObj)) p->m_dxfName = gm::FromUtf8(Trim(at(i).text));
     DatabaseAccess::Attach(pStub, pObj);
-    AcDbDxfFiler filer(m_pDb, m_items, h + 1, end, [this](AcDbHandle hh, int line) { return resolve(hh, line); });
+    AcDbDxfFiler filer(m_pDb, loaded(h + 1), loaded(end), [this](AcDbHandle hh, int line) { return resolve(hh, line); });
     filer.setRepairLog(&m_repairs);
     if (pObj->dxfInFields(&filer) != Acad::eOk) return fail(0, filer.errorText()), nullptr;
     // What the class did not read (subclasses it does not know, embedded objects) is kept.
@@ -242,7 +245,8 @@ class Reader {
       more = filer.next(item);
     }
     if (AcDbDxfKeptGroups kept = filer.takeKept(); !kept.empty()) {
-      clearDanglingReferences(kept, filer, at(i));
+      // Whether a kept reference leads anywhere is known once every object is read.
+      m_keptReferences.push_back({pStub, at(i).line});
       m_d.keptGroups[pStub] = std::move(kept);
     }
     if (!more) return pObj;
@@ -269,23 +273,26 @@ class Reader {
 
   // References in groups kept as read that lead nowhere (other programs write names or
   // stale handles there) are cleared, so that the saved file refers only to its own objects.
-  void clearDanglingReferences(AcDbDxfKeptGroups& kept, AcDbDxfFiler& filer, const AcDbDxfItem& record) {
-    for (AcDbDxfKeptGroup& g : kept) {
-      const bool pointer = (g.code >= 330 && g.code <= 369) || (g.code >= 390 && g.code <= 399) || g.code == 480 || g.code == 481;
-      const std::string_view t = Trim(g.text);
-      if (!pointer || t.empty() || t == "0") continue;
-      unsigned long long value = 0;
-      auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), value, 16);
-      if (t.size() <= 16 && ec == std::errc() && p == t.data() + t.size() && m_handleLines.count(value)) continue;
-      filer.noteRepair(record, "A reference to an object the drawing lacks was cleared");
-      g.text = "0";
-    }
+  void clearDanglingReferences() {
+    AcDbDxfFiler filer(m_pDb, nullptr, nullptr, {});
+    filer.setRepairLog(&m_repairs);
+    for (const auto& [pStub, line] : m_keptReferences)
+      for (AcDbDxfKeptGroup& g : m_d.keptGroups[pStub]) {
+        const bool pointer = (g.code >= 330 && g.code <= 369) || (g.code >= 390 && g.code <= 399) || g.code == 480 || g.code == 481;
+        const std::string_view t = Trim(g.text);
+        if (!pointer || t.empty() || t == "0") continue;
+        unsigned long long value = 0;
+        auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), value, 16);
+        if (t.size() <= 16 && ec == std::errc() && p == t.data() + t.size() && m_handleLines.count(value)) continue;
+        filer.noteRepair({0, line, {}}, "A reference to an object the drawing lacks was cleared");
+        g.text.assign(1, '0');
+      }
   }
 
   bool sections() {
     size_t i = 0;
-    while (i < m_items.size() && !isZero(i, "EOF")) {
-      if (!isZero(i, "SECTION") || i + 1 >= m_items.size() || at(i + 1).code != 2)
+    while (has(i) && !isZero(i, "EOF")) {
+      if (!isZero(i, "SECTION") || !has(i + 1) || at(i + 1).code != 2)
         return fail(at(i).line, "expected a SECTION with its name");
       const std::string_view name = Trim(at(i + 1).text);
       const int sectionLine = at(i).line;
@@ -312,19 +319,19 @@ class Reader {
       kept.push_back({0, 0, "SECTION"});
       kept.push_back({2, 0, std::string(at(i - 1).text)});
     }
-    while (i < m_items.size() && !isZero(i, "ENDSEC") && !isZero(i, "EOF")) ++i;
+    while (has(i) && !isZero(i, "ENDSEC") && !isZero(i, "EOF")) ++i;
     for (size_t k = begin; k < i; ++k) kept.push_back({at(k).code, 0, std::string(at(k).text)});
     if (!contentOnly) kept.push_back({0, 0, "ENDSEC"});
   }
 
   bool header(size_t& i) {
-    while (i < m_items.size() && at(i).code != 0) {
+    while (has(i) && at(i).code != 0) {
       if (at(i).code != 9) return fail(at(i).line, "expected a header variable (group 9)");
       const std::string_view name = Trim(at(i).text);
       const int line = at(i).line;
       size_t j = i + 1;
-      while (j < m_items.size() && at(j).code != 0 && at(j).code != 9) ++j;
-      AcDbDxfFiler filer(m_pDb, m_items, i + 1, j, [this](AcDbHandle h, int l) { return resolve(h, l); });
+      while (has(j) && at(j).code != 0 && at(j).code != 9) ++j;
+      AcDbDxfFiler filer(m_pDb, loaded(i + 1), loaded(j), [this](AcDbHandle h, int l) { return resolve(h, l); });
       AcDbDxfItem item;
       const bool have = filer.next(item);
       if (!have) return fail(line, "header variable " + std::string(name) + " without a value");
@@ -400,8 +407,8 @@ class Reader {
 
   bool tables(size_t& i) {
     while (isZero(i, "TABLE")) {
-      const size_t tableStart = i;
-      if (i + 1 >= m_items.size() || at(i + 1).code != 2) return fail(at(i).line, "a TABLE without its name");
+      const int tableLine = at(i).line;
+      if (!has(i + 1) || at(i + 1).code != 2) return fail(at(i).line, "a TABLE without its name");
       const std::string_view name = Trim(at(i + 1).text);
       const TableKind* pKind = FindTableKind(name);
       if (!pKind) return fail(at(i + 1).line, "unknown table " + std::string(name));
@@ -410,11 +417,11 @@ class Reader {
       if (!pTable) return false;
       m_d.*(pKind->slot) = pTable->objectId();
       i = recordEnd(i);
-      while (i < m_items.size() && !isZero(i, "ENDTAB")) {
+      while (has(i) && !isZero(i, "ENDTAB")) {
         const std::string_view type = Trim(at(i).text);
         if (type != pKind->name)
           return fail(at(i).line, "a " + std::string(type) + " in the " + std::string(name) + " table (line " +
-                                      std::to_string(at(tableStart).line) + ")");
+                                      std::to_string(tableLine) + ")");
         auto* pRecord = static_cast<AcDbSymbolTableRecord*>(readObject(i, pKind->record));
         if (!pRecord) return false;
         if (pRecord->ownerId() != pTable->objectId())
@@ -487,7 +494,7 @@ class Reader {
       const int blockLine = at(i).line;
       i = recordEnd(i);
       AcDbObjectId lastMain;
-      while (i < m_items.size() && !isZero(i, "ENDBLK")) {
+      while (has(i) && !isZero(i, "ENDBLK")) {
         if (isZero(i, "ENDSEC") || isZero(i, "BLOCK"))
           return fail(at(i).line, "the BLOCK of line " + std::to_string(blockLine) + " has no ENDBLK");
         AcDbEntity* pEntity = readEntity(i);
@@ -593,11 +600,11 @@ class Reader {
       m_d.*(v.slot) = id;
     }
     m_d.standardDimStyle = FindRecord(m_pDb, m_d.dimStyleTable, u"Standard");
-    Adesk::UInt64 maxHandle = 0;
-    for (const auto& [h, line] : m_handleLines) maxHandle = std::max<Adesk::UInt64>(maxHandle, h);
-    m_d.handseed = std::max<Adesk::UInt64>(m_handseed, maxHandle + 1);
+    // Objects made while reading took handles from the bound up; else the file's own count.
+    if (m_d.handseed <= m_handleBound) m_d.handseed = std::max<Adesk::UInt64>(m_handseed, m_maxHandle + 1);
     // An R12 drawing has no dictionaries: it gets those of a new drawing.
     if (m_d.namedObjects.isNull()) AddDefaultDictionaries(m_pDb);
+    clearDanglingReferences();
     composeNotice();
     return true;
   }
@@ -618,9 +625,15 @@ class Reader {
   AcDbDatabase* m_pDb;
   AcDbDatabase::Impl& m_d;
   std::string& m_error;
-  std::vector<AcDbDxfItem> m_items;
+  GroupWindow m_items;
+  bool m_drained = false;
+  std::vector<AcDbDxfItem> m_record;
+  std::unique_ptr<DxfTokenizer> m_tokens;
+  std::unique_ptr<DxfArranger> m_arranger;
   int m_lastLine = 0;
-  std::unordered_map<size_t, size_t> m_handleIndex;
+  Adesk::UInt64 m_maxHandle = 0;
+  Adesk::UInt64 m_handleBound = 0;
+  std::vector<std::pair<const AcDbStub*, int>> m_keptReferences;
   std::unordered_map<Adesk::UInt64, int> m_handleLines;
   std::unordered_map<AcDbStub*, int> m_firstReference;
   std::unordered_set<AcDbBlockTableRecord*> m_blocksSeen;

@@ -180,6 +180,15 @@ INSTANTIATE_TEST_SUITE_P(
                  return size_t(0);
                },
                "no TABLES section"},
+        // A value longer than any group holds is refused at its line, before the rest of
+        // it is read (a 1 GB value was read whole, 5.3 GB of memory).
+        Damage{"ValueLongerThanAnyGroupHolds",
+               [](Lines& l) {
+                 const size_t at = FindGroup(l, "8", "0", FindGroup(l, "0", "LINE"));
+                 l[at + 1] = std::string(9000, 'x');
+                 return at + 2;
+               },
+               "no group of the drawing format holds so long a value"},
         Damage{"MissingEndOfSection",
                [](Lines& l) {
                  const size_t at = FindGroup(l, "0", "ENDSEC", FindGroup(l, "0", "LINE"));
