@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "DatabaseAccess.h"
 #include "RxDefine.h"
@@ -70,8 +71,23 @@ void AcDbSortentsTable::applyOrder(const AcDbObjectIdArray& order) {
 
 namespace {
 
+// Membership is looked up in sets: a block's order and the moved ids may both be long.
+using IdSet = std::unordered_set<AcDbObjectId>;
+
+IdSet SetOf(const AcDbObjectIdArray& ids) { return IdSet(ids.begin(), ids.end()); }
+
 bool AllIn(const AcDbObjectIdArray& ids, const AcDbObjectIdArray& live) {
-  return std::all_of(ids.begin(), ids.end(), [&](const AcDbObjectId& id) { return live.contains(id); });
+  const IdSet liveSet = SetOf(live);
+  return std::all_of(ids.begin(), ids.end(), [&](const AcDbObjectId& id) { return liveSet.count(id) != 0; });
+}
+
+// The moved ids in draw order, each once.
+AcDbObjectIdArray Distinct(const AcDbObjectIdArray& ids) {
+  AcDbObjectIdArray out;
+  IdSet seen;
+  for (const AcDbObjectId& id : ids)
+    if (seen.insert(id).second) out.append(id);
+  return out;
 }
 
 }  // namespace
@@ -81,13 +97,13 @@ Acad::ErrorStatus AcDbSortentsTable::moveToTop(const AcDbObjectIdArray& entityId
   AcDbObjectIdArray order;
   getFullDrawOrder(order);
   if (!AllIn(entityIds, order)) return Acad::eInvalidInput;
-  AcDbObjectIdArray moved = entityIds;
+  AcDbObjectIdArray moved = Distinct(entityIds);
   getRelativeDrawOrder(moved);
+  const IdSet movedSet = SetOf(moved);
   AcDbObjectIdArray result;
   for (const AcDbObjectId& id : order)
-    if (!moved.contains(id)) result.append(id);
-  for (const AcDbObjectId& id : moved)
-    if (!result.contains(id)) result.append(id);
+    if (!movedSet.count(id)) result.append(id);
+  result.append(moved);
   applyOrder(result);
   return Acad::eOk;
 }
@@ -97,10 +113,11 @@ Acad::ErrorStatus AcDbSortentsTable::moveToBottom(const AcDbObjectIdArray& entit
   AcDbObjectIdArray order;
   getFullDrawOrder(order);
   if (!AllIn(entityIds, order)) return Acad::eInvalidInput;
-  AcDbObjectIdArray result = entityIds;
+  AcDbObjectIdArray result = Distinct(entityIds);
   getRelativeDrawOrder(result);
+  const IdSet movedSet = SetOf(result);
   for (const AcDbObjectId& id : order)
-    if (!result.contains(id)) result.append(id);
+    if (!movedSet.count(id)) result.append(id);
   applyOrder(result);
   return Acad::eOk;
 }
@@ -110,11 +127,12 @@ Acad::ErrorStatus AcDbSortentsTable::moveAbove(const AcDbObjectIdArray& entityId
   AcDbObjectIdArray order;
   getFullDrawOrder(order);
   if (!AllIn(entityIds, order) || !order.contains(targetId) || entityIds.contains(targetId)) return Acad::eInvalidInput;
-  AcDbObjectIdArray moved = entityIds;
+  AcDbObjectIdArray moved = Distinct(entityIds);
   getRelativeDrawOrder(moved);
+  const IdSet movedSet = SetOf(moved);
   AcDbObjectIdArray result;
   for (const AcDbObjectId& id : order) {
-    if (moved.contains(id)) continue;
+    if (movedSet.count(id)) continue;
     result.append(id);
     if (id == targetId) result.append(moved);
   }
@@ -127,11 +145,12 @@ Acad::ErrorStatus AcDbSortentsTable::moveBelow(const AcDbObjectIdArray& entityId
   AcDbObjectIdArray order;
   getFullDrawOrder(order);
   if (!AllIn(entityIds, order) || !order.contains(targetId) || entityIds.contains(targetId)) return Acad::eInvalidInput;
-  AcDbObjectIdArray moved = entityIds;
+  AcDbObjectIdArray moved = Distinct(entityIds);
   getRelativeDrawOrder(moved);
+  const IdSet movedSet = SetOf(moved);
   AcDbObjectIdArray result;
   for (const AcDbObjectId& id : order) {
-    if (moved.contains(id)) continue;
+    if (movedSet.count(id)) continue;
     if (id == targetId) result.append(moved);
     result.append(id);
   }
