@@ -19,6 +19,7 @@
 #include "XlsRecords.h"
 
 #include <cstring>
+#include <processthreadsapi.h>
 
 namespace {
 
@@ -47,6 +48,46 @@ void RegisterAddin(int nLoadBehavior) {
     CRegistry::SetDword(pszKey, _T("CommandLineSafe"), 1);
   }
   CRegistry::SetRoot(HKEY_CURRENT_USER, kGridmereCompany);
+}
+
+// Imports in progress, one value per process (named by its id), so that sessions of one
+// user importing at once share the add-in's registration: the last to end sets
+// LoadBehavior back to 0, and an Excel another session starts meanwhile still loads it.
+const WCHAR* const kImportsInProgressKey = _T("Gridmere\\ImportsInProgress");
+
+CString ThisProcessName() {
+  CString strName;
+  strName.Format(_T("%u"), GetCurrentProcessId());
+  return strName;
+}
+
+bool ProcessRuns(DWORD nProcessId) {
+  const HANDLE hProcess = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, nProcessId);
+  if (!hProcess) return false;
+  DWORD nExitCode = 0;
+  const BOOL bRuns = GetExitCodeProcess(hProcess, &nExitCode) && nExitCode == STILL_ACTIVE;
+  CloseHandle(hProcess);
+  return bRuns;
+}
+
+// Whether an import of another process is in progress; the entries of processes that
+// ended without their tear-down (killed) are removed.
+bool OtherImportsInProgress() {
+  CString strPath = _T("Software\\");
+  strPath += kGridmereCompany;
+  strPath += _T("\\");
+  strPath += kImportsInProgressKey;
+  CStringArray names, data;
+  CRegistry::Enumerate(HKEY_CURRENT_USER, strPath, FALSE, names, data);
+  const CString strSelf = ThisProcessName();
+  bool bOthers = false;
+  for (INT_PTR i = 0; i < names.GetSize(); ++i) {
+    if (names[i] == strSelf) continue;
+    const DWORD nProcessId = static_cast<DWORD>(_wtoi(names[i]));
+    if (ProcessRuns(nProcessId)) bOthers = true;
+    else CRegistry::DeleteValue(kImportsInProgressKey, names[i]);
+  }
+  return bOthers;
 }
 
 // "<tag>|*current|other|...|" and a line feed. A layer of an external reference
@@ -130,6 +171,7 @@ bool InitExcelEnvironment(HANDLE& hMapping, CGridmere* pTargetTable) {
 
   CString strAddInsFolder;
   if (!CUtiFunc::GetCommonAddInsFolder(strAddInsFolder) || strAddInsFolder.IsEmpty()) return false;
+  CRegistry::SetString(kImportsInProgressKey, ThisProcessName(), _T("importing"));
   RegisterAddin(3);
   for (LPCTSTR pszKey : kDisabledItemKeys) RemoveFromDisabledItems(pszKey);
   PublishLayerList(hMapping);
@@ -163,7 +205,13 @@ void TermExcelEnvironment(HANDLE& hMapping) {
     CloseHandle(hMapping);
     hMapping = nullptr;
   }
-  RegisterAddin(0);
+  CRegistry::SetRoot(HKEY_CURRENT_USER, kGridmereCompany);
+  CRegistry::DeleteValue(kImportsInProgressKey, ThisProcessName());
+  if (!OtherImportsInProgress()) {
+    RegisterAddin(0);
+    // A session that began its import while this one looked keeps the add-in loading.
+    if (OtherImportsInProgress()) RegisterAddin(3);
+  }
   CGridmereState::FuncState = CGridmereState::kNone;
   CGridmereState::ImportFlag = 0;
 }

@@ -10,6 +10,9 @@
 #include "CSignalDlg.h"
 #include "HandOverFixture.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <stdexcept>
 
 namespace handovertest {
@@ -144,6 +147,79 @@ TEST_F(HandOverTest, TearDownUndoesEverythingAndCanRunAgain) {
     EXPECT_EQ(0, CGridmereState::ImportFlag);
     // Read through the product's key: the option store is back at its company.
     EXPECT_EQ(2, CRegistry::GetDword(kGridmereKey, _T("FuncState"), -1)) << "the registry keeps the last state";
+  }
+}
+
+// A second session on the same platform folder: a child process that sets its hand-over
+// up, then, at each byte it reads, takes the next step (tear down, end).
+class OtherSession {
+ public:
+  OtherSession() {
+    if (pipe(m_toChild) != 0 || pipe(m_toParent) != 0) throw std::runtime_error("pipe");
+    m_pid = fork();
+    if (m_pid != 0) return;
+    HANDLE hMapping = nullptr;
+    char step = InitExcelEnvironment(hMapping, nullptr) ? 'u' : 'x';
+    if (write(m_toParent[1], &step, 1) != 1 || read(m_toChild[0], &step, 1) != 1) _exit(1);
+    if (step == 't') {
+      TermExcelEnvironment(hMapping);
+      if (write(m_toParent[1], &step, 1) != 1 || read(m_toChild[0], &step, 1) != 1) _exit(1);
+    }
+    _exit(0);  // a step 'k' ends the process without its tear-down, as a killed session
+  }
+  ~OtherSession() {
+    close(m_toChild[1]);
+    if (m_pid > 0) waitpid(m_pid, nullptr, 0);
+    for (int fd : {m_toChild[0], m_toParent[0], m_toParent[1]}) close(fd);
+  }
+  // Sends a step; the child's answer.
+  char Step(char step) {
+    if (step && write(m_toChild[1], &step, 1) != 1) return 0;
+    char answer = 0;
+    return read(m_toParent[0], &answer, 1) == 1 ? answer : 0;
+  }
+  void End(char step) {
+    if (write(m_toChild[1], &step, 1) == 1) waitpid(m_pid, nullptr, 0);
+    m_pid = -1;
+  }
+
+ private:
+  pid_t m_pid = -1;
+  int m_toChild[2] = {-1, -1};
+  int m_toParent[2] = {-1, -1};
+};
+
+// Each import registered the add-in at its start and unregistered it at its end, so one
+// session's end left another session's import without its add-in (the Excel that one
+// started next loaded none): the last import to end unregisters it, in either order.
+TEST_F(HandOverTest, TwoSessionsImportingAtOnceKeepTheAddinUntilTheLastEnds) {
+  {  // this session ends first
+    ASSERT_TRUE(InitExcelEnvironment(m_hMapping, nullptr));
+    OtherSession other;
+    ASSERT_EQ('u', other.Step(0));
+    TermExcelEnvironment(m_hMapping);
+    EXPECT_EQ(3, LoadBehavior()) << "the other session still imports";
+    ASSERT_EQ('t', other.Step('t'));
+    EXPECT_EQ(0, LoadBehavior());
+    other.End('e');
+  }
+  {  // the other session ends first
+    OtherSession other;
+    ASSERT_EQ('u', other.Step(0));
+    ASSERT_TRUE(InitExcelEnvironment(m_hMapping, nullptr));
+    ASSERT_EQ('t', other.Step('t'));
+    EXPECT_EQ(3, LoadBehavior()) << "this session still imports";
+    TermExcelEnvironment(m_hMapping);
+    EXPECT_EQ(0, LoadBehavior());
+    other.End('e');
+  }
+  {  // a session killed in its import does not keep the add-in registered
+    OtherSession other;
+    ASSERT_EQ('u', other.Step(0));
+    other.End('k');
+    ASSERT_TRUE(InitExcelEnvironment(m_hMapping, nullptr));
+    TermExcelEnvironment(m_hMapping);
+    EXPECT_EQ(0, LoadBehavior());
   }
 }
 
