@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cerrno>
 #include <cstring>
@@ -71,6 +74,56 @@ TEST(SafeFileWrite, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   int files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++files;
   EXPECT_EQ(files, 1);
+}
+
+int FilesIn(const std::string& folder) {
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++files;
+  return files;
+}
+
+// A writer killed midway left its temporary file beside the target for good (kill -9 in
+// SAVEAS left files of up to 8.4 MB in most runs): the next write removes it, but never
+// the temporary file of a writer still at work.
+TEST(SafeFileWrite, TheNextWriteRemovesAKilledWritersTemporaryFileOnly) {
+  const std::string folder = gmtest::ScratchFolder();
+  const std::string path = folder + "/drawing.dxf";
+  gmtest::WriteFileBytes(path, "old");
+  int ready[2], go[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(go), 0);
+  // One writer is killed while it writes; another waits in its writing until told.
+  const pid_t killed = fork();
+  if (killed == 0) {
+    std::string error;
+    gm::WriteFileSafely(path, [](int fd) { return ::write(fd, "half", 4) == 4 ? ::raise(SIGKILL) : 1; }, error);
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(killed, &status, 0), killed);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(FilesIn(folder), 2) << "the killed writer's temporary file";
+  const pid_t working = fork();
+  if (working == 0) {
+    std::string error;
+    const bool ok = gm::WriteFileSafely(path, [&](int fd) {
+      char c = 0;
+      return ::write(ready[1], "r", 1) == 1 && ::read(go[0], &c, 1) == 1 ? gm::WriteAllBytes(fd, "slow") : EIO;
+    }, error);
+    _exit(ok ? 0 : 1);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  std::string error;
+  ASSERT_TRUE(gm::WriteFileSafely(path, "new", error)) << error;
+  EXPECT_EQ(gmtest::ReadFileBytes(path), "new");
+  EXPECT_EQ(FilesIn(folder), 2) << "the working writer's temporary file stays, the killed one's went";
+  ASSERT_EQ(::write(go[1], "g", 1), 1);
+  ASSERT_EQ(waitpid(working, &status, 0), working);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(gmtest::ReadFileBytes(path), "slow");
+  EXPECT_EQ(FilesIn(folder), 1);
+  for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
 }
 
 }  // namespace

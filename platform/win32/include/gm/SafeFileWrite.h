@@ -2,6 +2,8 @@
 // file beside the target, are flushed, and the temporary file is renamed over the
 // target. A file that existed keeps its permissions and, where the process may set
 // them, its owner and group; a new file gets the usual permissions (0666 less umask).
+// The temporary file of a writer that was killed midway is removed by the next write of
+// the same file.
 #pragma once
 #include <functional>
 #include <string>
