@@ -114,6 +114,11 @@ bool IsoToSerial(std::string_view text, bool date1904, double& serial) {
   return serial >= 0 && y <= 9999;
 }
 
+std::string TextCutRepair(const CXmlPart& part, pugi::xml_node node) {
+  return part.Where(node) + ": a text of more than " + std::to_string(kMaxCellCharacters) +
+         " characters, more than a cell holds; it was cut there";
+}
+
 struct SharedFormula {
   std::u16string text;
   CellRef origin;
@@ -136,7 +141,7 @@ void ReadCell(const CXmlPart& part, pugi::xml_node c, CellRef at, CWorkbook& wor
   bool hasValue = v && *value;
   if (type == "inlineStr") {
     if (is) {
-      strings.push_back(CSheetReader::ReadRichString(part, is, runFonts, styles));
+      strings.push_back(CSheetReader::ReadRichString(part, is, runFonts, styles, repairs));
       cell.type = CellType::String;
       cell.string = static_cast<int32_t>(strings.size() - 1);
     }
@@ -149,7 +154,9 @@ void ReadCell(const CXmlPart& part, pugi::xml_node c, CellRef at, CWorkbook& wor
     cell.type = CellType::String;
     cell.string = static_cast<int32_t>(index);
   } else if (type == "str") {
-    strings.push_back({XmlText(value), {}});
+    bool cut = false;
+    strings.push_back({XmlTextUpTo(value, kMaxCellCharacters, cut), {}});
+    if (cut) repairs.push_back(TextCutRepair(part, v));
     cell.type = CellType::String;
     cell.string = static_cast<int32_t>(strings.size() - 1);
   } else if (type == "b") {
@@ -177,7 +184,14 @@ void ReadCell(const CXmlPart& part, pugi::xml_node c, CellRef at, CWorkbook& wor
 
   if (f) {
     std::string kind = f.attribute("t").value();
-    std::u16string text = XmlText(f.child_value());
+    bool cut = false;
+    std::u16string text = XmlTextUpTo(f.child_value(), kMaxFormulaLength, cut);
+    if (cut) {
+      // As Excel repairs it: the formula goes, its cached value stays.
+      repairs.push_back(part.Where(f) + ": a formula of more than " + std::to_string(kMaxFormulaLength) +
+                        " characters, more than Excel holds; the formula was removed");
+      text.clear();
+    }
     if (kind == "shared") {
       std::string index = f.attribute("si").value();
       if (!text.empty() || f.attribute("ref")) {
@@ -186,7 +200,8 @@ void ReadCell(const CXmlPart& part, pugi::xml_node c, CellRef at, CWorkbook& wor
       } else {
         auto it = shared.find(index);
         if (it == shared.end()) part.Fail(f, "shared formula " + index + " is used before it is defined");
-        cell.formula = CFormulaShifter::Shift(it->second.text, at.row - it->second.origin.row, at.col - it->second.origin.col);
+        if (!it->second.text.empty())
+          cell.formula = CFormulaShifter::Shift(it->second.text, at.row - it->second.origin.row, at.col - it->second.origin.col);
       }
     } else {
       cell.formula = text;
@@ -246,15 +261,18 @@ void ReadView(const CXmlPart& part, pugi::xml_node views, CSheetView& view) {
 }  // namespace
 
 CRichString CSheetReader::ReadRichString(const CXmlPart& part, pugi::xml_node node, std::vector<CRunFont>& runFonts,
-                                         const CStyleTable& styles) {
+                                         const CStyleTable& styles, std::vector<std::string>& repairs) {
   CRichString result;
+  bool cut = false;
   for (pugi::xml_node child : node.children()) {
+    if (cut) break;
+    const size_t room = kMaxCellCharacters - result.text.size();
     if (IsNamed(child, "t")) {
-      result.text += XmlText(child.child_value());
+      result.text += XmlTextUpTo(child.child_value(), room, cut);
     } else if (IsNamed(child, "r")) {
       CTextRun run;
       run.start = static_cast<uint32_t>(result.text.size());
-      result.text += XmlText(ChildNamed(child, "t").child_value());
+      result.text += XmlTextUpTo(ChildNamed(child, "t").child_value(), room, cut);
       run.length = static_cast<uint32_t>(result.text.size()) - run.start;
       if (pugi::xml_node properties = ChildNamed(child, "rPr")) {
         runFonts.push_back(CStyleReader::ReadFont(part, properties, styles.Colors(), CFont{}));
@@ -264,6 +282,7 @@ CRichString CSheetReader::ReadRichString(const CXmlPart& part, pugi::xml_node no
     }
     // Phonetic runs (rPh) are not part of the shown text.
   }
+  if (cut) repairs.push_back(TextCutRepair(part, node));
   return result;
 }
 

@@ -146,7 +146,16 @@ CAlignment ReadAlignment(const CXmlPart& part, pugi::xml_node node) {
   return result;
 }
 
+// More entries than Excel holds are damage, refused before they are read.
+void CheckCount(const CXmlPart& part, pugi::xml_node list, const char* entry, const char* what) {
+  size_t count = 0;
+  for (pugi::xml_node child : list.children())
+    if (IsNamed(child, entry) && ++count > kMaxCellFormats)
+      part.Fail(list, std::string("more than ") + std::to_string(kMaxCellFormats) + " " + what + ", more than Excel holds");
+}
+
 std::vector<CCellFormat> ReadFormats(const CXmlPart& part, pugi::xml_node list, const CStyleTable& table) {
+  CheckCount(part, list, "xf", "cell formats");
   std::vector<CCellFormat> formats;
   for (pugi::xml_node xf : list.children()) {
     if (!IsNamed(xf, "xf")) continue;
@@ -255,6 +264,7 @@ void CStyleReader::Read(const CXmlPart& part, CStyleTable& table) {
 
   // Fonts that leave out a name or size take the first font's.
   CFont defaults;
+  CheckCount(part, ChildNamed(root, "fonts"), "font", "fonts");
   for (pugi::xml_node font : ChildNamed(root, "fonts").children()) {
     if (!IsNamed(font, "font")) continue;
     CFont read = ReadFont(part, font, table.Colors(), defaults).font;

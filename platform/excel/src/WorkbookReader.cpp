@@ -60,7 +60,7 @@ void CWorkbookReader::Read(CWorkbook& workbook) {
     if (!HasType(relationship, "/sharedStrings")) continue;
     CXmlPart strings(package, relationship.target);
     for (pugi::xml_node si : strings.Root().children())
-      if (IsNamed(si, "si")) workbook.m_strings.push_back(CSheetReader::ReadRichString(strings, si, workbook.m_runFonts, styles));
+      if (IsNamed(si, "si")) workbook.m_strings.push_back(CSheetReader::ReadRichString(strings, si, workbook.m_runFonts, styles, workbook.m_repairs));
   }
 
   const CFont& normal = styles.NormalFont();

@@ -75,6 +75,24 @@ std::string RelationshipId(pugi::xml_node node) {
   return {};
 }
 
+std::u16string XmlTextUpTo(const char* text, size_t maxUnits, bool& cut) {
+  // Each unit is at most 7 bytes of the file (an "_xHHHH_" escape): one more unit's
+  // worth of bytes tells whether the text goes on.
+  const std::string_view all(text);
+  cut = false;
+  if (all.size() <= maxUnits) return XmlText(text);  // never more units than bytes
+  const size_t window = (maxUnits + 1) * 7;
+  std::u16string out = XmlText(std::string(all.substr(0, window)).c_str());
+  cut = out.size() > maxUnits;
+  if (cut) {
+    // A pair of surrogates is not split.
+    size_t keep = maxUnits;
+    if (keep > 0 && out[keep - 1] >= 0xD800 && out[keep - 1] <= 0xDBFF) --keep;
+    out.resize(keep);
+  }
+  return out;
+}
+
 std::u16string XmlText(const char* text) {
   std::u16string out = FromUtf8(text);
   if (out.find(u"_x") == std::u16string::npos) return out;

@@ -38,5 +38,8 @@ pugi::xml_attribute AttributeNamed(pugi::xml_node node, const char* localName);
 std::string RelationshipId(pugi::xml_node node);
 // Text of the file format's strings: UTF-8 to UTF-16, with the _xHHHH_ escapes decoded.
 std::u16string XmlText(const char* text);
+// The same, decoding no more of the text than gives maxUnits UTF-16 units; cut tells
+// whether the text was longer.
+std::u16string XmlTextUpTo(const char* text, size_t maxUnits, bool& cut);
 
 }  // namespace gm::xl

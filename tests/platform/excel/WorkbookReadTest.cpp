@@ -365,6 +365,34 @@ TEST(WorkbookRead, DamagedDateCellsAreRemovedAndReported) {
   EXPECT_NE(book->Repairs()[1].find("'2023-03-15T18:00:nan'"), std::string::npos);
 }
 
+// Texts and formulas longer than Excel holds: a text is cut at 32,767 characters and a
+// formula removed (its value kept), each reported as Excel repairs them; a shared string
+// stays one string for all its cells. A shared string of 500 MB took 3.9 GB to open.
+TEST(WorkbookRead, TextsAndFormulasBeyondExcelsLimitsAreRepaired) {
+  auto book = OpenFixture("over_limits.xlsx");
+  const CWorksheet& sheet = book->Sheet(0);
+  const CCell* shared = sheet.Find(At("A1"));
+  ASSERT_TRUE(shared);
+  for (const char* name : {"A1", "B1", "C1", "A2", "B2"}) {
+    const CCell* cell = sheet.Find(At(name));
+    ASSERT_TRUE(cell && cell->type == CellType::String) << name;
+    EXPECT_EQ(book->String(cell->string).text.size(), kMaxCellCharacters) << name;
+    if (name[1] == '1') {
+      EXPECT_EQ(cell->string, shared->string) << name << " shares the one string";
+    }
+  }
+  const CCell* formula = sheet.Find(At("C2"));
+  ASSERT_TRUE(formula);
+  EXPECT_TRUE(formula->formula.empty());
+  EXPECT_EQ(formula->number, 4500);
+  ASSERT_EQ(book->Repairs().size(), 4u);
+  EXPECT_EQ(book->Repairs()[0].rfind("xl/sharedStrings.xml: line 2: a text of more than 32767 characters", 0), 0u)
+      << book->Repairs()[0];
+  EXPECT_NE(book->Repairs()[3].find("a formula of more than 8192 characters, more than Excel holds; the formula was removed"),
+            std::string::npos)
+      << book->Repairs()[3];
+}
+
 TEST(WorkbookRead, FormattedNumbersTooWideForTheirCellShowHashes) {
   auto book = OpenFixture("narrow_numbers.xlsx");
   const CWorksheet& sheet = book->Sheet(0);

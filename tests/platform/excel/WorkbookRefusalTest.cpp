@@ -24,6 +24,7 @@ TEST(WorkbookRefusal, BrokenFilesAreRefusedAndLeftAlone) {
       {"path_traversal_entry.xlsx", "is not a valid workbook: the part name '../outside.txt' leaves the package"},
       {"path_traversal_target.xlsx",
        "xl/_rels/workbook.xml.rels: line 2: the target '../../../etc/passwd' leaves the package"},
+      {"too_many_formats.xlsx", "xl/styles.xml: line 3: more than 65490 cell formats, more than Excel holds"},
       {"zip_bomb.xlsx", "'zip_bomb.xlsx' is not a valid workbook: its parts unpack to more than 512 MB"},
       // A part read only later (or only kept for saving) is checked when the file opens.
       {"damaged_part.xlsx", "'damaged_part.xlsx' is not a valid workbook: docProps/custom.xml: the part is damaged"},

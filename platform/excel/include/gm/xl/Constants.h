@@ -1,6 +1,7 @@
 // Excel's enumeration constants, with the 32-bit values Excel defines, as the workbook
 // model reports them.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace gm::xl {
@@ -8,6 +9,11 @@ namespace gm::xl {
 // Worksheet limits.
 constexpr int32_t kMaxRows = 1048576;
 constexpr int32_t kMaxColumns = 16384;
+// Workbook limits: the characters a cell holds, a formula's length, the cell formats
+// (and fonts) a workbook may define.
+constexpr size_t kMaxCellCharacters = 32767;
+constexpr size_t kMaxFormulaLength = 8192;
+constexpr size_t kMaxCellFormats = 65490;
 
 // XlLineStyle
 constexpr int32_t xlContinuous = 1;
