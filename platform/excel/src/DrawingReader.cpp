@@ -127,6 +127,11 @@ void ReadArrowhead(pugi::xml_node end, int32_t& style, int32_t& length, int32_t&
   width = w == sizes.end() ? 2 : w->second;
 }
 
+// An object's relationship that cannot be followed: the object is left out.
+struct CObjectDamage {
+  std::string what;
+};
+
 class CDrawingReader {
  public:
   CDrawingReader(const CWorkbook& book, const CWorksheet& sheet) : m_book(book), m_sheet(sheet) {}
@@ -189,8 +194,11 @@ std::optional<Rect> CDrawingReader::AnchorRect(pugi::xml_node anchor) const {
 }
 
 std::string CDrawingReader::Target(const std::string& id) const {
-  for (const CRelationship& relationship : m_relationships)
-    if (relationship.id == id && !relationship.external && m_book.Package().Has(relationship.target)) return relationship.target;
+  for (const CRelationship& relationship : m_relationships) {
+    if (relationship.id != id || relationship.external) continue;
+    if (!relationship.damage.empty()) throw CObjectDamage{relationship.damage};
+    if (m_book.Package().Has(relationship.target)) return relationship.target;
+  }
   return {};
 }
 
@@ -435,14 +443,25 @@ bool CDrawingReader::ReadObject(pugi::xml_node node, const Rect& rect, CDrawingS
 
 void CDrawingReader::ReadDrawing(const std::string& partName, std::vector<CDrawingShape>& shapes) {
   CXmlPart part(m_book.Package(), partName);
-  m_relationships = m_book.Package().Relationships(partName);
+  m_relationships = m_book.Package().Relationships(partName, true);
   for (pugi::xml_node anchor : part.Root().children()) {
     std::optional<Rect> rect = AnchorRect(anchor);
     if (!rect) continue;
     for (pugi::xml_node object : anchor.children()) {
       CDrawingShape shape;
+      // As Excel repairs a drawing: an object whose relationship cannot be followed is
+      // left out, the other objects stay.
+      bool read = false;
+      try {
+        read = ReadObject(object, *rect, shape);
+      } catch (const CObjectDamage& damage) {
+        m_depth = 0;
+        m_book.ReportRepair(part.Where(object) + ": the object refers to a part it cannot reach (" + damage.what +
+                            "); the object was left out");
+        break;
+      }
       // Objects behind an alternative (the form controls' copies) are read from the VML drawing.
-      if (ReadObject(object, *rect, shape)) {
+      if (read) {
         // A group's anchor follows the group, whose members it scaled.
         if (shape.type == kShapeTypeGroup && shape.rotation != 0) shape.rotation = 0;
         shapes.push_back(std::move(shape));

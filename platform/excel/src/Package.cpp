@@ -295,7 +295,7 @@ bool CPackage::ResolveTarget(const std::string& source, const std::string& targe
   return IsSafePartName(part);
 }
 
-std::vector<CRelationship> CPackage::Relationships(const std::string& source) const {
+std::vector<CRelationship> CPackage::Relationships(const std::string& source, bool keepDamaged) const {
   std::vector<CRelationship> relationships;
   std::string relsName = RelationshipsPartOf(source);
   if (!Has(relsName)) return relationships;
@@ -310,7 +310,10 @@ std::vector<CRelationship> CPackage::Relationships(const std::string& source) co
     if (relationship.external) {
       relationship.target = target;
     } else if (!ResolveTarget(source.empty() ? std::string() : source, target, relationship.target)) {
-      rels.Fail(node, "the target '" + target + "' leaves the package");
+      const std::string what = "the target '" + target + "' leaves the package";
+      if (!keepDamaged) rels.Fail(node, what);
+      relationship.target.clear();
+      relationship.damage = rels.Where(node) + ": " + what;
     }
     relationships.push_back(std::move(relationship));
   }

@@ -85,6 +85,10 @@ std::unique_ptr<CWorkbook> CWorkbook::Open(const std::u16string& path) {
   return workbook;
 }
 
+void CWorkbook::ReportRepair(const std::string& repair) const {
+  std::fprintf(stderr, "[Microsoft Excel] '%s' was repaired: %s\n", FileName(ToUtf8(m_path)).c_str(), repair.c_str());
+}
+
 std::unique_ptr<CWorkbook> CWorkbook::Read(const std::u16string& name, CPackage package) {
   std::unique_ptr<CWorkbook> workbook(new CWorkbook);
   workbook->m_path = name;

@@ -1,6 +1,7 @@
 #include "XlsxFixtures.h"
 
 #include <gm/Utf.h>
+#include <gm/xl/Drawing.h>
 #include <gm/xl/Workbook.h>
 
 #include <gtest/gtest.h>
@@ -391,6 +392,25 @@ TEST(WorkbookRead, TextsAndFormulasBeyondExcelsLimitsAreRepaired) {
   EXPECT_NE(book->Repairs()[3].find("a formula of more than 8192 characters, more than Excel holds; the formula was removed"),
             std::string::npos)
       << book->Repairs()[3];
+}
+
+// A picture whose relationship leads outside the package (plainly or percent-encoded) is
+// left out with its line, as Excel repairs a drawing; the other objects are read. The
+// refusal stopped all of the sheet's objects before, and with them the whole import.
+TEST(WorkbookRead, AnObjectWhoseRelationshipLeavesThePackageIsLeftOut) {
+  auto book = OpenFixture("drawing_outside.xlsx");
+  testing::internal::CaptureStderr();
+  const std::vector<CDrawingShape> shapes = ReadSheetDrawings(*book, book->Sheet(0));
+  const std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(shapes.size(), 2u);
+  EXPECT_EQ(shapes[0].type, kShapeTypePicture);
+  EXPECT_EQ(shapes[0].imagePart, "xl/media/image3.png");
+  EXPECT_EQ(shapes[1].type, kShapeTypeTextBox);
+  const std::string repair = "'drawing_outside.xlsx' was repaired: xl/drawings/drawing1.xml: line ";
+  size_t repairs = 0;
+  for (size_t at = said.find(repair); at != std::string::npos; at = said.find(repair, at + 1)) ++repairs;
+  EXPECT_EQ(repairs, 2u) << said;
+  EXPECT_NE(said.find("leaves the package); the object was left out"), std::string::npos) << said;
 }
 
 TEST(WorkbookRead, FormattedNumbersTooWideForTheirCellShowHashes) {

@@ -20,6 +20,9 @@ struct CRelationship {
   std::string type;    // the full type URI
   std::string target;  // a part name (no leading "/"), or the URI of an external target
   bool external = false;
+  // Where and why the target cannot be followed (it leaves the package), for a list
+  // read with keepDamaged; empty otherwise.
+  std::string damage;
 };
 
 class CPackage {
@@ -49,8 +52,9 @@ class CPackage {
 
   // The relationships of a part (of the package for an empty name), targets resolved
   // to part names; throws CXlError for a broken relationship part or a target outside
-  // the package.
-  std::vector<CRelationship> Relationships(const std::string& source) const;
+  // the package. With keepDamaged, a target outside the package is no fault of the
+  // list: that relationship has no target and says why in damage.
+  std::vector<CRelationship> Relationships(const std::string& source, bool keepDamaged = false) const;
   static std::string RelationshipsPartOf(const std::string& source);
   // A target relative to its source part (or absolute) as a part name; false when it
   // leaves the package.

@@ -63,6 +63,9 @@ class CWorkbook {
   const std::vector<CDefinedName>& Names() const { return m_names; }
   // What reading repaired, as Excel repairs a damaged file ("part: line N: what was removed").
   const std::vector<std::string>& Repairs() const { return m_repairs; }
+  // Tells the user of a repair made after opening (a drawing object left out), as Excel
+  // does on opening.
+  void ReportRepair(const std::string& repair) const;
   bool Date1904() const { return m_date1904; }
   // Pixels of the widest digit of the Normal style's font at 96 dpi: the unit of column widths.
   int MaxDigitWidth() const { return m_maxDigitWidth; }
