@@ -32,11 +32,13 @@ int32_t AsLong(const _variant_t& value) {
 
 bool AsBool(const _variant_t& value) { return AsDouble(value) != 0; }
 
+// The whole text, NULs inside it too (a BSTR has its length).
 CString AsText(const _variant_t& value) {
-  if (value.vt == VT_BSTR) return value.bstrVal ? CString(value.bstrVal) : CString();
+  const BSTR text = value.vt == VT_BSTR ? value.bstrVal : nullptr;
+  if (value.vt == VT_BSTR) return text ? CString(text, static_cast<int>(SysStringLen(text))) : CString();
   _variant_t converted;
   if (FAILED(VariantChangeType(&converted, &value, 0, VT_BSTR)) || !converted.bstrVal) return CString();
-  return CString(converted.bstrVal);
+  return CString(converted.bstrVal, static_cast<int>(SysStringLen(converted.bstrVal)));
 }
 
 Excel::RangePtr AsRange(const _variant_t& value) {
@@ -314,7 +316,10 @@ void CXGMAddin::SendAreaCells(Excel::Range* pArea, Excel::_Workbook* pWorkbook, 
       CXlsRecordText::Write(record->Address,
                             static_cast<LPCTSTR>(pCell->GetAddress(_variant_t(true), _variant_t(true), Excel::xlA1)));
       SetStep(744);
-      const CString strText = AsText(pCell->GetText());
+      // Excel shows a NUL in a cell's text as nothing; the rest of the text is shown
+      // (the record's text would end at it).
+      CString strText = AsText(pCell->GetText());
+      strText.Remove(_T('\0'));
       if (!strText.IsEmpty()) EscapeMText(strText, record->Text);
       SetStep(750);
       const VARTYPE vtValue = pCell->GetValue().vt;

@@ -192,6 +192,9 @@ TEST_F(RangeImport, CellRecordsCarryWhatExcelShows) {
       // the backslash subscript: three runs, ending at 0, 2 and 3 of the escaped text
       {6, "x\\\\y", Excel::xlGeneral, "Calibri|b0|i0|s0|0:Calibri|b0|i0|s1|2:Calibri|b0|i0|s0|3"},
       {7, "7", Excel::xlRight, ""},
+      // A NUL cut the text there (a cell starting with one was drawn empty).
+      {8, "ab", Excel::xlGeneral, ""},
+      {9, "x", Excel::xlGeneral, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);

@@ -20,6 +20,9 @@ def cells(path):
                          wb.add_format({"font_name": "Arial"}), "B")
     ws.write_rich_string("B2", "x", wb.add_format({"font_script": 2}), "\\", "y")
     ws.write_number("C2", 7)
+    # NULs inside and at the start of a text (written as _x0000_).
+    ws.write_string("D2", "a\x00b")
+    ws.write_string("E2", "\x00x")
     ws.set_row(2, None, None, {"hidden": True})
     ws.write_string("A3", "hidden")
     # A long text with braces: escaped, it outgrows the record's field.
