@@ -3,6 +3,7 @@
 #include <aced.h>
 #include <acutads.h>
 #include <acdocman.h>
+#include <sysinfoapi.h>
 
 #include "ArxUtils.h"
 #include "ExcelConstants.h"
@@ -84,10 +85,39 @@ void CSignalDlg::DoDataExchange(CDataExchange*) {}
 
 BOOL CSignalDlg::OnInitDialog() { return CDialog::OnInitDialog(); }
 
+namespace {
+
+// What an imported cell costs on its way from the record to the drawn block, measured
+// (about 2 GB for 500,000 cells): a selection of 1,000,000 cells imports within 4 GB.
+constexpr unsigned long long kImportBytesPerCell = 4096;
+
+// Whether the machine has the memory an area of that size needs; says so when not.
+bool AreaFits(int nRows, int nColumns) {
+  MEMORYSTATUSEX status{};
+  status.dwLength = sizeof status;
+  if (nRows <= 0 || nColumns <= 0 || !GlobalMemoryStatusEx(&status)) return true;
+  const unsigned long long nCells = static_cast<unsigned long long>(nRows) * static_cast<unsigned long long>(nColumns);
+  const unsigned long long nNeeded = nCells * kImportBytesPerCell;
+  const unsigned long long nFree = std::min(status.ullAvailPhys, status.ullAvailVirtual);
+  if (nNeeded <= nFree) return true;
+  CString strText;
+  auto megabytes = [](unsigned long long n) { return static_cast<unsigned>(std::min<unsigned long long>(n >> 20, UINT_MAX)); };
+  strText.Format(_T("\nThe selection of %d x %d cells needs about %u MB of memory, more than the %u MB free: ")
+                 _T("select fewer cells."),
+                 nRows, nColumns, megabytes(nNeeded), megabytes(nFree));
+  acutPrintf(_T("%s"), static_cast<LPCTSTR>(strText));
+  return false;
+}
+
+}  // namespace
+
 LRESULT CSignalDlg::OnTableBegin(WPARAM wParam, LPARAM lParam) {
   m_nRows = static_cast<int>(wParam);
   m_nColumns = static_cast<int>(lParam);
-  m_bReceiving = TRUE;
+  // A selection the machine cannot hold is refused before its cells arrive, so nothing
+  // is drawn (the system killed the host partway before).
+  m_bRefused = !AreaFits(m_nRows, m_nColumns);
+  m_bReceiving = !m_bRefused;
   m_nEndStatus = 0;
   m_nPendingRecords = 0;
   m_pendingRow.RemoveAll();
@@ -161,7 +191,7 @@ LRESULT CSignalDlg::OnTableEnd(WPARAM, LPARAM lParam) {
   m_nPendingRecords = 0;
   // Only the first end message of a transfer counts.
   if (m_nEndStatus != 0 || !m_pTargetTable) return 0;
-  m_nEndStatus = static_cast<BYTE>(lParam & 0xFF);
+  m_nEndStatus = m_bRefused ? 2 : static_cast<BYTE>(lParam & 0xFF);
   if (m_bNoResume) return 0;
   HWND hMain = adsw_acadMainWnd();
   if (hMain && ::IsIconic(hMain)) ::ShowWindow(hMain, SW_RESTORE);

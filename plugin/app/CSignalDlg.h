@@ -89,4 +89,6 @@ class CSignalDlg : public CDialog {
   int m_nTableCounter = -1;
   AcApDocument* m_pResumeDocument = nullptr;
   bool m_bDamageReported = false;
+  // The area announced is more than the machine can hold: its records are not kept.
+  bool m_bRefused = false;
 };

@@ -42,6 +42,21 @@ TEST_F(ReceiverTest, AHiddenRowIsDroppedAndTheAreaIsNamed) {
   EXPECT_EQ(1, GetSignalDlg()->GetEndStatus());
 }
 
+// A selection larger than the machine holds is refused with one line as it begins and
+// none of its cells is kept, so the command draws nothing (the system killed the host
+// partway through such an import before).
+TEST_F(ReceiverTest, ASelectionTheMachineCannotHoldIsRefusedAsItBegins) {
+  SetUpInteractive();
+  m_sender.Begin(1048576, 16384);
+  m_sender.Cell(*MakeCell(1, 1));
+  m_sender.End();
+  EXPECT_TRUE(Addresses(m_table).empty());
+  EXPECT_EQ(2, GetSignalDlg()->GetEndStatus()) << "the command ends without drawing";
+  EXPECT_NE(CommandLine().find("\nThe selection of 1048576 x 16384 cells needs about 67108864 MB of memory, more than the "),
+            std::string::npos)
+      << CommandLine();
+}
+
 TEST_F(ReceiverTest, NoColumnsAnnouncedMakesEveryVisibleCellARow) {
   SetUpInteractive();
   m_sender.Begin(2, 0);
