@@ -23,54 +23,14 @@
 #include <benchmark/benchmark.h>
 #include <gm/SafeFileWrite.h>
 #include <gm/Utf.h>
-#include <malloc.h>
+
+#include "HeapCounter.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
-
-namespace {
-
-std::atomic<size_t> g_heapLive{0};
-std::atomic<size_t> g_heapPeak{0};
-
-void* CountedAlloc(size_t size, size_t alignment) {
-  void* p = alignment > alignof(std::max_align_t)
-                ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
-                : std::malloc(size ? size : 1);
-  if (!p) throw std::bad_alloc();
-  const size_t live = g_heapLive.fetch_add(malloc_usable_size(p)) + malloc_usable_size(p);
-  size_t peak = g_heapPeak.load();
-  while (live > peak && !g_heapPeak.compare_exchange_weak(peak, live)) {
-  }
-  return p;
-}
-
-void CountedFree(void* p) noexcept {
-  if (!p) return;
-  g_heapLive.fetch_sub(malloc_usable_size(p));
-  std::free(p);
-}
-
-}  // namespace
-
-void* operator new(size_t size) { return CountedAlloc(size, 0); }
-void* operator new[](size_t size) { return CountedAlloc(size, 0); }
-void* operator new(size_t size, std::align_val_t a) { return CountedAlloc(size, static_cast<size_t>(a)); }
-void* operator new[](size_t size, std::align_val_t a) { return CountedAlloc(size, static_cast<size_t>(a)); }
-void operator delete(void* p) noexcept { CountedFree(p); }
-void operator delete[](void* p) noexcept { CountedFree(p); }
-void operator delete(void* p, size_t) noexcept { CountedFree(p); }
-void operator delete[](void* p, size_t) noexcept { CountedFree(p); }
-void operator delete(void* p, std::align_val_t) noexcept { CountedFree(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { CountedFree(p); }
-void operator delete(void* p, size_t, std::align_val_t) noexcept { CountedFree(p); }
-void operator delete[](void* p, size_t, std::align_val_t) noexcept { CountedFree(p); }
 
 namespace {
 
@@ -151,12 +111,12 @@ void BM_ReadDxf(benchmark::State& state) {
   const size_t size = std::filesystem::file_size(gm::ToUtf8(path));
   size_t peak = 0, held = 0;
   for (auto _ : state) {
-    const size_t before = g_heapLive.load();
-    g_heapPeak.store(before);
+    const size_t before = benchsupport::HeapLive();
+    benchsupport::ResetHeapPeak();
     AcDbDatabase db(false);
     if (db.readDwgFile(path.c_str()) != Acad::eOk) state.SkipWithError(gm::ToUtf8(db.dxfErrorText()).c_str());
-    peak = std::max(peak, g_heapPeak.load() - before);
-    held = g_heapLive.load() - before;
+    peak = std::max(peak, benchsupport::HeapPeak() - before);
+    held = benchsupport::HeapLive() - before;
   }
   constexpr double kMB = 1024.0 * 1024.0;
   state.SetBytesProcessed(static_cast<int64_t>(size) * state.iterations());
@@ -170,16 +130,16 @@ BENCHMARK(BM_ReadDxf)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void BM_SaveMemory(benchmark::State& state) {
   constexpr double kMB = 1024.0 * 1024.0;
-  const size_t empty = g_heapLive.load();
+  const size_t empty = benchsupport::HeapLive();
   std::unique_ptr<AcDbDatabase> pDb = BuildDrawing(static_cast<int>(state.range(0)));
   if (!pDb) return state.SkipWithError("the drawing could not be built");
   const std::u16string path = gm::FromUtf8(TempPath("bench_dxf_memory.dxf"));
   size_t before = 0, peak = 0;
   for (auto _ : state) {
-    before = g_heapLive.load();
-    g_heapPeak.store(before);
+    before = benchsupport::HeapLive();
+    benchsupport::ResetHeapPeak();
     if (pDb->dxfOut(path.c_str()) != Acad::eOk) state.SkipWithError("dxfOut failed");
-    peak = g_heapPeak.load();
+    peak = benchsupport::HeapPeak();
   }
   state.counters["drawing_MB"] = benchmark::Counter(static_cast<double>(before - empty) / kMB);
   state.counters["peak_MB"] = benchmark::Counter(static_cast<double>(peak - empty) / kMB);
