@@ -185,6 +185,13 @@ class Reader {
   }
   int lineAt(size_t i) { return has(i) ? at(i).line : m_lastLine; }
 
+  // The line of the object read with this handle; 0 when none was.
+  int handleLine(Adesk::UInt64 handle) const {
+    for (const auto& [h, line] : m_handleLines)
+      if (h == handle) return line;
+    return 0;
+  }
+
   // The end (index of the next 0 group) of the record starting at i.
   size_t recordEnd(size_t i) {
     size_t j = i + 1;
@@ -205,9 +212,9 @@ class Reader {
     auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), value, 16);
     if (t.empty() || t.size() > 16 || ec != std::errc() || p != t.data() + t.size() || value == 0)
       return fail(at(h).line, "\"" + std::string(t.substr(0, 40)) + "\" is not a handle"), 0;
-    auto [it, inserted] = m_handleLines.emplace(value, at(h).line);
-    if (!inserted)
-      return fail(at(h).line, "handle " + std::string(t) + " is used twice (first at line " + std::to_string(it->second) + ")"), 0;
+    if (const AcDbStub* pStub = DatabaseAccess::StubForHandle(m_pDb, AcDbHandle(value), false); pStub && pStub->m_pObject)
+      return fail(at(h).line, "handle " + std::string(t) + " is used twice (first at line " + std::to_string(handleLine(value)) + ")"), 0;
+    m_handleLines.push_back({value, at(h).line});
     m_maxHandle = std::max<Adesk::UInt64>(m_maxHandle, value);
     return h;
   }
@@ -283,7 +290,10 @@ class Reader {
         if (!pointer || t.empty() || t == "0") continue;
         unsigned long long value = 0;
         auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), value, 16);
-        if (t.size() <= 16 && ec == std::errc() && p == t.data() + t.size() && m_handleLines.count(value)) continue;
+        const AcDbStub* pTarget = t.size() <= 16 && ec == std::errc() && p == t.data() + t.size()
+                                      ? DatabaseAccess::StubForHandle(m_pDb, AcDbHandle(value), false)
+                                      : nullptr;
+        if (pTarget && pTarget->m_pObject) continue;
         filer.noteRepair({0, line, {}}, "A reference to an object the drawing lacks was cleared");
         g.text.assign(1, '0');
       }
@@ -555,8 +565,7 @@ class Reader {
       auto it = m_firstReference.find(&stub);
       if (it != m_firstReference.end())
         return fail(it->second, std::string("handle ") + hex + " is referred to but no object of the file has it");
-      const auto line = m_handleLines.find(stub.m_handle.value());
-      return fail(line != m_handleLines.end() ? line->second : 0,
+      return fail(handleLine(stub.m_handle.value()),
                   std::string("the object with handle ") + hex + " could not be read");
     }
     for (AcDbStub& stub : m_d.stubs) {
@@ -565,12 +574,12 @@ class Reader {
       if (!root && pObj->ownerId().isNull()) {
         char hex[17];
         std::snprintf(hex, sizeof hex, "%llX", static_cast<unsigned long long>(stub.m_handle.value()));
-        return fail(m_handleLines[stub.m_handle.value()], std::string("the object with handle ") + hex + " has no owner (330)");
+        return fail(handleLine(stub.m_handle.value()), std::string("the object with handle ") + hex + " has no owner (330)");
       }
       if (auto* pBlock = AcDbBlockTableRecord::cast(pObj); pBlock && !m_blocksSeen.count(pBlock)) {
         const ACHAR* name = nullptr;
         pBlock->getName(name);
-        return fail(m_handleLines[stub.m_handle.value()],
+        return fail(handleLine(stub.m_handle.value()),
                     "block record \"" + gm::ToUtf8(name) + "\" has no BLOCK in the BLOCKS section");
       }
     }
@@ -634,7 +643,9 @@ class Reader {
   Adesk::UInt64 m_maxHandle = 0;
   Adesk::UInt64 m_handleBound = 0;
   std::vector<std::pair<const AcDbStub*, int>> m_keptReferences;
-  std::unordered_map<Adesk::UInt64, int> m_handleLines;
+  // The handle and line of each object read, in the order read (kept small: a message
+  // about an object is rare, its line is looked for then).
+  std::vector<std::pair<Adesk::UInt64, int>> m_handleLines;
   std::unordered_map<AcDbStub*, int> m_firstReference;
   std::unordered_set<AcDbBlockTableRecord*> m_blocksSeen;
   std::vector<Pending> m_pendingXData;
