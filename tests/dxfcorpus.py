@@ -23,6 +23,8 @@ import collections
 import sys
 
 import ezdxf
+from ezdxf.math import Vec2
+from ezdxf.render import mleader
 
 VERSIONS = ["R12", "R12-nohandles", "R2000", "R2004", "R2007", "R2010", "R2013", "R2018"]
 TABLE_TYPES = ("LAYER", "LTYPE", "STYLE", "DIMSTYLE", "APPID", "VPORT", "VIEW", "UCS", "BLOCK_RECORD", "TABLE")
@@ -74,6 +76,15 @@ def build(version):
     msp.add_blockref("B1", (5, 5)).add_attrib("TAG", "valué", (5, 5))
     grid = msp.add_blockref("B1", (20, 0))  # a multiple insert
     grid.dxf.column_count, grid.dxf.row_count, grid.dxf.column_spacing, grid.dxf.row_spacing = 2, 3, 2, 2
+    if version >= "R2007":  # ezdxf writes multileaders from this version on
+        leader = msp.add_multileader_block(style="Standard")
+        leader.set_content(name="B1")
+        leader.add_leader_line(mleader.ConnectionSide.left, [Vec2(-5, 5)])
+        leader.build(insert=Vec2(10, 10))
+        note = msp.add_multileader_mtext("Standard")
+        note.set_content("leader text")
+        note.add_leader_line(mleader.ConnectionSide.left, [Vec2(-2, 2)])
+        note.build(insert=Vec2(0, 0))
     msp.add_3dface([(0, 0), (1, 0), (1, 1), (0, 1)])
     msp.add_solid([(0, 0), (1, 0), (1, 1)])
     msp.add_trace([(0, 0), (1, 0), (1, 1), (0, 1)])
@@ -85,7 +96,13 @@ def build(version):
         data.vertices = [(0, 0, 0), (1, 0, 0), (1, 1, 0)]
         data.faces = [(0, 1, 2)]
     msp.add_polyline2d([(0, 0), (1, 1), (2, 0)])
+    msp.add_polyline2d([(0, 0, 0.5, 0.25, 1), (4, 0, 0, 0, 0), (4, 4)], format="xyseb", close=True)
     msp.add_polyline3d([(0, 0, 0), (1, 1, 1), (2, 0, 2)])
+    msp.add_polyface().append_faces([[(0, 0, 0), (1, 0, 0), (1, 1, 0)], [(1, 0, 0), (1, 1, 0), (2, 1, 1), (2, 0, 1)]])
+    grid = msp.add_polymesh((2, 3), dxfattribs={"flags": 16 | 32})
+    for m in range(2):
+        for n in range(3):
+            grid.set_mesh_vertex((m, n), (m, n, m * n))
     msp.add_lwpolyline([(0, 0), (1, 1), (2, 0)])
     msp.add_text("héllo wörld")
     msp.add_mtext("multi\\Pline")

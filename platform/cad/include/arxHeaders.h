@@ -24,6 +24,8 @@
 #include <dbidar.h>
 #include <dblayout.h>
 #include <dbmain.h>
+#include <dbmleader.h>
+#include <dbmstyle.h>
 #include <dbmtext.h>
 #include <dbpl.h>
 #include <dbsymtb.h>

@@ -3,6 +3,8 @@
 #pragma once
 #include <dbcurve.h>
 #include <gescl3d.h>
+#include <gedblar.h>
+#include <gm/EntitySequence.h>
 
 #include <string>
 
@@ -263,6 +265,51 @@ class AcDbSolid : public AcDbEntity {
   double m_thickness = 0.0;
 };
 
+// The value of an attribute of a block reference: a text with its tag and the flags of
+// its definition (invisible 1, constant 2, verifiable 4, preset 8).
+class AcDbAttribute : public AcDbText {
+  ACRX_DECLARE_MEMBERS(AcDbAttribute);
+
+ public:
+  AcDbAttribute();
+  AcDbAttribute(const AcGePoint3d& position, const ACHAR* text, const ACHAR* tag,
+                AcDbObjectId style = AcDbObjectId::kNull);
+
+  // A malloc'ed copy (acutDelString) / the attribute's own tag.
+  ACHAR* tag() const;
+  const ACHAR* tagConst() const { return m_tag.c_str(); }
+  // An empty tag or one holding a space is refused (eInvalidInput).
+  Acad::ErrorStatus setTag(const ACHAR* tag);
+  bool isInvisible() const { return (m_attFlags & 1) != 0; }
+  Acad::ErrorStatus setInvisible(bool value);
+  bool isConstant() const { return (m_attFlags & 2) != 0; }
+  bool isVerifiable() const { return (m_attFlags & 4) != 0; }
+  bool isPreset() const { return (m_attFlags & 8) != 0; }
+  Adesk::UInt16 fieldLength() const { return m_fieldLength; }
+  Acad::ErrorStatus setFieldLength(Adesk::UInt16 length);
+  // The tag, text, flags and placement of the definition, placed by the reference's
+  // transformation.
+  Acad::ErrorStatus setAttributeFromBlock(const AcDbAttributeDefinition* pDefinition, const AcGeMatrix3d& blockTransform);
+
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* pFiler) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* pFiler) override;
+
+ private:
+  std::u16string m_tag;
+  int m_attFlags = 0;
+  Adesk::UInt16 m_fieldLength = 0;
+};
+
+// The end marker of a sequence of vertices or attributes.
+class AcDbSequenceEnd : public AcDbEntity {
+  ACRX_DECLARE_MEMBERS(AcDbSequenceEnd);
+
+ public:
+  AcDbSequenceEnd();
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* pFiler) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* pFiler) override;
+};
+
 class AcDbBlockReference : public AcDbEntity {
   ACRX_DECLARE_MEMBERS(AcDbBlockReference);
 
@@ -284,6 +331,11 @@ class AcDbBlockReference : public AcDbEntity {
   // Block coordinates (less the block's origin) to world coordinates.
   AcGeMatrix3d blockTransform() const;
   Acad::ErrorStatus setBlockTransform(const AcGeMatrix3d& xform);
+  // The attribute (new) joins the reference; a reference in a database must be open for
+  // write, and the attribute is added to the database and left open for write.
+  Acad::ErrorStatus appendAttribute(AcDbAttribute* pAttribute);
+  Acad::ErrorStatus appendAttribute(AcDbObjectId& attributeId, AcDbAttribute* pAttribute);
+  AcDbObjectIterator* attributeIterator() const;
 
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
   // The extents of the block's entities, transformed; eInvalidExtents for an empty block.
@@ -293,11 +345,313 @@ class AcDbBlockReference : public AcDbEntity {
 
  protected:
   void getHardReferenceIds(AcDbObjectIdArray& ids) const override;
+  void getOwnedIds(AcDbObjectIdArray& ids) const override;
+  Acad::ErrorStatus subAddedToDatabase(AcDbDatabase* pDb) override;
+  gm::cad::EntitySequence* sequence() const override { return &m_attributes; }
+  bool acceptsSequenceItem(const AcDbEntity* pEntity) const override;
 
  private:
+  mutable gm::cad::EntitySequence m_attributes;
   AcDbObjectId m_blockId;
   AcGePoint3d m_position;
   AcGeScale3d m_scale;
   double m_rotation = 0.0;
   AcGeVector3d m_normal = AcGeVector3d::kZAxis;
+};
+
+// The vertices of old-style polylines and meshes. Positions of 2D vertices are in the
+// polyline's object coordinate system (z is the polyline's elevation), all others in
+// world coordinates.
+class AcDbVertex : public AcDbEntity {
+  ACRX_DECLARE_MEMBERS(AcDbVertex);
+
+ protected:
+  AcDbVertex() = default;
+};
+
+class AcDb2dVertex : public AcDbVertex {
+  ACRX_DECLARE_MEMBERS(AcDb2dVertex);
+
+ public:
+  AcDb2dVertex();
+  AcDb2dVertex(const AcGePoint3d& position, double bulge = 0.0, double startWidth = 0.0, double endWidth = 0.0);
+
+  AcDb::Vertex2dType vertexType() const;
+  AcGePoint3d position() const { return m_position; }
+  Acad::ErrorStatus setPosition(const AcGePoint3d& position);
+  double bulge() const { return m_bulge; }
+  Acad::ErrorStatus setBulge(double bulge);
+  double startWidth() const { return m_startWidth; }
+  Acad::ErrorStatus setStartWidth(double width);
+  double endWidth() const { return m_endWidth; }
+  Acad::ErrorStatus setEndWidth(double width);
+  double tangent() const { return m_tangent; }
+  bool isTangentUsed() const { return (m_flags & 2) != 0; }
+
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* pFiler) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* pFiler) override;
+
+ private:
+  friend class AcDb2dPolyline;
+  AcGePoint3d m_position;
+  double m_bulge = 0.0;
+  double m_startWidth = 0.0;
+  double m_endWidth = 0.0;
+  double m_tangent = 0.0;
+  int m_flags = 0;
+};
+
+namespace gm::cad {
+// What the vertices in world coordinates share: a position and the vertex flags (70),
+// of which the kind's own bit is always set.
+class PointVertex : public AcDbVertex {
+  ACRX_DECLARE_MEMBERS(PointVertex);
+
+ public:
+  // Simple, control (16) or fit (8) vertex.
+  AcDb::Vertex3dType vertexType() const;
+  AcGePoint3d position() const { return m_position; }
+  Acad::ErrorStatus setPosition(const AcGePoint3d& position);
+  Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* pFiler) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* pFiler) override;
+
+ protected:
+  // The record's subclass and the kind's flag bits.
+  PointVertex(const char* subclass, int kindFlags, const AcGePoint3d& position);
+
+ private:
+  const char* m_subclass;
+  int m_kindFlags;
+  AcGePoint3d m_position;
+  int m_flags;
+};
+}  // namespace gm::cad
+
+class AcDb3dPolylineVertex : public gm::cad::PointVertex {
+  ACRX_DECLARE_MEMBERS(AcDb3dPolylineVertex);
+
+ public:
+  AcDb3dPolylineVertex();
+  explicit AcDb3dPolylineVertex(const AcGePoint3d& position);
+};
+
+class AcDbPolygonMeshVertex : public gm::cad::PointVertex {
+  ACRX_DECLARE_MEMBERS(AcDbPolygonMeshVertex);
+
+ public:
+  AcDbPolygonMeshVertex();
+  explicit AcDbPolygonMeshVertex(const AcGePoint3d& position);
+};
+
+class AcDbPolyFaceMeshVertex : public gm::cad::PointVertex {
+  ACRX_DECLARE_MEMBERS(AcDbPolyFaceMeshVertex);
+
+ public:
+  AcDbPolyFaceMeshVertex();
+  explicit AcDbPolyFaceMeshVertex(const AcGePoint3d& position);
+};
+
+// A face of a polyface mesh: up to four vertex numbers (1-based; 0 for none; an edge that
+// follows an invisible vertex number, one given negative, is not drawn).
+class AcDbFaceRecord : public AcDbVertex {
+  ACRX_DECLARE_MEMBERS(AcDbFaceRecord);
+
+ public:
+  AcDbFaceRecord();
+  AcDbFaceRecord(Adesk::Int16 vtx0, Adesk::Int16 vtx1, Adesk::Int16 vtx2, Adesk::Int16 vtx3);
+
+  // Index 0..3; the number as given (positive).
+  Acad::ErrorStatus getVertexAt(Adesk::UInt16 faceIndex, Adesk::Int16& vertexIndex) const;
+  Acad::ErrorStatus setVertexAt(Adesk::UInt16 faceIndex, Adesk::Int16 vertexIndex);
+  Acad::ErrorStatus isEdgeVisibleAt(Adesk::UInt16 faceIndex, bool& visible) const;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* pFiler) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* pFiler) override;
+
+ private:
+  Adesk::Int16 m_vertices[4] = {0, 0, 0, 0};
+};
+
+// The old-style 2D polyline: vertices with bulges and widths in a plane (normal and
+// elevation). Closed (70 bit 1), fitted to a curve or spline (control and fit vertices).
+class AcDb2dPolyline : public AcDbCurve {
+  ACRX_DECLARE_MEMBERS(AcDb2dPolyline);
+
+ public:
+  AcDb2dPolyline();
+  // Simple vertices at the points (x and y in the plane, z ignored); a bulge each when
+  // given (as many as points).
+  AcDb2dPolyline(AcDb::Poly2dType type, const AcGePoint3dArray& vertices, double elevation = 0.0,
+                 bool closed = false, double defStartWidth = 0.0, double defEndWidth = 0.0,
+                 const AcGeDoubleArray* pBulges = nullptr);
+
+  // The fitting as read (this host fits no curves itself).
+  AcDb::Poly2dType polyType() const { return m_polyType; }
+  bool isClosed() const override { return (m_flags & 1) != 0; }
+  Acad::ErrorStatus makeClosed();
+  Acad::ErrorStatus makeOpen();
+  double defaultStartWidth() const { return m_defaultStartWidth; }
+  double defaultEndWidth() const { return m_defaultEndWidth; }
+  Acad::ErrorStatus setDefaultStartWidth(double width);
+  Acad::ErrorStatus setDefaultEndWidth(double width);
+  double elevation() const { return m_elevation; }
+  Acad::ErrorStatus setElevation(double elevation);
+  double thickness() const { return m_thickness; }
+  Acad::ErrorStatus setThickness(double thickness);
+  AcGeVector3d normal() const { return m_normal; }
+  Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
+  bool isLinetypeGenerationOn() const { return (m_flags & 128) != 0; }
+
+  // The vertex joins the polyline (see AcDbBlockReference::appendAttribute).
+  Acad::ErrorStatus appendVertex(AcDb2dVertex* pVertex);
+  Acad::ErrorStatus appendVertex(AcDbObjectId& vertexId, AcDb2dVertex* pVertex);
+  AcDbObjectIterator* vertexIterator() const;
+  // The vertex's position in world coordinates.
+  AcGePoint3d vertexPosition(const AcDb2dVertex& vertex) const;
+  Acad::ErrorStatus getStartPoint(AcGePoint3d& point) const override;
+  Acad::ErrorStatus getEndPoint(AcGePoint3d& point) const override;
+
+  // Needs a transformation that scales the plane alike in all directions.
+  Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+  Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* pFiler) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* pFiler) override;
+
+ protected:
+  void getOwnedIds(AcDbObjectIdArray& ids) const override;
+  Acad::ErrorStatus subAddedToDatabase(AcDbDatabase* pDb) override;
+  gm::cad::EntitySequence* sequence() const override { return &m_vertices; }
+  bool acceptsSequenceItem(const AcDbEntity* pEntity) const override;
+
+ private:
+  // The drawn vertices (no spline control vertices), in world coordinates.
+  AcGePoint3dArray drawnPoints() const;
+  mutable gm::cad::EntitySequence m_vertices;
+  AcDb::Poly2dType m_polyType = AcDb::k2dSimplePoly;
+  int m_flags = 0;
+  int m_curveType = 0;
+  double m_defaultStartWidth = 0.0;
+  double m_defaultEndWidth = 0.0;
+  double m_elevation = 0.0;
+  double m_thickness = 0.0;
+  AcGeVector3d m_normal = AcGeVector3d::kZAxis;
+};
+
+// The polylines and meshes of vertices in world coordinates: 3D polylines, polygon
+// meshes (M rows of N vertices) and polyface meshes (vertices and face records).
+class AcDb3dPolyline : public AcDbCurve {
+  ACRX_DECLARE_MEMBERS(AcDb3dPolyline);
+
+ public:
+  AcDb3dPolyline();
+  AcDb3dPolyline(AcDb::Poly3dType type, const AcGePoint3dArray& vertices, bool closed = false);
+
+  AcDb::Poly3dType polyType() const { return m_polyType; }
+  bool isClosed() const override { return (m_flags & 1) != 0; }
+  Acad::ErrorStatus makeClosed();
+  Acad::ErrorStatus makeOpen();
+  Acad::ErrorStatus appendVertex(AcDb3dPolylineVertex* pVertex);
+  Acad::ErrorStatus appendVertex(AcDbObjectId& vertexId, AcDb3dPolylineVertex* pVertex);
+  AcDbObjectIterator* vertexIterator() const;
+  Acad::ErrorStatus getStartPoint(AcGePoint3d& point) const override;
+  Acad::ErrorStatus getEndPoint(AcGePoint3d& point) const override;
+
+  Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+  Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* pFiler) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* pFiler) override;
+
+ protected:
+  void getOwnedIds(AcDbObjectIdArray& ids) const override;
+  Acad::ErrorStatus subAddedToDatabase(AcDbDatabase* pDb) override;
+  gm::cad::EntitySequence* sequence() const override { return &m_vertices; }
+  bool acceptsSequenceItem(const AcDbEntity* pEntity) const override;
+
+ private:
+  AcGePoint3dArray drawnPoints() const;
+  mutable gm::cad::EntitySequence m_vertices;
+  AcDb::Poly3dType m_polyType = AcDb::k3dSimplePoly;
+  int m_flags = 8;
+  int m_curveType = 0;
+};
+
+class AcDbPolygonMesh : public AcDbEntity {
+  ACRX_DECLARE_MEMBERS(AcDbPolygonMesh);
+
+ public:
+  AcDbPolygonMesh();
+  // M rows of N vertices at the points, row by row.
+  AcDbPolygonMesh(AcDb::PolyMeshType type, Adesk::Int16 mSize, Adesk::Int16 nSize, const AcGePoint3dArray& vertices,
+                  bool mClosed = false, bool nClosed = false);
+
+  // The smoothing as read (this host smooths no surfaces itself).
+  AcDb::PolyMeshType polyMeshType() const { return m_type; }
+  Adesk::Int16 mSize() const { return m_mSize; }
+  Adesk::Int16 nSize() const { return m_nSize; }
+  Acad::ErrorStatus setMSize(Adesk::Int16 size);
+  Acad::ErrorStatus setNSize(Adesk::Int16 size);
+  Adesk::Int16 mSurfaceDensity() const { return m_mDensity; }
+  Adesk::Int16 nSurfaceDensity() const { return m_nDensity; }
+  Acad::ErrorStatus setMSurfaceDensity(Adesk::Int16 density);
+  Acad::ErrorStatus setNSurfaceDensity(Adesk::Int16 density);
+  bool isMClosed() const { return (m_flags & 1) != 0; }
+  bool isNClosed() const { return (m_flags & 32) != 0; }
+  Acad::ErrorStatus makeMClosed();
+  Acad::ErrorStatus makeMOpen();
+  Acad::ErrorStatus makeNClosed();
+  Acad::ErrorStatus makeNOpen();
+  Acad::ErrorStatus appendVertex(AcDbPolygonMeshVertex* pVertex);
+  Acad::ErrorStatus appendVertex(AcDbObjectId& vertexId, AcDbPolygonMeshVertex* pVertex);
+  AcDbObjectIterator* vertexIterator() const;
+
+  Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+  Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* pFiler) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* pFiler) override;
+
+ protected:
+  void getOwnedIds(AcDbObjectIdArray& ids) const override;
+  Acad::ErrorStatus subAddedToDatabase(AcDbDatabase* pDb) override;
+  gm::cad::EntitySequence* sequence() const override { return &m_vertices; }
+  bool acceptsSequenceItem(const AcDbEntity* pEntity) const override;
+
+ private:
+  mutable gm::cad::EntitySequence m_vertices;
+  AcDb::PolyMeshType m_type = AcDb::kSimpleMesh;
+  int m_flags = 16;
+  int m_surfaceType = 0;
+  Adesk::Int16 m_mSize = 0;
+  Adesk::Int16 m_nSize = 0;
+  Adesk::Int16 m_mDensity = 0;
+  Adesk::Int16 m_nDensity = 0;
+};
+
+class AcDbPolyFaceMesh : public AcDbEntity {
+  ACRX_DECLARE_MEMBERS(AcDbPolyFaceMesh);
+
+ public:
+  AcDbPolyFaceMesh();
+
+  Adesk::Int16 numVertices() const;
+  Adesk::Int16 numFaces() const;
+  Acad::ErrorStatus appendVertex(AcDbPolyFaceMeshVertex* pVertex);
+  Acad::ErrorStatus appendVertex(AcDbObjectId& vertexId, AcDbPolyFaceMeshVertex* pVertex);
+  Acad::ErrorStatus appendFaceRecord(AcDbFaceRecord* pFace);
+  Acad::ErrorStatus appendFaceRecord(AcDbObjectId& faceId, AcDbFaceRecord* pFace);
+  // The vertices and then the face records, as they stand.
+  AcDbObjectIterator* vertexIterator() const;
+
+  Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+  Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* pFiler) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* pFiler) override;
+
+ protected:
+  void getOwnedIds(AcDbObjectIdArray& ids) const override;
+  Acad::ErrorStatus subAddedToDatabase(AcDbDatabase* pDb) override;
+  gm::cad::EntitySequence* sequence() const override { return &m_vertices; }
+  bool acceptsSequenceItem(const AcDbEntity* pEntity) const override;
+
+ private:
+  mutable gm::cad::EntitySequence m_vertices;
 };

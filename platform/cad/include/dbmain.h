@@ -13,6 +13,7 @@
 #include <rxobject.h>
 
 #include <memory>
+#include <vector>
 
 class AcDbDatabase;
 class AcDbDxfFiler;
@@ -30,6 +31,7 @@ class AcDbSymbolTable;
 
 namespace gm::cad {
 class DatabaseAccess;
+class EntitySequence;
 }
 
 class AcDbObject : public AcRxObject {
@@ -195,14 +197,44 @@ class AcDbEntity : public AcDbObject {
   AcDbEntity();
   void getHardReferenceIds(AcDbObjectIdArray& ids) const override;
   Acad::ErrorStatus subAddedToDatabase(AcDbDatabase* pDb) override;
+  // The entities this one owns and that follow it in a drawing file (a polyline's
+  // vertices, a reference's attributes, closed by their end marker); null for none.
+  virtual gm::cad::EntitySequence* sequence() const { return nullptr; }
+  // Whether an entity of that kind may stand in the sequence.
+  virtual bool acceptsSequenceItem(const AcDbEntity*) const { return false; }
 
  private:
+  friend class gm::cad::DatabaseAccess;
   AcDbObjectId m_layerId;
   AcDbObjectId m_linetypeId;
   AcCmColor m_color;
   double m_linetypeScale = 1.0;
   AcDb::LineWeight m_lineWeight = AcDb::kLnWtByLayer;
   AcDb::Visibility m_visibility = AcDb::kVisible;
+};
+
+// Walks the entities an entity owns (vertices, attributes), in their order, over a
+// snapshot taken when it was made. The caller deletes it.
+class AcDbObjectIterator {
+ public:
+  struct Item {
+    AcDbObjectId id;
+    AcDbEntity* pEntity;  // an entity not yet in a database, else null
+  };
+  explicit AcDbObjectIterator(std::vector<Item> items) : m_items(std::move(items)) {}
+  bool done() const { return m_index < 0 || m_index >= static_cast<int>(m_items.size()); }
+  void step(bool backwards = false, bool skipDeleted = true);
+  void start(bool atEnd = false);
+  Acad::ErrorStatus setPosition(AcDbObjectId id);
+  Acad::ErrorStatus setPosition(AcDbEntity* pEntity);
+  // The entity itself while it is in no database (null once it is: open it by id).
+  AcDbEntity* entity() const { return done() ? nullptr : m_items[m_index].pEntity; }
+  AcDbObjectId objectId() const { return done() ? AcDbObjectId::kNull : m_items[m_index].id; }
+
+ private:
+  bool skip(int index) const;
+  std::vector<Item> m_items;
+  int m_index = 0;
 };
 
 class AcDbDatabase : public AcRxObject {

@@ -83,7 +83,36 @@ Acad::ErrorStatus AcDbBlockReference::setBlockTransform(const AcGeMatrix3d& xfor
 
 Acad::ErrorStatus AcDbBlockReference::transformBy(const AcGeMatrix3d& xform) {
   GM_REQUIRE_WRITE();
-  return setBlockTransform(xform * blockTransform());
+  const Acad::ErrorStatus es = setBlockTransform(xform * blockTransform());
+  if (es != Acad::eOk) return es;
+  // The attributes move with the reference.
+  return m_attributes.modifyItems([&](AcDbEntity* pAttribute) { pAttribute->transformBy(xform); });
+}
+
+Acad::ErrorStatus AcDbBlockReference::appendAttribute(AcDbAttribute* pAttribute) {
+  AcDbObjectId attributeId;
+  return appendAttribute(attributeId, pAttribute);
+}
+
+Acad::ErrorStatus AcDbBlockReference::appendAttribute(AcDbObjectId& attributeId, AcDbAttribute* pAttribute) {
+  return m_attributes.append(this, attributeId, pAttribute);
+}
+
+AcDbObjectIterator* AcDbBlockReference::attributeIterator() const { return m_attributes.newIterator(); }
+
+void AcDbBlockReference::getOwnedIds(AcDbObjectIdArray& ids) const {
+  AcDbEntity::getOwnedIds(ids);
+  m_attributes.getOwnedIds(ids);
+}
+
+Acad::ErrorStatus AcDbBlockReference::subAddedToDatabase(AcDbDatabase* pDb) {
+  const Acad::ErrorStatus es = AcDbEntity::subAddedToDatabase(pDb);
+  m_attributes.addToDatabase(this, pDb);
+  return es;
+}
+
+bool AcDbBlockReference::acceptsSequenceItem(const AcDbEntity* pEntity) const {
+  return AcDbAttribute::cast(pEntity) != nullptr;
 }
 
 Acad::ErrorStatus AcDbBlockReference::getGeomExtents(AcDbExtents& extents) const {
@@ -109,6 +138,8 @@ void AcDbBlockReference::getHardReferenceIds(AcDbObjectIdArray& ids) const {
 Acad::ErrorStatus AcDbBlockReference::dxfOutFields(AcDbDxfFiler* f) const {
   AcDbEntity::dxfOutFields(f);
   f->writeSubclass("AcDbBlockReference");
+  // Attributes follow.
+  if (!m_attributes.endId().isNull()) f->writeInt(66, 1);
   f->writeString(2, gm::cad::RecordName(m_blockId));
   f->writePoint(10, AcGeMatrix3d::worldToPlane(m_normal) * m_position);
   if (m_scale.sx != 1.0) f->writeDouble(41, m_scale.sx);
@@ -135,6 +166,8 @@ Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* f) {
         break;
       }
       case 10: f->readPoint(item, ocsPosition); break;
+      // Whether attributes follow: the reader hands them over as they come.
+      case 66: break;
       case 41: f->readDouble(item, m_scale.sx); break;
       case 42: f->readDouble(item, m_scale.sy); break;
       case 43:

@@ -2,7 +2,9 @@
 
 #include <acutads.h>
 #include <dbdict.h>
+#include <dbents.h>
 #include <dbsymtb.h>
+#include <gm/EntitySequence.h>
 #include <tchar.h>
 
 namespace gm::cad {
@@ -117,6 +119,24 @@ void DatabaseAccess::OwnedIdsButEntities(const AcDbBlockTableRecord* pBlock, AcD
 }
 
 const AcDbObjectIdArray& DatabaseAccess::Records(const AcDbSymbolTable* pTable) { return pTable->m_records; }
+
+const EntitySequence* DatabaseAccess::Sequence(const AcDbObject* pObj) {
+  const auto* pEntity = AcDbEntity::cast(pObj);
+  return pEntity ? pEntity->sequence() : nullptr;
+}
+
+bool DatabaseAccess::AdoptFollower(AcDbObjectId ownerId, AcDbEntity* pFollower) {
+  auto* pOwner = ObjectAs<AcDbEntity>(ownerId);
+  EntitySequence* pSequence = pOwner ? pOwner->sequence() : nullptr;
+  if (!pSequence || !pSequence->endId().isNull()) return false;
+  if (AcDbSequenceEnd::cast(pFollower)) {
+    pSequence->adoptEnd(pFollower->objectId());
+    return true;
+  }
+  if (!pOwner->acceptsSequenceItem(pFollower)) return false;
+  pSequence->adopt(pFollower->objectId());
+  return true;
+}
 
 bool SameName(std::u16string_view a, std::u16string_view b) {
   if (a.size() != b.size()) return false;

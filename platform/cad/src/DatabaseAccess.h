@@ -116,6 +116,12 @@ class DatabaseAccess {
   // that a walk over a large block need not copy its list of entities.
   static void OwnedIdsButEntities(const AcDbBlockTableRecord* pBlock, AcDbObjectIdArray& ids);
   static const AcDbObjectIdArray& Records(const AcDbSymbolTable* pTable);
+  // The entities that follow the entity in a file (vertices, attributes, end marker), when
+  // its class keeps them; null otherwise.
+  static const EntitySequence* Sequence(const AcDbObject* pObj);
+  // Hands an entity read after its owner entity to the owner's sequence; false when the
+  // owner keeps no sequence of that kind.
+  static bool AdoptFollower(AcDbObjectId ownerId, AcDbEntity* pFollower);
 };
 
 // The named-object dictionary (made when missing) with the group dictionary and the

@@ -26,6 +26,7 @@
 #include "DxfTokenizer.h"
 #include "GroupCodes.h"
 #include "DxfVersions.h"
+#include "EntityDxf.h"
 #include "OpaqueRecords.h"
 #include "SymbolTableAccess.h"
 #include "XDataRules.h"
@@ -33,6 +34,8 @@
 #include <dbelipse.h>
 #include <dbhatch.h>
 #include <dblayout.h>
+#include <dbmleader.h>
+#include <dbmstyle.h>
 #include <dbmtext.h>
 #include <dbgroup.h>
 #include <dbpl.h>
@@ -54,7 +57,8 @@ AcRxClass* EntityClass(std::string_view type) {
       {"MTEXT", AcDbMText::desc()},      {"SOLID", AcDbSolid::desc()},         {"HATCH", AcDbHatch::desc()},
       {"ELLIPSE", AcDbEllipse::desc()},  {"CIRCLE", AcDbCircle::desc()},       {"ARC", AcDbArc::desc()},
       {"INSERT", AcDbBlockReference::desc()}, {"IMAGE", AcDbRasterImage::desc()},
-      {"ATTDEF", AcDbAttributeDefinition::desc()}};
+      {"ATTDEF", AcDbAttributeDefinition::desc()}, {"ATTRIB", AcDbAttribute::desc()},
+      {"SEQEND", AcDbSequenceEnd::desc()},      {"MULTILEADER", AcDbMLeader::desc()}};
   auto it = classes.find(type);
   return it == classes.end() ? nullptr : it->second;
 }
@@ -68,7 +72,8 @@ AcRxClass* ObjectClass(std::string_view type) {
       {"IMAGEDEF_REACTOR", AcDbRasterImageDefReactor::desc()},
       {"RASTERVARIABLES", AcDbRasterVariables::desc()},
       {"SORTENTSTABLE", AcDbSortentsTable::desc()},
-      {"LAYOUT", AcDbLayout::desc()}};
+      {"LAYOUT", AcDbLayout::desc()},
+      {"MLINESTYLE", AcDbMlineStyle::desc()}};
   auto it = classes.find(type);
   return it == classes.end() ? nullptr : it->second;
 }
@@ -472,10 +477,10 @@ class Reader {
 
   AcDbEntity* readEntity(size_t i) {
     AcRxClass* pClass = EntityClass(Trim(at(i).text));
-    // A multiple insert (rows and columns of the block) is kept as it stands.
-    if (pClass == AcDbBlockReference::desc())
-      for (size_t k = i + 1; k < m_items.size() && at(k).code != 0; ++k)
-        if (at(k).code == 100 && Trim(at(k).text) == "AcDbMInsertBlock") pClass = nullptr;
+    // Polylines and vertices are of the kind their subclass names; a multiple insert
+    // (rows and columns of the block) is kept as it stands.
+    for (size_t k = i + 1; k < m_items.size() && at(k).code != 0; ++k)
+      if (at(k).code == 100) pClass = EntityClassOfSubclass(pClass, Trim(at(k).text));
     return static_cast<AcDbEntity*>(readObject(i, pClass ? pClass : OpaqueEntity::desc()));
   }
 
@@ -489,7 +494,7 @@ class Reader {
       return true;
     }
     if (lastMain.isNull() || owner != lastMain) return false;
-    m_d.followers[lastMain.stub()].append(pEntity->objectId());
+    if (!DatabaseAccess::AdoptFollower(lastMain, pEntity)) m_d.followers[lastMain.stub()].append(pEntity->objectId());
     return true;
   }
 

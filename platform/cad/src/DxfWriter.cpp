@@ -2,6 +2,7 @@
 #include <dbents.h>
 #include <dbfiler.h>
 #include <dbsymtb.h>
+#include <gm/EntitySequence.h>
 #include <gm/SafeFileWrite.h>
 #include <gm/Utf.h>
 
@@ -36,6 +37,7 @@ const ClassInfo kClasses[] = {
     {"RASTERVARIABLES", "AcDbRasterVariables", "ISM", 0, false},
     {"SORTENTSTABLE", "AcDbSortentsTable", "ObjectDBX Classes", 0, false},
     {"LAYOUT", "AcDbLayout", "ObjectDBX Classes", 0, false},
+    {"MULTILEADER", "AcDbMLeader", "ACDB_MLEADER_CLASS", 3071, true},
 };
 
 class Writer {
@@ -143,6 +145,11 @@ class Writer {
     pObj->dxfOutFields(&m_filer);
     m_filer.writeKept();
     m_filer.writeChain(DatabaseAccess::XData(pObj));
+    if (const EntitySequence* pSequence = DatabaseAccess::Sequence(pObj)) {
+      for (const AcDbObjectId& id : pSequence->itemIds())
+        if (written(id)) writeObject(DatabaseAccess::Object(id));
+      if (written(pSequence->endId())) writeObject(DatabaseAccess::Object(pSequence->endId()));
+    }
     if (const auto f = m_d.followers.find(DatabaseAccess::Stub(pObj)); f != m_d.followers.end())
       for (const AcDbObjectId& id : f->second)
         if (written(id)) writeObject(DatabaseAccess::Object(id));

@@ -1,5 +1,9 @@
 #include "EntityDxf.h"
 
+#include <dbents.h>
+
+#include <map>
+
 namespace gm::cad {
 
 void WriteColor(AcDbDxfFiler* f, const AcCmColor& color, bool negate) {
@@ -34,6 +38,23 @@ bool ValidLineWeight(int v) {
   for (int w : kWeights)
     if (w == v) return true;
   return false;
+}
+
+AcRxClass* EntityClassOfSubclass(AcRxClass* pClass, std::string_view marker) {
+  static const std::map<std::string_view, AcRxClass*> kinds = {
+      {"AcDb2dPolyline", AcDb2dPolyline::desc()},
+      {"AcDb3dPolyline", AcDb3dPolyline::desc()},
+      {"AcDbPolyFaceMesh", AcDbPolyFaceMesh::desc()},
+      {"AcDbPolygonMesh", AcDbPolygonMesh::desc()},
+      {"AcDb2dVertex", AcDb2dVertex::desc()},
+      {"AcDb3dPolylineVertex", AcDb3dPolylineVertex::desc()},
+      {"AcDbPolyFaceMeshVertex", AcDbPolyFaceMeshVertex::desc()},
+      {"AcDbPolygonMeshVertex", AcDbPolygonMeshVertex::desc()},
+      {"AcDbFaceRecord", AcDbFaceRecord::desc()},
+  };
+  if (marker == "AcDbMInsertBlock") return pClass == AcDbBlockReference::desc() ? nullptr : pClass;
+  const auto it = kinds.find(marker);
+  return it == kinds.end() ? pClass : it->second;
 }
 
 }  // namespace gm::cad

@@ -2,6 +2,9 @@
 #pragma once
 #include <dbcolor.h>
 #include <dbfiler.h>
+#include <rxclass.h>
+
+#include <string_view>
 
 namespace gm::cad {
 
@@ -11,5 +14,10 @@ void WriteColor(AcDbDxfFiler* f, const AcCmColor& color, bool negate = false);
 bool ReadColorIndex(AcDbDxfFiler* f, const AcDbDxfItem& item, AcCmColor& color, bool* pNegative = nullptr);
 bool ReadTrueColor(AcDbDxfFiler* f, const AcDbDxfItem& item, AcCmColor& color);
 bool ValidLineWeight(int value);
+
+// The class of an entity record given one of its subclass markers: a polyline's and a
+// vertex's kind is their subclass, a multiple insert is no block reference (null: kept
+// as read); other markers leave the class as it was.
+AcRxClass* EntityClassOfSubclass(AcRxClass* pClass, std::string_view marker);
 
 }  // namespace gm::cad

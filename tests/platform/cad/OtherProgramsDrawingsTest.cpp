@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -27,6 +28,38 @@ std::vector<std::string> MakeCorpus(const std::string& folder, const std::string
   return files;
 }
 
+// How many entities of model space are of each class, with the vertices, attributes and
+// end markers that follow them.
+std::map<std::string, int> ModelSpaceClasses(AcDbDatabase* pDb) {
+  std::map<std::string, int> counts;
+  AcDbBlockTableRecord* pSpace = nullptr;
+  EXPECT_EQ(acdbOpenObject(pSpace, pDb->modelSpaceId(), AcDb::kForRead), Acad::eOk);
+  AcDbBlockTableRecordIterator* pIterator = nullptr;
+  pSpace->newIterator(pIterator);
+  for (; !pIterator->done(); pIterator->step()) {
+    AcDbEntity* pEntity = nullptr;
+    if (pIterator->getEntity(pEntity) != Acad::eOk) continue;
+    counts[gm::ToUtf8(pEntity->isA()->name())]++;
+    AcDbObjectIterator* pFollowers = nullptr;
+    if (auto* p = AcDb2dPolyline::cast(pEntity)) pFollowers = p->vertexIterator();
+    if (auto* p = AcDb3dPolyline::cast(pEntity)) pFollowers = p->vertexIterator();
+    if (auto* p = AcDbPolyFaceMesh::cast(pEntity)) pFollowers = p->vertexIterator();
+    if (auto* p = AcDbPolygonMesh::cast(pEntity)) pFollowers = p->vertexIterator();
+    if (auto* p = AcDbBlockReference::cast(pEntity)) pFollowers = p->attributeIterator();
+    for (; pFollowers && !pFollowers->done(); pFollowers->step()) {
+      AcDbEntity* pFollower = nullptr;
+      if (acdbOpenObject(pFollower, pFollowers->objectId(), AcDb::kForRead) != Acad::eOk) continue;
+      counts[gm::ToUtf8(pFollower->isA()->name())]++;
+      pFollower->close();
+    }
+    delete pFollowers;
+    pEntity->close();
+  }
+  delete pIterator;
+  pSpace->close();
+  return counts;
+}
+
 class OtherProgramsDrawings : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(OtherProgramsDrawings, OpenSaveAndReopenKeepingEveryObject) {
@@ -43,6 +76,21 @@ TEST_P(OtherProgramsDrawings, OpenSaveAndReopenKeepingEveryObject) {
       EXPECT_NE(notice.find("will be saved in the AutoCAD 2010 format (AC1024)."), std::string::npos) << notice;
     }
     EXPECT_NE(notice.find("Layer \"NOT_IN_TABLE_YET\" was not defined"), std::string::npos) << notice;
+    // Old-style polylines and meshes, attributes and multileaders are objects of their
+    // own classes, not records kept as read.
+    std::map<std::string, int> classes = ModelSpaceClasses(&db);
+    const bool legacy = input.find("R12") != std::string::npos;
+    EXPECT_EQ(classes["AcDb2dPolyline"], legacy ? 1 : 2);
+    EXPECT_EQ(classes["AcDb2dVertex"], legacy ? 3 : 6);
+    EXPECT_EQ(classes["AcDb3dPolyline"], 1);
+    EXPECT_EQ(classes["AcDb3dPolylineVertex"], 3);
+    EXPECT_EQ(classes["AcDbPolyFaceMesh"], 1);
+    EXPECT_EQ(classes["AcDbPolyFaceMeshVertex"], legacy ? 3 : 5);
+    EXPECT_EQ(classes["AcDbFaceRecord"], legacy ? 1 : 2);
+    EXPECT_EQ(classes["AcDbPolygonMesh"], 1);
+    EXPECT_EQ(classes["AcDbPolygonMeshVertex"], legacy ? 4 : 6);
+    EXPECT_EQ(classes["AcDbAttribute"], 1);
+    EXPECT_EQ(classes["AcDbMLeader"], input.find("R2007") != std::string::npos || input.find("R201") != std::string::npos ? 2 : 0);
     const std::string output = input + ".saved.dxf";
     ASSERT_EQ(db.saveAs(cadtest::U16(output).c_str()), Acad::eOk) << gm::ToUtf8(db.dxfErrorText());
     AcDbDatabase reopened(false, false);
