@@ -8,6 +8,8 @@
 
 #include <string>
 
+struct AcDbDxfItem;
+
 class AcDbBlockBegin : public AcDbEntity {
   ACRX_DECLARE_MEMBERS(AcDbBlockBegin);
 
@@ -183,6 +185,10 @@ class AcDbText : public AcDbEntity {
   // The entity's groups and the first "AcDbText" section, which attribute definitions
   // share; the second section is the text's own.
   void dxfOutTextSection(AcDbDxfFiler* pFiler) const;
+  // The groups attributes and their definitions share after their subclass marker:
+  // the tag (2), the flags (70, 0..15), the vertical justification (74) and the class
+  // version (280, read before the tag; a later 280 is kept). False for another group.
+  bool readAttributeField(AcDbDxfFiler* pFiler, const AcDbDxfItem& item, std::u16string& tag, int& flags);
 
  private:
   AcGePoint3d m_position;

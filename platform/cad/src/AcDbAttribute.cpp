@@ -72,26 +72,11 @@ Acad::ErrorStatus AcDbAttribute::dxfInFields(AcDbDxfFiler* f) {
   AcDbDxfItem item;
   int value = 0;
   while (f->nextField(item)) {
-    switch (item.code) {
-      case 2: f->readString(item, m_tag); break;
-      case 70:
-        if (f->readInt16(item, value) && (value < 0 || value > 15)) f->fail(item, "attribute flags out of range");
-        m_attFlags = value;
-        break;
-      case 73:
-        if (f->readInt16(item, value) && value < 0) f->fail(item, "a negative field length");
-        m_fieldLength = static_cast<Adesk::UInt16>(value);
-        break;
-      case 74:
-        if (f->readInt16(item, value) && (value < 0 || value > 3)) f->fail(item, "vertical justification out of range");
-        setVerticalMode(static_cast<AcDb::TextVertMode>(value));
-        break;
-      case 280:
-        // The class version leads the subclass; a later 280 (lock position) is kept.
-        if (m_tag.empty()) f->readInt16(item, value);
-        else f->keep(item);
-        break;
-      default: f->keep(item); break;
+    if (item.code == 73) {
+      if (f->readInt16(item, value) && value < 0) f->fail(item, "a negative field length");
+      m_fieldLength = static_cast<Adesk::UInt16>(value);
+    } else if (!readAttributeField(f, item, m_tag, m_attFlags)) {
+      f->keep(item);
     }
   }
   if (m_tag.empty()) f->fail(f->currentLine(), "an attribute without a tag");

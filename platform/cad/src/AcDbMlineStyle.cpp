@@ -20,13 +20,17 @@ Acad::ErrorStatus AcDbMlineStyle::dxfOutFields(AcDbDxfFiler* f) const {
   f->writeSubclass("AcDbMlineStyle");
   f->writeString(2, m_name);
   if (!f->hasKeptFields()) {
-    // A style made here: no fill, square caps at right angles, no elements of its own.
+    // A style made here: no fill, square caps at right angles, one line on the
+    // multiline's path in the colour and linetype of its layer.
     f->writeInt(70, 0);
     f->writeString(3, u"");
     f->writeInt(62, 256);
     f->writeAngle(51, 1.5707963267948966);
     f->writeAngle(52, 1.5707963267948966);
-    f->writeInt(71, 0);
+    f->writeInt(71, 1);
+    f->writeDouble(49, 0.0);
+    f->writeInt(62, 256);
+    f->writeString(6, u"BYLAYER");
   }
   return f->status();
 }

@@ -214,6 +214,26 @@ Acad::ErrorStatus AcDbText::getGeomExtents(AcDbExtents& extents) const {
   return Acad::eOk;
 }
 
+bool AcDbText::readAttributeField(AcDbDxfFiler* f, const AcDbDxfItem& item, std::u16string& tag, int& flags) {
+  int value = 0;
+  switch (item.code) {
+    case 2: f->readString(item, tag); return true;
+    case 70:
+      if (f->readInt16(item, value) && (value < 0 || value > 15)) f->fail(item, "attribute flags out of range");
+      flags = value;
+      return true;
+    case 74:
+      if (f->readInt16(item, value) && (value < 0 || value > 3)) f->fail(item, "vertical justification out of range");
+      m_verticalMode = static_cast<AcDb::TextVertMode>(value);
+      return true;
+    case 280:
+      if (tag.empty()) f->readInt16(item, value);
+      else f->keep(item);
+      return true;
+    default: return false;
+  }
+}
+
 void AcDbText::dxfOutTextSection(AcDbDxfFiler* f) const {
   AcDbEntity::dxfOutFields(f);
   const AcGeMatrix3d toOcs = AcGeMatrix3d::worldToPlane(m_normal);
