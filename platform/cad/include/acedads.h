@@ -113,6 +113,16 @@ int acedGetFileD(const ACHAR* title, const ACHAR* defawlt, const ACHAR* ext, int
 int acedFindFile(const ACHAR* fname, ACHAR* result, size_t size);
 // Deletes an entity, or brings a deleted one back.
 int acdbEntDel(const ads_name ent);
+// Makes an object of the working database from its definition list. This host makes
+// block definitions: (0 "BLOCK") with its name (2), base point (10) and flags (70; bit 1
+// anonymous, as is a name beginning with "*") opens one, (0 "ENDBLK") completes it:
+// RTNORM for a named block, RTKWORD for an anonymous one, whose name the host gave
+// ("*U<n>") acedGetInput then reads. RTERROR for a malformed list, a name in use, an
+// ENDBLK without its BLOCK, and for the lists of entities (not implemented here: a line
+// on stderr), which also drop an open block definition.
+int acdbEntMake(const struct resbuf* ent);
+// Reports the failure of an application's step on the command line.
+void acdbFail(const ACHAR* str);
 
 // ---- Host interaction ----
 // The colour of a palette index (0..255) as 0x00RRGGBB; 0 outside the palette.

@@ -28,6 +28,7 @@ class AcDbViewTable;
 class AcDbUCSTable;
 class AcDbDimStyleTable;
 class AcDbSymbolTable;
+class AcDbIdMapping;
 
 namespace gm::cad {
 class DatabaseAccess;
@@ -316,6 +317,22 @@ class AcDbDatabase : public AcRxObject {
   // text style "Standard" and the current style, application "ACAD", the spaces, the
   // tables and dictionaries of the drawing); erased and null ids are removed too.
   Acad::ErrorStatus purge(AcDbObjectIdArray& ids);
+
+  // Clones the entities (all of one block) into the block record owner, each with what
+  // it owns (extension dictionary, vertices, attributes); references among the cloned
+  // objects are translated, others kept. The mapping gets a pair per object cloned.
+  // Translation is never deferred here (deferXlation: eNotImplemented).
+  Acad::ErrorStatus deepCloneObjects(const AcDbObjectIdArray& objectIds, const AcDbObjectId& owner,
+                                     AcDbIdMapping& idMap, bool deferXlation = false);
+  // Defines a new block of the name from the other drawing's model space (its base point
+  // the other drawing's INSBASE), bringing the linetypes, layers, text styles,
+  // applications, dimension styles and blocks this drawing lacks by name; records of a
+  // name this drawing has are used as they are. The other drawing is left unchanged.
+  // eDuplicateRecordName when the block exists; a reference this drawing cannot follow
+  // (an object of the other drawing's dictionaries) fails it, and nothing is added then
+  // but the records.
+  Acad::ErrorStatus insert(AcDbObjectId& blockId, const ACHAR* pBlockName, AcDbDatabase* pDb,
+                           bool preserveSourceDatabase = true);
 
   // Loads a linetype (or all with "*") from a linetype file. The host's files
   // "default.lin", "acad.lin" and "acadiso.lin" are built in (inch and millimetre
