@@ -6,11 +6,14 @@
 #include <acutads.h>
 #include <dbapserv.h>
 #include <dbcurve.h>
+#include <dbdynblk.h>
 #include <dblayout.h>
+#include <dbmleader.h>
 #include <tchar.h>
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 #include "ArxUtilsError.h"
 #include "UtiFunc.h"
@@ -104,7 +107,20 @@ double CurveArea(const AcDbCurve* pCurve) {
   return pCurve->getArea(area) == Acad::eOk ? area : 0.0;
 }
 
-// Opens a block record for write and appends; the record is closed again.
+// Whether one of the reference's attributes has exactly the tag and the text.
+bool HasAttribute(const AcDbBlockReference* pReference, LPCTSTR pszTag, LPCTSTR pszText) {
+  AcDbObjectIterator* pIterator = pReference->attributeIterator();
+  bool bFound = false;
+  for (; !bFound && !pIterator->done(); pIterator->step()) {
+    AcDbAttribute* pAttribute = nullptr;
+    if (acdbOpenObject(pAttribute, pIterator->objectId(), AcDb::kForRead) != Acad::eOk) continue;
+    bFound = _tcscmp(pAttribute->tagConst(), pszTag) == 0 && _tcscmp(pAttribute->textStringConst(), pszText) == 0;
+    pAttribute->close();
+  }
+  delete pIterator;
+  return bFound;
+}
+
 // References of the named block that stand in a layout block and whose layer passes.
 int CountReferences(LPCTSTR pszBlock, const std::function<bool(const ACHAR*)>& onLayer, LPCTSTR pszTag, LPCTSTR pszText,
                     bool bDirectOnly, AcDbDatabase* pDb) {
@@ -129,15 +145,46 @@ int CountReferences(LPCTSTR pszBlock, const std::function<bool(const ACHAR*)>& o
     ACHAR* pszRefLayer = pReference->layer();
     const bool bOnLayer = onLayer(pszRefLayer ? pszRefLayer : _T(""));
     acutDelString(pszRefLayer);
+    const bool bHasAttribute = !bAttributeFilter || HasAttribute(pReference, pszTag, pszText);
     pReference->close();
     AcDbBlockTableRecord* pOwner = nullptr;
     if (acdbOpenObject(pOwner, ownerId, AcDb::kForRead) != Acad::eOk) continue;
     const bool bInLayout = pOwner->isLayout();
     pOwner->close();
-    // Block references of this host carry no attributes, so none has the tag and text.
-    if (bInLayout && bOnLayer && !bAttributeFilter) ++nCount;
+    if (bInLayout && bOnLayer && bHasAttribute) ++nCount;
   }
   return nCount;
+}
+
+// Selects every entity of the type in the drawing (made the working database for the
+// while) and appends, each once, those that open as T and whose block is the given one.
+template <class T>
+void CollectByBlock(LPCTSTR pszType, AcDbObjectId blockId, AcDbObjectIdArray& ids, AcDbDatabase* pDb,
+                    const std::function<bool(T*)>& isOfBlock) {
+  if (blockId.isNull()) return;
+  AcDbHostApplicationServices* pServices = acdbHostApplicationServices();
+  AcDbDatabase* pPrevious = pServices->workingDatabase();
+  const bool bSwitch = pDb && pDb != pPrevious;
+  if (bSwitch) pServices->setWorkingDatabase(pDb);
+  resbuf* pFilter = acutBuildList(RTDXF0, pszType, 0);
+  ads_name selection = {0, 0};
+  if (pFilter && acedSSGet(_T("X"), nullptr, nullptr, pFilter, selection) == RTNORM) {
+    Adesk::Int32 nLength = 0;
+    acedSSLength(selection, &nLength);
+    for (Adesk::Int32 i = 0; i < nLength; ++i) {
+      ads_name entityName;
+      AcDbObjectId entityId;
+      T* pEntity = nullptr;
+      if (acedSSName(selection, i, entityName) != RTNORM || acdbGetObjectId(entityId, entityName) != Acad::eOk ||
+          acdbOpenObject(pEntity, entityId, AcDb::kForRead) != Acad::eOk)
+        continue;
+      if (isOfBlock(pEntity) && findId(ids, entityId) < 0) ids.append(entityId);
+      pEntity->close();
+    }
+    acedSSFree(selection);
+  }
+  acutRelRb(pFilter);
+  if (bSwitch) pServices->setWorkingDatabase(pPrevious);
 }
 
 AcDbObjectId AppendToRecordId(AcDbEntity* pEntity, AcDbObjectId blockId, bool bClose) {
@@ -536,31 +583,15 @@ int countBlockReferences(const CStringArray& blocks, const CStringArray& layers,
 }
 
 void collectBlockReferences(AcDbObjectId blockId, AcDbObjectIdArray& ids, AcDbDatabase* pDb) {
-  if (blockId.isNull()) return;
-  AcDbHostApplicationServices* pServices = acdbHostApplicationServices();
-  AcDbDatabase* pPrevious = pServices->workingDatabase();
-  const bool bSwitch = pDb && pDb != pPrevious;
-  if (bSwitch) pServices->setWorkingDatabase(pDb);
-  resbuf* pFilter = acutBuildList(RTDXF0, _T("INSERT"), 0);
-  ads_name selection = {0, 0};
-  if (pFilter && acedSSGet(_T("X"), nullptr, nullptr, pFilter, selection) == RTNORM) {
-    Adesk::Int32 nLength = 0;
-    acedSSLength(selection, &nLength);
-    for (Adesk::Int32 i = 0; i < nLength; ++i) {
-      ads_name entityName;
-      AcDbObjectId referenceId;
-      AcDbBlockReference* pReference = nullptr;
-      if (acedSSName(selection, i, entityName) != RTNORM || acdbGetObjectId(referenceId, entityName) != Acad::eOk ||
-          acdbOpenObject(pReference, referenceId, AcDb::kForRead) != Acad::eOk)
-        continue;
-      // This host has no dynamic blocks: a reference belongs to the block it names.
-      if (pReference->blockTableRecord() == blockId && findId(ids, referenceId) < 0) ids.append(referenceId);
-      pReference->close();
-    }
-    acedSSFree(selection);
-  }
-  acutRelRb(pFilter);
-  if (bSwitch) pServices->setWorkingDatabase(pPrevious);
+  CollectByBlock<AcDbBlockReference>(_T("INSERT"), blockId, ids, pDb, [&](AcDbBlockReference* pReference) {
+    return pReference->blockTableRecord() == blockId ||
+           AcDbDynBlockReference(pReference).dynamicBlockTableRecord() == blockId;
+  });
+}
+
+void collectMLeaders(AcDbObjectId blockId, AcDbObjectIdArray& ids, AcDbDatabase* pDb) {
+  CollectByBlock<AcDbMLeader>(_T("MULTILEADER"), blockId, ids, pDb,
+                              [&](AcDbMLeader* pLeader) { return pLeader->blockContentId() == blockId; });
 }
 
 Acad::ErrorStatus createAnonymousBlockRecord(AcDbObjectId& blockId) { return CUtiFunc::CreateAnonymousBlock(blockId); }
@@ -622,7 +653,11 @@ Acad::ErrorStatus defineBlock(LPCTSTR pszBlock, AcDbObjectId& blockId, AcDbDatab
 
 double getArcLength(const AcDbArc* pArc, AcDbObjectId layerId) {
   if (!pArc || OnOtherLayer(pArc, layerId)) return 0.0;
-  return std::fabs(pArc->radius() * (pArc->endAngle() - pArc->startAngle()));
+  // The arc runs counter-clockwise from its start angle: through 0 degrees when the end
+  // angle is the smaller one.
+  double dAngle = pArc->endAngle() - pArc->startAngle();
+  if (dAngle < 0.0) dAngle += 2.0 * std::numbers::pi;
+  return std::fabs(pArc->radius() * dAngle);
 }
 
 double getArcLength(AcDbObjectId arcId, AcDbObjectId layerId) {

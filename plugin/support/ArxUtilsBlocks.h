@@ -9,9 +9,12 @@
 #include <acadstrc.h>
 #include <adsdef.h>
 #include <dbents.h>
+#include <dbidmap.h>
 #include <dbmain.h>
 #include <dbpl.h>
 #include <dbsymtb.h>
+#include <gedblar.h>
+#include <geintarr.h>
 
 // Appending a new entity. The close flag closes the entity once it is appended.
 AcDbObjectId appendToBlockRecord(AcDbEntity* pEntity, AcDbBlockTableRecord* pRecord, bool bClose);
@@ -77,8 +80,10 @@ int countBlockReferences(LPCTSTR pszBlock, LPCTSTR pszLayer, LPCTSTR pszTag, LPC
                          AcDbDatabase* pDb);
 int countBlockReferences(const CStringArray& blocks, const CStringArray& layers, LPCTSTR pszTag, LPCTSTR pszText,
                          bool bDirectOnly, AcDbDatabase* pDb);
-// Appends, each once, every block reference of the drawing whose block is the given one.
+// Appends, each once, every block reference of the drawing whose block (or dynamic block)
+// is the given one, and every multileader whose content is the block.
 void collectBlockReferences(AcDbObjectId blockId, AcDbObjectIdArray& ids, AcDbDatabase* pDb);
+void collectMLeaders(AcDbObjectId blockId, AcDbObjectIdArray& ids, AcDbDatabase* pDb);
 
 // New blocks: "*A" and "*U" records, and a named block emptied or made for filling.
 Acad::ErrorStatus createAnonymousBlockRecord(AcDbObjectId& blockId);
@@ -89,6 +94,28 @@ Acad::ErrorStatus defineBlock(LPCTSTR pszBlock, AcDbBlockTableRecord*& pRecord, 
                               AcDbDatabase* pDb);
 Acad::ErrorStatus defineBlock(LPCTSTR pszBlock, AcDbBlockTableRecord*& pRecord, AcDbDatabase* pDb);
 Acad::ErrorStatus defineBlock(LPCTSTR pszBlock, AcDbObjectId& blockId, AcDbDatabase* pDb);
+
+// An empty anonymous block defined through the editor's entity making; the name the
+// host gave it, empty after a failure (reported through acdbFail).
+CString createAnonyBlock(const AcGePoint3d& basePoint);
+
+// A reference of the drawing file at the point in the current space; the block (named
+// after the file) is defined from the file unless the drawing has it already.
+Acad::ErrorStatus insertDrawing(LPCTSTR pszPath, const AcGePoint3d& point);
+// Deep-clone the objects into the owner; the first transforms the clones of the objects
+// given. Verbose lists the class of every clone ("\nCloned: %s"). eInvalidInput when
+// the mapping cannot be read.
+Acad::ErrorStatus cloneAndTransform(AcDbDatabase* pDb, const AcDbObjectIdArray& ids, AcDbObjectId ownerId,
+                                    const AcGeMatrix3d& xform, bool bVerbose);
+Acad::ErrorStatus cloneAndTransform(AcDbDatabase* pDb, AcDbObjectId id, AcDbObjectId ownerId, const AcGeMatrix3d& xform,
+                                    bool bVerbose);
+Acad::ErrorStatus cloneObjects(AcDbDatabase* pDb, const AcDbObjectIdArray& ids, AcDbObjectId ownerId, bool bVerbose);
+Acad::ErrorStatus cloneObjects(AcDbDatabase* pDb, AcDbObjectId id, AcDbObjectId ownerId, bool bVerbose);
+// Gives the clones in the target block the draw order their originals have in the source.
+void copyDrawOrder(AcDbObjectId sourceBlockId, AcDbObjectId targetBlockId, const AcDbIdMapping& idMap);
+void printIdMapping(const AcDbIdMapping& idMap, LPCTSTR pszEvent);
+// The multiline style's name; eInvalidInput when the style cannot be opened.
+Acad::ErrorStatus getMlineStyleName(AcDbObjectId styleId, CString& strName);
 
 // Measures; 0 for an entity on another layer than a valid layer id, or one that
 // cannot be opened as the kind.
@@ -105,6 +132,24 @@ double getPolylineLength(AcDbObjectId polylineId, AcDbObjectId layerId);
 double getPolylineArea(AcDbObjectId polylineId, AcDbObjectId layerId);
 int getSegmentCount(const AcDbPolyline* pPolyline);
 bool hasVertexWidth(const AcDbPolyline* pPolyline);
+
+// The vertices of old-style polylines and meshes, appended to the arrays. Spline control
+// vertices are left out; a closed curve repeats its first entry at the end (bulge 0).
+// Positions are in world coordinates, or as the vertex stores them without bWorld;
+// bHasWidth is set when a vertex has a width other than 0.
+void getPolylineVertices(const AcDb2dPolyline* pPolyline, AcGePoint3dArray& points, AcGeIntArray& types,
+                         AcGeDoubleArray& bulges, AcGeDoubleArray& startWidths, AcGeDoubleArray& endWidths,
+                         bool& bHasWidth);
+void getPolylineVertices(const AcDb2dPolyline* pPolyline, AcGePoint3dArray& points, AcGeDoubleArray& bulges,
+                         bool bWorld);
+void get3dPolylinePoints(const AcDb3dPolyline* pPolyline, AcGePoint3dArray& points);
+// The face records' ids and the vertices' positions, in the mesh's order.
+void getPolyFaceMeshData(const AcDbPolyFaceMesh* pMesh, AcDbObjectIdArray& faceIds, AcGePoint3dArray& points);
+// Rows of N positions (the first repeated at a row's end when closed in N), M rows (the
+// first repeated when closed in M); the counts as walked. False when a vertex cannot be
+// opened.
+bool getPolygonMeshPoints(const AcDbPolygonMesh* pMesh, AcGePoint3dArray& points, int& nM, int& nN);
+bool hasVertexWidth(const AcDb2dPolyline* pPolyline);
 bool hasDegenerateSegments(const AcDbPolyline* pPolyline);
 
 int findId(const AcDbObjectIdArray& ids, AcDbObjectId id, int nStart = 0);

@@ -3,6 +3,8 @@
 #include <acdocman.h>
 #include <acutads.h>
 #include <dbapserv.h>
+#include <dbdynblk.h>
+#include <dbmleader.h>
 #include <gm/CadHost.h>
 #include <tchar.h>
 
@@ -32,9 +34,13 @@ class ArxUtilsBlocks : public DrawingTest {
     }
     return blockId;
   }
-  AcDbObjectId Insert(AcDbObjectId blockId, AcDbObjectId ownerId, LPCTSTR pszLayer = nullptr) {
+  AcDbObjectId Insert(AcDbObjectId blockId, AcDbObjectId ownerId, LPCTSTR pszLayer = nullptr,
+                      const char16_t* pszTag = nullptr, const char16_t* pszText = nullptr) {
     auto* pReference = new AcDbBlockReference(AcGePoint3d(5, 5, 0), blockId);
     if (pszLayer) pReference->setLayer(pszLayer);
+    if (pszTag) {
+      EXPECT_EQ(pReference->appendAttribute(new AcDbAttribute(AcGePoint3d(5, 5, 0), pszText, pszTag)), Acad::eOk);
+    }
     return appendToBlock(pReference, ownerId, true);
   }
 };
@@ -73,6 +79,17 @@ TEST_F(ArxUtilsBlocks, MeasuresOfCurves) {
   EXPECT_EQ(getLineLength(lineId, Db()->layerZero()), 5.0);
   EXPECT_EQ(getCircleLength(lineId, AcDbObjectId::kNull), 0.0);
   EXPECT_EQ(getArcLength(static_cast<const AcDbArc*>(nullptr), AcDbObjectId::kNull), 0.0);
+
+  // An arc runs counter-clockwise from its start: through 0 degrees when it ends at a
+  // smaller angle (350 to 10 degrees measured 5.93 before, the long way round).
+  struct ArcCase {
+    double startDegrees, endDegrees, length;
+  };
+  const ArcCase arcs[] = {{350, 10, kPi / 9}, {10, 350, 34 * kPi / 18}, {0, 90, kPi / 2}, {270, 0, kPi / 2}};
+  for (const ArcCase& c : arcs) {
+    const AcDbArc arc(AcGePoint3d(0, 0, 0), 1.0, c.startDegrees * kPi / 180, c.endDegrees * kPi / 180);
+    EXPECT_NEAR(getArcLength(&arc, AcDbObjectId::kNull), c.length, 1e-12) << c.startDegrees << " to " << c.endDegrees;
+  }
 }
 
 TEST(ArxUtilsPolylines, SegmentsWidthsAndDegenerateSegments) {
@@ -164,8 +181,8 @@ TEST_F(ArxUtilsBlocks, CountingAndCollectingReferences) {
   const AcDbObjectId blockId = MakeBlock(_T("Door"));
   const AcDbObjectId holderId = MakeBlock(_T("Holder"));
   ASSERT_EQ(addLayer(_T("Doors"), AcDbObjectId::kNull, nullptr), Acad::eOk);
-  const AcDbObjectId a = Insert(blockId, Db()->modelSpaceId(), _T("Doors"));
-  const AcDbObjectId b = Insert(blockId, Db()->modelSpaceId());
+  const AcDbObjectId a = Insert(blockId, Db()->modelSpaceId(), _T("Doors"), u"TAG", u"x");
+  const AcDbObjectId b = Insert(blockId, Db()->modelSpaceId(), nullptr, u"OTHER", u"x");
   Insert(blockId, Db()->paperSpaceId(), _T("Doors"));
   Insert(blockId, holderId);  // inside another block: never counted
   const AcDbObjectId erased = Insert(blockId, Db()->modelSpaceId());
@@ -180,7 +197,9 @@ TEST_F(ArxUtilsBlocks, CountingAndCollectingReferences) {
   const Case cases[] = {
       {u"*all*", nullptr, nullptr, 3}, {u"", nullptr, nullptr, 3}, {u"doors", nullptr, nullptr, 2},
       {u"0", nullptr, nullptr, 1},     {u"*All*", u"TAG", u"", 3},  // a tag without a text: no filter
-      {u"*All*", u"TAG", u"x", 0},
+      // The attribute filter: tag and text exactly (the broken filter counted none).
+      {u"*All*", u"TAG", u"x", 1},     {u"doors", u"TAG", u"x", 1},  {u"0", u"TAG", u"x", 0},
+      {u"*All*", u"tag", u"x", 0},     {u"*All*", u"TAG", u"X", 0},  {u"*All*", u"OTHER", u"x", 1},
   };
   for (const Case& c : cases)
     EXPECT_EQ(countBlockReferences(_T("Door"), c.layer, c.tag, c.text, false, nullptr), c.count)
@@ -205,6 +224,43 @@ TEST_F(ArxUtilsBlocks, CountingAndCollectingReferences) {
   EXPECT_EQ(findId(ids, ids[0], 1), -1);
   collectBlockReferences(AcDbObjectId::kNull, ids, Db());
   EXPECT_EQ(ids.length(), 3);
+}
+
+TEST_F(ArxUtilsBlocks, ReferencesOfADynamicBlockAndMultileadersOfABlock) {
+  const AcDbObjectId blockId = MakeBlock(_T("Door"));
+  // A changed dynamic reference names an anonymous representation that points back at
+  // the dynamic block; the collection missed it before.
+  AcDbObjectId representationId;
+  ASSERT_EQ(createUnnamedBlock(representationId, nullptr), Acad::eOk);
+  ASSERT_EQ(acdbRegApp(_T("AcDbBlockRepBTag")), RTNORM);
+  AcDbBlockTableRecord* pRepresentation = nullptr;
+  ASSERT_EQ(acdbOpenObject(pRepresentation, representationId, AcDb::kForWrite), Acad::eOk);
+  ACHAR handle[17];
+  ASSERT_TRUE(blockId.handle().getIntoAsciiBuffer(handle, 17));
+  resbuf* pTag = acutBuildList(1001, _T("AcDbBlockRepBTag"), 1070, 1, 1005, handle, 0);
+  ASSERT_EQ(pRepresentation->setXData(pTag), Acad::eOk);
+  acutRelRb(pTag);
+  pRepresentation->close();
+  const AcDbObjectId direct = Insert(blockId, Db()->modelSpaceId());
+  const AcDbObjectId dynamic = Insert(representationId, Db()->modelSpaceId());
+  Insert(MakeBlock(_T("Window")), Db()->modelSpaceId());
+  AcDbObjectIdArray ids;
+  collectBlockReferences(blockId, ids, Db());
+  ASSERT_EQ(ids.length(), 2);
+  EXPECT_GE(findId(ids, direct), 0);
+  EXPECT_GE(findId(ids, dynamic), 0);
+  EXPECT_TRUE(AcDbDynBlockReference(dynamic).isDynamicBlock());
+  EXPECT_EQ(AcDbDynBlockReference(dynamic).anonymousBlockTableRecord(), representationId);
+
+  auto* pLeader = new AcDbMLeader;
+  ASSERT_EQ(pLeader->setBlockContentId(blockId), Acad::eOk);
+  const AcDbObjectId leaderId = appendToBlock(pLeader, Db()->modelSpaceId(), true);
+  appendToBlock(new AcDbMLeader, Db()->modelSpaceId(), true);  // a leader with a text content
+  AcDbObjectIdArray leaders;
+  collectMLeaders(blockId, leaders, Db());
+  collectMLeaders(blockId, leaders, Db());
+  ASSERT_EQ(leaders.length(), 1);
+  EXPECT_EQ(leaders[0], leaderId);
 }
 
 TEST_F(ArxUtilsBlocks, DefiningABlockAgainEmptiesIt) {
