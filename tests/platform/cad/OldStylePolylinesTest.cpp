@@ -61,6 +61,8 @@ Drawn Draw(AcDbDatabase* pDb) {
   pBlocks->close();
   auto* pDefinition = new AcDbAttributeDefinition(AcGePoint3d(1, 0, 0), u"default", u"ROOM", u"Room?");
   pDefinition->setHeight(0.5);
+  // A vertical justification read back was lost (the reader's object refused the setter).
+  pDefinition->setVerticalMode(AcDb::kTextTop);
   EXPECT_EQ(pBlock->appendAcDbEntity(pDefinition), Acad::eOk);
   auto* pReference = new AcDbBlockReference(AcGePoint3d(10, 10, 0), blockId);
   auto* pAttribute = new AcDbAttribute;
@@ -139,6 +141,7 @@ TEST(OldStylePolylines, MadeSavedAndReadBackWithTheirVerticesAndAttributes) {
   EXPECT_EQ(std::u16string(pAttribute->tagConst()), u"ROOM");
   EXPECT_EQ(std::u16string(pAttribute->textStringConst()), u"Kitchen");
   EXPECT_EQ(pAttribute->position(), AcGePoint3d(11, 10, 0));
+  EXPECT_EQ(pAttribute->verticalMode(), AcDb::kTextTop);
   pAttribute->close();
   pAttributes->step();
   EXPECT_TRUE(pAttributes->done());
