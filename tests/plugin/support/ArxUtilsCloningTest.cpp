@@ -211,9 +211,10 @@ TEST_F(ArxUtilsCloning, AnonymousBlocksThroughTheEditorAndMultilineStyles) {
   ASSERT_EQ(pStyles->setAt(_T("Wall"), pStyle, styleId), Acad::eOk);
   pStyle->close();
   pStyles->close();
+  const AcDbHandle styleHandle = styleId.handle();
   SaveAndReopen("styles.dxf");
   AcDbObjectId readId;
-  ASSERT_EQ(Db()->getAcDbObjectId(readId, false, styleId.handle()), Acad::eOk);
+  ASSERT_EQ(Db()->getAcDbObjectId(readId, false, styleHandle), Acad::eOk);
   CString strName;
   EXPECT_EQ(getMlineStyleName(readId, strName), Acad::eOk);
   EXPECT_EQ(strName, CString(_T("Wall")));
