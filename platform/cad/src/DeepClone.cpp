@@ -161,7 +161,7 @@ class Cloner {
       return writer.status();
     }
     const std::vector<AcDbDxfItem> items = Groups(text);
-    AcDbDxfFiler reader(m_pDest, items, 1, items.size(),
+    AcDbDxfFiler reader(m_pDest, items.data() + 1, items.data() + items.size(),
                         [this](AcDbHandle handle, int) { return resolveStub(DatabaseAccess::StubForHandle(m_pSource, handle, false)); });
     if (pClone->dxfInFields(&reader) != Acad::eOk) {
       error = gm::ToUtf8(pOriginal->isA()->name()) + ": " + reader.errorText();
