@@ -5,7 +5,8 @@ interfaces with their wrappers, in the form the compiler's import of a type libr
 gives them) and src/DispatchTables.cpp (each member's DISPID, name, kind and
 parameters for the dispatch face). Add a member to the lists below, run
     /usr/bin/python3 platform/excel/typelib/typelib.py
-and implement the new raw method in the object's class.
+and implement the new raw method in the object's class. With --check it writes nothing
+and fails when the committed files are not what the lists give (a test runs it).
 """
 import os
 import sys
@@ -748,11 +749,10 @@ EXTRA_OFFICE = {
            '// The coclasses by the names the events and Office\'s documentation use.\nusing CommandBarButton = _CommandBarButton;\nusing CommandBars = _CommandBars;\n'],
 }
 
-def main(root):
+def generate():
+    """The generated files, by their paths below the stand-in's folder."""
     office = gen_header('Office', OFFICE, ['#include <comdef.h>'], OFFICE_ENUMS, EXTRA_OFFICE, OFFICE_COMMENT)
     excel = gen_header('Excel', EXCEL, ['#include <comdef.h>', '#include <mso.h>'], EXCEL_ENUMS, {}, EXCEL_COMMENT)
-    open(root + '/include/mso.h', 'w').write(office)
-    open(root + '/include/excel.h', 'w').write(excel)
     by_name = {e[0]: e for e in EXCEL + OFFICE}
     tables = gen_tables('Excel', EXCEL, by_name) + gen_tables('Office', OFFICE, by_name)
     cpp = ('// The dispatch tables of the Excel and Office interfaces: each member\'s DISPID, name,\n'
@@ -763,7 +763,23 @@ def main(root):
            'constexpr uint8_t kDefaultParam = ParamInfo::kDefault;\n'
            'constexpr uint8_t kLocaleParam = ParamInfo::kLocale;\n'
            'constexpr uint8_t kHiddenParam = ParamInfo::kHidden;\n\n}  // namespace\n\n' + '\n'.join(tables) + '\n}  // namespace gm::xl\n')
-    open(root + '/src/DispatchTables.cpp', 'w').write(cpp)
+    return {'include/mso.h': office, 'include/excel.h': excel, 'src/DispatchTables.cpp': cpp}
+
+def main(root):
+    for path, text in generate().items():
+        open(os.path.join(root, path), 'w').write(text)
+
+def check(root):
+    """Exit status 1, naming each file, when a committed file differs from what the lists give."""
+    stale = [path for path, text in generate().items()
+             if not os.path.exists(os.path.join(root, path)) or open(os.path.join(root, path)).read() != text]
+    for path in stale:
+        print(f'{path} is not what typelib.py writes from its lists: run platform/excel/typelib/typelib.py')
+    return 1 if stale else 0
 
 if __name__ == '__main__':
-    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+    args = sys.argv[1:]
+    checking = '--check' in args
+    args = [a for a in args if a != '--check']
+    root = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
+    sys.exit(check(root) if checking else main(root))
