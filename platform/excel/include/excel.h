@@ -79,7 +79,7 @@ enum XlCopyPictureFormat { xlBitmap = 2, xlPicture = -4147 };
 enum XlCheckboxState { xlOn = 1, xlOff = -4146, xlMixed = 2 };
 enum XlCVError {
   xlErrDiv0 = 2007, xlErrNA = 2042, xlErrName = 2029, xlErrNull = 2000, xlErrNum = 2036, xlErrRef = 2023,
-  xlErrValue = 2015
+  xlErrValue = 2015, xlErrGettingData = 2043
 };
 
 struct _Application;

@@ -1,8 +1,90 @@
 // Excel's enumeration constants, with the 32-bit values Excel defines, as the workbook
-// model reports them.
+// model reports them. Declared through one list, so a test can hold every value against
+// the type library's (excel.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>
+
+#define GM_XL_CONSTANTS(X)                                             \
+  /* XlLineStyle */                                                    \
+  X(xlContinuous, 1)                                                   \
+  X(xlDash, -4115)                                                     \
+  X(xlDashDot, 4)                                                      \
+  X(xlDashDotDot, 5)                                                   \
+  X(xlDot, -4118)                                                      \
+  X(xlDouble, -4119)                                                   \
+  X(xlLineStyleNone, -4142)                                            \
+  X(xlSlantDashDot, 13)                                                \
+  /* XlBorderWeight */                                                 \
+  X(xlHairline, 1)                                                     \
+  X(xlThin, 2)                                                         \
+  X(xlMedium, -4138)                                                   \
+  X(xlThick, 4)                                                        \
+  /* XlPattern */                                                      \
+  X(xlPatternAutomatic, -4105)                                         \
+  X(xlPatternChecker, 9)                                               \
+  X(xlPatternCrissCross, 16)                                           \
+  X(xlPatternDown, -4121)                                              \
+  X(xlPatternGray8, 18)                                                \
+  X(xlPatternGray16, 17)                                               \
+  X(xlPatternGray25, -4124)                                            \
+  X(xlPatternGray50, -4125)                                            \
+  X(xlPatternGray75, -4126)                                            \
+  X(xlPatternGrid, 15)                                                 \
+  X(xlPatternHorizontal, -4128)                                        \
+  X(xlPatternLightDown, 13)                                            \
+  X(xlPatternLightHorizontal, 11)                                      \
+  X(xlPatternLightUp, 14)                                              \
+  X(xlPatternLightVertical, 12)                                        \
+  X(xlPatternNone, -4142)                                              \
+  X(xlPatternSemiGray75, 10)                                           \
+  X(xlPatternSolid, 1)                                                 \
+  X(xlPatternUp, -4162)                                                \
+  X(xlPatternVertical, -4166)                                          \
+  X(xlPatternLinearGradient, 4000)                                     \
+  X(xlPatternRectangularGradient, 4001)                                \
+  /* XlHAlign */                                                       \
+  X(xlHAlignCenter, -4108)                                             \
+  X(xlHAlignCenterAcrossSelection, 7)                                  \
+  X(xlHAlignDistributed, -4117)                                        \
+  X(xlHAlignFill, 5)                                                   \
+  X(xlHAlignGeneral, 1)                                                \
+  X(xlHAlignJustify, -4130)                                            \
+  X(xlHAlignLeft, -4131)                                               \
+  X(xlHAlignRight, -4152)                                              \
+  /* XlVAlign */                                                       \
+  X(xlVAlignBottom, -4107)                                             \
+  X(xlVAlignCenter, -4108)                                             \
+  X(xlVAlignDistributed, -4117)                                        \
+  X(xlVAlignJustify, -4130)                                            \
+  X(xlVAlignTop, -4160)                                                \
+  /* XlOrientation (other orientations are degrees from -90 to 90) */  \
+  X(xlDownward, -4170)                                                 \
+  X(xlHorizontal, -4128)                                               \
+  X(xlUpward, -4171)                                                   \
+  X(xlVertical, -4166)                                                 \
+  /* XlUnderlineStyle */                                               \
+  X(xlUnderlineStyleNone, -4142)                                       \
+  X(xlUnderlineStyleSingle, 2)                                         \
+  X(xlUnderlineStyleDouble, -4119)                                     \
+  X(xlUnderlineStyleSingleAccounting, 4)                               \
+  X(xlUnderlineStyleDoubleAccounting, 5)                               \
+  /* XlColorIndex */                                                   \
+  X(xlColorIndexAutomatic, -4105)                                      \
+  X(xlColorIndexNone, -4142)                                           \
+  /* XlSheetVisibility */                                              \
+  X(xlSheetVisible, -1)                                                \
+  X(xlSheetHidden, 0)                                                  \
+  X(xlSheetVeryHidden, 2)                                              \
+  /* XlCVError: the codes of cell error values (CVErr). */             \
+  X(xlErrNull, 2000)                                                   \
+  X(xlErrDiv0, 2007)                                                   \
+  X(xlErrValue, 2015)                                                  \
+  X(xlErrRef, 2023)                                                    \
+  X(xlErrName, 2029)                                                   \
+  X(xlErrNum, 2036)                                                    \
+  X(xlErrNA, 2042)                                                     \
+  X(xlErrGettingData, 2043)
 
 namespace gm::xl {
 
@@ -15,93 +97,8 @@ constexpr size_t kMaxCellCharacters = 32767;
 constexpr size_t kMaxFormulaLength = 8192;
 constexpr size_t kMaxCellFormats = 65490;
 
-// XlLineStyle
-constexpr int32_t xlContinuous = 1;
-constexpr int32_t xlDash = -4115;
-constexpr int32_t xlDashDot = 4;
-constexpr int32_t xlDashDotDot = 5;
-constexpr int32_t xlDot = -4118;
-constexpr int32_t xlDouble = -4119;
-constexpr int32_t xlLineStyleNone = -4142;
-constexpr int32_t xlSlantDashDot = 13;
-
-// XlBorderWeight
-constexpr int32_t xlHairline = 1;
-constexpr int32_t xlThin = 2;
-constexpr int32_t xlMedium = -4138;
-constexpr int32_t xlThick = 4;
-
-// XlPattern
-constexpr int32_t xlPatternAutomatic = -4105;
-constexpr int32_t xlPatternChecker = 9;
-constexpr int32_t xlPatternCrissCross = 16;
-constexpr int32_t xlPatternDown = -4121;
-constexpr int32_t xlPatternGray8 = 18;
-constexpr int32_t xlPatternGray16 = 17;
-constexpr int32_t xlPatternGray25 = -4124;
-constexpr int32_t xlPatternGray50 = -4125;
-constexpr int32_t xlPatternGray75 = -4126;
-constexpr int32_t xlPatternGrid = 15;
-constexpr int32_t xlPatternHorizontal = -4128;
-constexpr int32_t xlPatternLightDown = 13;
-constexpr int32_t xlPatternLightHorizontal = 11;
-constexpr int32_t xlPatternLightUp = 14;
-constexpr int32_t xlPatternLightVertical = 12;
-constexpr int32_t xlPatternNone = -4142;
-constexpr int32_t xlPatternSemiGray75 = 10;
-constexpr int32_t xlPatternSolid = 1;
-constexpr int32_t xlPatternUp = -4162;
-constexpr int32_t xlPatternVertical = -4166;
-constexpr int32_t xlPatternLinearGradient = 4000;
-constexpr int32_t xlPatternRectangularGradient = 4001;
-
-// XlHAlign
-constexpr int32_t xlHAlignCenter = -4108;
-constexpr int32_t xlHAlignCenterAcrossSelection = 7;
-constexpr int32_t xlHAlignDistributed = -4117;
-constexpr int32_t xlHAlignFill = 5;
-constexpr int32_t xlHAlignGeneral = 1;
-constexpr int32_t xlHAlignJustify = -4130;
-constexpr int32_t xlHAlignLeft = -4131;
-constexpr int32_t xlHAlignRight = -4152;
-
-// XlVAlign
-constexpr int32_t xlVAlignBottom = -4107;
-constexpr int32_t xlVAlignCenter = -4108;
-constexpr int32_t xlVAlignDistributed = -4117;
-constexpr int32_t xlVAlignJustify = -4130;
-constexpr int32_t xlVAlignTop = -4160;
-
-// XlOrientation (other orientations are degrees from -90 to 90)
-constexpr int32_t xlDownward = -4170;
-constexpr int32_t xlHorizontal = -4128;
-constexpr int32_t xlUpward = -4171;
-constexpr int32_t xlVertical = -4166;
-
-// XlUnderlineStyle
-constexpr int32_t xlUnderlineStyleNone = -4142;
-constexpr int32_t xlUnderlineStyleSingle = 2;
-constexpr int32_t xlUnderlineStyleDouble = -4119;
-constexpr int32_t xlUnderlineStyleSingleAccounting = 4;
-constexpr int32_t xlUnderlineStyleDoubleAccounting = 5;
-
-// XlColorIndex
-constexpr int32_t xlColorIndexAutomatic = -4105;
-constexpr int32_t xlColorIndexNone = -4142;
-
-// XlSheetVisibility
-constexpr int32_t xlSheetVisible = -1;
-constexpr int32_t xlSheetHidden = 0;
-constexpr int32_t xlSheetVeryHidden = 2;
-
-// XlCVError: the codes of cell error values (CVErr).
-constexpr int32_t xlErrNull = 2000;
-constexpr int32_t xlErrDiv0 = 2007;
-constexpr int32_t xlErrValue = 2015;
-constexpr int32_t xlErrRef = 2023;
-constexpr int32_t xlErrName = 2029;
-constexpr int32_t xlErrNum = 2036;
-constexpr int32_t xlErrNA = 2042;
-constexpr int32_t xlErrGettingData = 2043;
+#define GM_XL_DEFINE_CONSTANT(name, value) constexpr int32_t name = value;
+GM_XL_CONSTANTS(GM_XL_DEFINE_CONSTANT)
+#undef GM_XL_DEFINE_CONSTANT
 
 }  // namespace gm::xl
