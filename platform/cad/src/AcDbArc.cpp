@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "CircleDxf.h"
 #include "Geometry.h"
 #include "RxDefine.h"
 #include "Setters.h"
@@ -95,11 +96,7 @@ Acad::ErrorStatus AcDbArc::getGeomExtents(AcDbExtents& extents) const {
 
 Acad::ErrorStatus AcDbArc::dxfOutFields(AcDbDxfFiler* f) const {
   AcDbEntity::dxfOutFields(f);
-  f->writeSubclass("AcDbCircle");
-  if (m_thickness != 0.0) f->writeDouble(39, m_thickness);
-  f->writePoint(10, AcGeMatrix3d::worldToPlane(m_normal) * m_center);
-  f->writeDouble(40, m_radius);
-  if (m_normal != AcGeVector3d::kZAxis) f->writeVector(210, m_normal);
+  gm::cad::WriteCircleFields(f, m_thickness, m_center, m_radius, m_normal);
   f->writeSubclass("AcDbArc");
   f->writeAngle(50, m_startAngle);
   f->writeAngle(51, m_endAngle);
@@ -107,23 +104,11 @@ Acad::ErrorStatus AcDbArc::dxfOutFields(AcDbDxfFiler* f) const {
 }
 
 Acad::ErrorStatus AcDbArc::dxfInFields(AcDbDxfFiler* f) {
-  if (AcDbEntity::dxfInFields(f) != Acad::eOk || !f->expectSubclass("AcDbCircle")) return f->status();
-  AcDbDxfItem item;
-  AcGePoint3d ocsCenter;
-  while (f->nextField(item)) {
-    switch (item.code) {
-      case 39: f->readDouble(item, m_thickness); break;
-      case 10: f->readPoint(item, ocsCenter); break;
-      case 40: f->readDouble(item, m_radius); break;
-      case 210:
-        if (f->readVector(item, m_normal) && gm::cad::CheckNormal(m_normal, m_normal) != Acad::eOk)
-          f->fail(item, "a zero normal");
-        break;
-      default: f->keep(item); break;
-    }
-  }
-  m_center = AcGeMatrix3d::planeToWorld(m_normal) * ocsCenter;
+  if (AcDbEntity::dxfInFields(f) != Acad::eOk ||
+      !gm::cad::ReadCircleFields(f, m_thickness, m_center, m_radius, m_normal))
+    return f->status();
   if (!f->expectSubclass("AcDbArc")) return f->status();
+  AcDbDxfItem item;
   while (f->nextField(item)) {
     if (item.code == 50) f->readAngle(item, m_startAngle);
     if (item.code == 51) f->readAngle(item, m_endAngle);

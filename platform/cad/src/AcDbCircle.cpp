@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "CircleDxf.h"
 #include "Geometry.h"
 #include "RxDefine.h"
 #include "Setters.h"
@@ -68,31 +69,13 @@ Acad::ErrorStatus AcDbCircle::getGeomExtents(AcDbExtents& extents) const {
 
 Acad::ErrorStatus AcDbCircle::dxfOutFields(AcDbDxfFiler* f) const {
   AcDbEntity::dxfOutFields(f);
-  f->writeSubclass("AcDbCircle");
-  if (m_thickness != 0.0) f->writeDouble(39, m_thickness);
-  // The centre is written in the object coordinate system of the circle's plane.
-  f->writePoint(10, AcGeMatrix3d::worldToPlane(m_normal) * m_center);
-  f->writeDouble(40, m_radius);
-  if (m_normal != AcGeVector3d::kZAxis) f->writeVector(210, m_normal);
+  gm::cad::WriteCircleFields(f, m_thickness, m_center, m_radius, m_normal);
   return f->status();
 }
 
 Acad::ErrorStatus AcDbCircle::dxfInFields(AcDbDxfFiler* f) {
-  if (AcDbEntity::dxfInFields(f) != Acad::eOk || !f->expectSubclass("AcDbCircle")) return f->status();
-  AcDbDxfItem item;
-  AcGePoint3d ocsCenter;
-  while (f->nextField(item)) {
-    switch (item.code) {
-      case 39: f->readDouble(item, m_thickness); break;
-      case 10: f->readPoint(item, ocsCenter); break;
-      case 40: f->readDouble(item, m_radius); break;
-      case 210:
-        if (f->readVector(item, m_normal) && gm::cad::CheckNormal(m_normal, m_normal) != Acad::eOk)
-          f->fail(item, "a zero normal");
-        break;
-      default: f->keep(item); break;
-    }
-  }
-  m_center = AcGeMatrix3d::planeToWorld(m_normal) * ocsCenter;
+  if (AcDbEntity::dxfInFields(f) != Acad::eOk ||
+      !gm::cad::ReadCircleFields(f, m_thickness, m_center, m_radius, m_normal))
+    return f->status();
   return f->status();
 }
