@@ -27,7 +27,7 @@ void CheckRoundTrip(const Key& root, const StoreHeader& header) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string_view text = gmfuzz::Text(data, size);
+  const std::string text = gmfuzz::Text(data, size);
   Key root;
   StoreHeader header;
   StoreError error;
