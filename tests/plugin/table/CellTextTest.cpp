@@ -38,7 +38,7 @@ std::vector<TextSeen> BlockTexts(AcDbObjectId blockId) {
     TextSeen seen;
     CString strField;
     if (CUtiFunc::GetXDataString(pEntity, _T("Field"), strField)) seen.field = U8(strField);
-    seen.layer = U8(pEntity->layer());
+    seen.layer = TakeName(pEntity->layer());
     if (const AcDbMText* pMText = AcDbMText::cast(pEntity)) {
       seen.kind = "MTEXT";
       seen.contents = U8(pMText->contentsConst());
