@@ -14,6 +14,7 @@
 
 class CExcelSession;
 class CGridmere;
+class CSelectionSet;
 class CSignalDlg;
 class GridmereSetup;
 struct xlslinkinfo;
@@ -22,6 +23,20 @@ struct xlslinkinfo;
 // EditTable lets the user edit a table's workbook and replaces the table's block.
 void CreateTable();
 void EditTable();
+// Annotation links (AcadFuncAnnotation.cpp). CreateAnnotation links the active cell of
+// the user's Excel to a new or an existing text; UpdateAnnotation refreshes the
+// annotation texts of the selection (mode null: the user's) whose workbooks changed,
+// writing each text's new string and date together; FilterAnnotationsForUpdate gives
+// those texts of a selection, printing why the others are left.
+void CreateAnnotation();
+void UpdateAnnotation(const ACHAR* pszMode);
+std::vector<AcDbObjectId> FilterAnnotationsForUpdate(const CSelectionSet& selection);
+// The multiple import (AcadFuncMultiImport.cpp): every range of the list the user puts
+// together, each a linked table dragged into place.
+void ImportMultiTables();
+// Imports the ranges into new linked tables in one visible Excel, each at the point and
+// dragged from it when bDrag; the command-line and the multiple import share it.
+void ImportLinkedRanges(const std::vector<xlslinkinfo>& links, const AcGePoint3d& point, bool bDrag);
 // Starts a visible Excel with the linked, default or new workbook, waits while the user
 // works there, and draws and links what the add-in sent: the new block's id, or null.
 AcDbObjectId InteractiveImport(const AcGePoint3d& point, xlslinkinfo* pLink, GridmereSetup* pSetup);

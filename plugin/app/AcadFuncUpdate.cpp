@@ -159,6 +159,16 @@ void CreateTable_CL() {
   if (acedGetString(1, _T("\nWorksheet: "), szSheet) != RTNORM) return;
   if (acedGetString(1, _T("\nSelected cell address: "), szCell) != RTNORM) return;
 
+  xlslinkinfo link;
+  link.WorkbookPath = strResolved;
+  link.Worksheet = szSheet;
+  link.Range = szCell;
+  link.Worksheet.Trim();
+  link.Range.Trim();
+  ImportLinkedRanges({link}, AcGePoint3d(pick[X], pick[Y], pick[Z]), false);
+}
+
+void ImportLinkedRanges(const std::vector<xlslinkinfo>& links, const AcGePoint3d& point, bool bDrag) {
   CGridmereState::FuncState = CGridmereState::kNewImport;
   const CImportFlagScope importFlag;
   CExcelHandOver handOver;
@@ -173,13 +183,7 @@ void CreateTable_CL() {
     excel.OpenStartWorkbook(8);
     GridmereSetup setup;
     setup.LoadFromRegistry();
-    xlslinkinfo link;
-    link.WorkbookPath = strResolved;
-    link.Worksheet = szSheet;
-    link.Range = szCell;
-    link.Worksheet.Trim();
-    link.Range.Trim();
-    SilentImport(excel, AcGePoint3d(pick[X], pick[Y], pick[Z]), &link, &setup, false);
+    for (const xlslinkinfo& link : links) SilentImport(excel, point, &link, &setup, bDrag);
   } catch (CException* e) {
     if (e->IsKindOf(RUNTIME_CLASS(COleException)) || e->IsKindOf(RUNTIME_CLASS(COleDispatchException)))
       e->ReportError();

@@ -21,9 +21,6 @@ namespace {
 // The product word: the menu group, the menu file's name and the messages.
 const WCHAR* const kProduct = _T("Gridmere");
 
-// A command whose body this build does not contain.
-void ReportUnavailable(LPCTSTR pszCommand) { acutPrintf(_T("\n%s is not available in this build."), pszCommand); }
-
 }  // namespace
 
 CGridmereArxApp* CGridmereArxApp::s_pInstance = nullptr;
@@ -105,9 +102,7 @@ void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_CREATETABLE() { CreateTable(); }
 
 void CGridmereArxApp::vtpGridmere_GRIDMERE_CREATE_TABLE_CL() { CreateTable_CL(); }
 
-void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_IMPORT_MULTI_TABLES() {
-  ReportUnavailable(_T("VTP_GRIDMERE_IMPORT_MULTI_TABLES"));
-}
+void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_IMPORT_MULTI_TABLES() { ImportMultiTables(); }
 
 void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_EDITTABLE() { EditTable(); }
 
@@ -146,9 +141,9 @@ void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_AUTOUPDATE() {
 
 void CGridmereArxApp::vtpGridmere_GRIDMERE_FONTMAP() { ShowFontMapOptions(); }
 
-void CGridmereArxApp::vtpGridmere_GRIDMERE_CREATE_ANNOTATION() { ReportUnavailable(_T("GRIDMERE_CREATE_ANNOTATION")); }
+void CGridmereArxApp::vtpGridmere_GRIDMERE_CREATE_ANNOTATION() { CreateAnnotation(); }
 
-void CGridmereArxApp::vtpGridmere_GRIDMERE_UPDATE_ANNOTATION() { ReportUnavailable(_T("GRIDMERE_UPDATE_ANNOTATION")); }
+void CGridmereArxApp::vtpGridmere_GRIDMERE_UPDATE_ANNOTATION() { UpdateAnnotation(nullptr); }
 
 void CGridmereArxApp::vtpGridmere_GRIDMERE_OPTIONS() { ShowOptions(); }
 

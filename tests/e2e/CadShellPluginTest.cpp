@@ -79,13 +79,15 @@ void SetProductValue(const WCHAR* name, DWORD value) {
 TEST(CadShellPlugin, EveryCommandUnderBothNames) {
   std::vector<std::string> script;
   for (const Command& c : kCommands) {
-    // Dialogs wait for the person: they are cancelled (their own tests run them).
+    // Dialogs wait for the person: they are cancelled (their own tests run them). The
+    // annotation command, finding no Excel of the user's, says so in a message box.
     const std::string local = c.local;
     const bool dialog = local == "GRIDMERE_OPTIONS" || local == "VTP_GRIDMERE_UPDATE" ||
-                        local == "VTP_GRIDMERE_ABOUT" || local == "GRIDMERE_FONTMAP";
+                        local == "VTP_GRIDMERE_ABOUT" || local == "GRIDMERE_FONTMAP" ||
+                        local == "VTP_GRIDMERE_IMPORT_MULTI_TABLES" || local == "GRIDMERE_CREATE_ANNOTATION";
     // The create command waits for Excel: it is left at once. The edit asks for a table.
     const bool waits = local == "VTP_GRIDMERE_CREATETABLE";
-    const bool picks = local == "VTP_GRIDMERE_EDITTABLE";
+    const bool picks = local == "VTP_GRIDMERE_EDITTABLE" || local == "GRIDMERE_UPDATE_ANNOTATION";
     // These ask at the command line first; the link manager then shows its dialog.
     const bool asks = local == "VTP_GRIDMERE_CREATE_TABLE_CL" || local == "VTP_GRIDMERE_UPDATETABLE" ||
                       local == "GRIDMERE_REPATH_CL" || local == "VTP_GRIDMERE_AUTOUPDATE" ||

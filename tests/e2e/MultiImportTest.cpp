@@ -1,0 +1,71 @@
+// The multiple import end to end: the list is put together in the dialog through the
+// console driver (the workbook browsed and read in Excel, cells typed into, rows
+// deleted, duplicates refused), saved to a list file and loaded again, and every listed
+// range is imported as a linked table.
+#include "CadShellRun.h"
+
+#include <gmtest/DxfCheck.h>
+#include <gmtest/Fixture.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
+
+TEST(MultiImport, AListEditedSavedAndLoadedImportsEveryRange) {
+  const std::string folder = gmtest::ScratchFolder();
+  int exitCode = -1;
+  const std::string made = gmtest::RunTestScript("e2e/link_workbooks.py", {"make", folder}, exitCode);
+  ASSERT_EQ(0, exitCode) << made;
+  const std::string regsvr = BinaryDir() + "/bin/regsvr '" + BinaryDir() + "/lib/GridmereV19.so' > /dev/null";
+  ASSERT_EQ(0, std::system(regsvr.c_str()));
+  const std::string workbook = folder + "/ranges.xlsx";
+  const std::string list = folder + "/ranges.gmxls";
+  const std::string drawing = folder + "/multi.dxf";
+  const ShellRun run = RunCadShell(
+      {"--load", ModulePath()},
+      {"VTP_GRIDMERE_IMPORT_MULTI_TABLES",
+       // The workbook is browsed: Excel reads its shown sheets into the list.
+       "CLICK 202", "FILE " + workbook, "PICK 104 Secret", "PICK 104 Prices", "SET 100 A1:B3", "CLICK 257",
+       "PICK 104 Stock", "SET 100 A1:C2", "CLICK 257",
+       // The same range again, in other case: refused.
+       "PICK 104 Prices", "SET 100 a1:b3", "CLICK 257", "KEY ENTER",
+       // A third row; an edit that makes it a copy of the first is undone, another is
+       // kept; then the row is removed.
+       "SET 100 A2:B2", "CLICK 257", "DBLCLICK 211 2 2", "TYPE a1:B3", "KEY ENTER", "KEY ENTER", "DBLCLICK 211 2 2",
+       "TYPE B2:B3", "KEY ENTER", "SELECT 211 2", "CLICK Remove", "CLICK Yes",
+       "CLICK \"Save List\"", "FILE " + list,
+       "SELECT 211 0 1", "CLICK Remove", "CLICK Yes",
+       "CLICK \"Load List\"", "FILE " + list,
+       "CLICK Import",
+       // Each table is dragged into place.
+       "0,0", "0,-40", "SAVEAS", "\"" + drawing + "\"", "QUIT"});
+  ASSERT_TRUE(fs::exists(drawing)) << run.output << run.errors;
+  EXPECT_TRUE(Has(run.output, "has no entry \"Secret\"")) << "hidden sheets are not offered\n" << run.output;
+  EXPECT_EQ(2u, Count(run.output, "There is already an item with the same workbook, worksheet and range in the list."))
+      << run.output;
+  const std::string saved = gmtest::ReadFileBytes(list);
+  EXPECT_EQ(workbook + "*Prices*A1:B3\r\r\n" + workbook + "*Stock*A1:C2\r\r\n", saved);
+  EXPECT_EQ("", gmtest::CheckDxf(drawing));
+  const std::string dxf = gmtest::ReadFileBytes(drawing);
+  EXPECT_EQ(2u, Count(dxf, "\nINSERT\n") + Count(dxf, "\nINSERT\r\n")) << run.output;
+  for (const char* range : {"A1:B3", "A1:C2"})
+    EXPECT_TRUE(Has(dxf, std::string("\n") + range + "\r\n") || Has(dxf, std::string("\n") + range + "\n"))
+        << range << ": each table links its range";
+  EXPECT_TRUE(Has(run.output, "Importing ")) << run.output;
+}
+
+}  // namespace
+}  // namespace e2e
