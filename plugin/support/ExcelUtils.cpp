@@ -30,6 +30,17 @@ void ExcelUtils::ReportOleException(SCODE sc) {
   if (text) LocalFree(text);
 }
 
+void excelutils::ReportFailure(const CException* e) {
+  if (e->IsKindOf(RUNTIME_CLASS(COleDispatchException))) {
+    const CString& strDescription = static_cast<const COleDispatchException*>(e)->m_strDescription;
+    if (!strDescription.IsEmpty()) {
+      AfxMessageBox(strDescription, MB_ICONINFORMATION);
+      return;
+    }
+  }
+  ExcelUtils::ReportOleException(COleException::Process(e));
+}
+
 void ExcelUtils::ReleaseExcel() {
   m_worksheet.ReleaseDispatch();
   m_workbook.ReleaseDispatch();

@@ -41,14 +41,18 @@ inline const COleVariant& Missing() {
   return missing;
 }
 
+// Reports a class-library exception of an Excel call: Excel's own description where it
+// gave one (the status alone says no more than "Catastrophic failure"), else the status.
+void ReportFailure(const CException* e);
+
 // Runs Excel calls under the class's exception rule: a class-library exception is
-// reported with its status, a COM-support error is swallowed; either gives `failure`.
+// reported, a COM-support error is swallowed; either gives `failure`.
 template <class Result, class Body>
 Result Guarded(Result failure, Body body) {
   try {
     return body();
   } catch (CException* e) {
-    ExcelUtils::ReportOleException(COleException::Process(e));
+    ReportFailure(e);
     e->Delete();
   } catch (const _com_error&) {
   }

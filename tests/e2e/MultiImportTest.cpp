@@ -67,5 +67,19 @@ TEST(MultiImport, AListEditedSavedAndLoadedImportsEveryRange) {
   EXPECT_TRUE(Has(run.output, "Importing ")) << run.output;
 }
 
+// A browsed file that Excel cannot open offers no worksheets, and Excel's own words say why.
+TEST(MultiImport, ABrowsedFileExcelCannotOpenIsNamed) {
+  const std::string folder = gmtest::ScratchFolder();
+  const std::string broken = folder + "/broken.xlsx";
+  gmtest::WriteFileBytes(broken, "this is no workbook");
+  const ShellRun run = RunCadShell({"--load", ModulePath()},
+                                   {"VTP_GRIDMERE_IMPORT_MULTI_TABLES", "CLICK 202", "FILE " + broken, "KEY ENTER",
+                                    "PICK 104 Sheet1", "KEY ESC", "QUIT"});
+  EXPECT_EQ(0, run.exitCode) << run.errors;
+  // The status alone ("Catastrophic failure") said nothing of the file.
+  EXPECT_TRUE(Has(run.output, "] 'broken.xlsx' is not a valid workbook")) << run.output;
+  EXPECT_TRUE(Has(run.output, "has no entry \"Sheet1\"")) << run.output;
+}
+
 }  // namespace
 }  // namespace e2e

@@ -98,11 +98,13 @@ TEST_F(ExcelUtilsTest, OpenTakesAnOpenWorkbookAndRefusesASecondOfTheSameName) {
   EXPECT_FALSE(ExcelUtils::OpenWorkbook(_T(""), 1, 0));
 }
 
-TEST_F(ExcelUtilsTest, AnAutomationErrorIsReportedWithItsStatus) {
+TEST_F(ExcelUtilsTest, AnAutomationErrorIsReportedInExcelsWordsElseWithItsStatus) {
   ASSERT_TRUE(ExcelUtils::StartExcel(true));
-  EXPECT_FALSE(ExcelUtils::OpenWorkbook(CString(gm::FromUtf8(gmtest::ScratchFolder() + "/missing.xlsx").c_str()), 1, 0));
+  const std::string missing = gmtest::ScratchFolder() + "/missing.xlsx";
+  EXPECT_FALSE(ExcelUtils::OpenWorkbook(CString(gm::FromUtf8(missing).c_str()), 1, 0));
   ASSERT_EQ(g_boxes.size(), 1u);
-  EXPECT_EQ(g_boxes[0], "Catastrophic failure\r\n") << "a dispatch exception counts as E_UNEXPECTED";
+  // The status's text alone was "Catastrophic failure", naming neither the file nor the fault.
+  EXPECT_EQ(g_boxes[0].rfind("We looked everywhere but could not find '" + missing + "'.", 0), 0u) << g_boxes[0];
   ExcelUtils::ReportOleException(static_cast<SCODE>(0x800A03EC));
   ASSERT_EQ(g_boxes.size(), 2u);
   EXPECT_NE(g_boxes[1].find("ExcelUtils("), std::string::npos);

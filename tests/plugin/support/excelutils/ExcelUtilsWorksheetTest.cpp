@@ -202,7 +202,7 @@ TEST_F(WorksheetData, GeometryNamesAndSelection) {
   EXPECT_EQ(gm::ToUtf8(static_cast<LPCTSTR>(strName)), "Data");
   // Only the reference Excel refused was reported.
   ASSERT_EQ(g_boxes.size(), 1u);
-  EXPECT_EQ(g_boxes[0], "test_excel_utils: Catastrophic failure\r\n") << "a dispatch exception reaches the reporter as E_UNEXPECTED";
+  EXPECT_EQ(g_boxes[0], "test_excel_utils: Method 'Range' of object '_Worksheet' failed") << "in Excel's words";
 }
 
 TEST_F(WorksheetData, WritesTextsInOneCall) {
