@@ -51,12 +51,6 @@ const char* const kMenuFailure =
     "\nFailed to load the menu and toolbar of Gridmere. Please load Gridmere.cuix from the installation folder of "
     "Gridmere manually.";
 
-size_t Count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-  return n;
-}
-
 // What the command line shows between "Command: NAME" and the next command prompt.
 std::string Segment(const std::string& output, const std::string& name) {
   const std::string start = "\nCommand: " + name + "\n";

@@ -4,6 +4,8 @@
 #include <gmtest/Fixture.h>
 #include <gmtest/Registry.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <sys/wait.h>
 
@@ -19,6 +21,42 @@ std::string BinaryDir() {
 std::string CadShellPath() { return BinaryDir() + "/bin/cadshell"; }
 
 std::string ModulePath() { return BinaryDir() + "/lib/Gridmere_V24.so"; }
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
+
+std::vector<std::pair<int, std::string>> DxfGroups(const std::string& dxf) {
+  std::vector<std::string> lines;
+  size_t from = 0;
+  while (from < dxf.size()) {
+    size_t to = dxf.find('\n', from);
+    if (to == std::string::npos) to = dxf.size();
+    std::string line = dxf.substr(from, to - from);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    from = to + 1;
+  }
+  std::vector<std::pair<int, std::string>> groups;
+  for (size_t i = 0; i + 1 < lines.size(); i += 2) groups.emplace_back(std::atoi(lines[i].c_str()), lines[i + 1]);
+  return groups;
+}
+
+size_t CountGroups(const std::string& dxf, int code, const std::string& value) {
+  size_t n = 0;
+  for (const auto& [c, v] : DxfGroups(dxf)) n += c == code && v == value;
+  return n;
+}
+
+void RegisterAddin(bool bRegister) {
+  const std::string command = ShellQuoted(BinaryDir() + "/bin/regsvr") + (bRegister ? " " : " /u ") +
+                              ShellQuoted(BinaryDir() + "/lib/GridmereV19.so") + " > /dev/null";
+  ASSERT_EQ(0, std::system(command.c_str())) << command;
+}
 
 ShellRun RunCadShell(const std::vector<std::string>& arguments, const std::vector<std::string>& script,
                      bool mergeErrors) {

@@ -1,6 +1,8 @@
 // Runs the built console host on a script, with the test's platform folder.
 #pragma once
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -18,6 +20,19 @@ std::string ModulePath();  // Gridmere_V24 in the build's lib folder
 // with mergeErrors, standard error goes into the output, as a terminal shows both.
 ShellRun RunCadShell(const std::vector<std::string>& arguments, const std::vector<std::string>& script,
                      bool mergeErrors = false);
+
+// Whether the text holds the part, and how often (without overlaps).
+bool Has(const std::string& text, const std::string& part);
+size_t Count(const std::string& text, const std::string& part);
+
+// A DXF text's (code, value) pairs, whatever its line ends.
+std::vector<std::pair<int, std::string>> DxfGroups(const std::string& dxf);
+// How often the DXF text holds the group (code, value).
+size_t CountGroups(const std::string& dxf, int code, const std::string& value);
+
+// Registers the add-in's module with the platform's regsvr tool, or unregisters it
+// (a test failure when the tool fails).
+void RegisterAddin(bool bRegister = true);
 
 // The product's settings: HKEY_CURRENT_USER\Software\Veltrop\Gridmere.
 inline constexpr char16_t kProductKey[] = u"Software\\Veltrop\\Gridmere";

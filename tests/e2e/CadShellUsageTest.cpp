@@ -9,11 +9,10 @@
 
 namespace {
 
+using e2e::Has;
 using e2e::ModulePath;
 using e2e::RunCadShell;
 using e2e::ShellRun;
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST(CadShellUsage, ExitStatusTellsWhetherWhatTheCommandLineNamesLoaded) {
   const std::string folder = gmtest::ScratchFolder();

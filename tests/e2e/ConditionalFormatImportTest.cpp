@@ -6,7 +6,6 @@
 #include <gmtest/Fixture.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace e2e {
@@ -17,8 +16,7 @@ TEST(ConditionalFormatImport, TheRulesThatHoldAreDrawn) {
   int exitCode = -1;
   const std::string made = gmtest::RunTestScript("e2e/conditional_workbooks.py", {"make", folder}, exitCode);
   ASSERT_EQ(0, exitCode) << made;
-  const std::string regsvr = BinaryDir() + "/bin/regsvr '" + BinaryDir() + "/lib/GridmereV19.so' > /dev/null";
-  ASSERT_EQ(0, std::system(regsvr.c_str()));
+  RegisterAddin();
   for (const char* name : {"cf_xlsxwriter", "cf_openpyxl"}) {
     SCOPED_TRACE(name);
     const std::string workbook = folder + "/" + name + ".xlsx";

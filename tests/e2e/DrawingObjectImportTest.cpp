@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace e2e {
@@ -19,8 +18,7 @@ TEST(DrawingObjectImport, EveryObjectOfTheAreaIsDrawnWhereTheWorkbookHasIt) {
   int exitCode = -1;
   const std::string made = gmtest::RunTestScript("fixtures/xlsx/make_fixtures.py", {folder, "drawings.xlsx"}, exitCode);
   ASSERT_EQ(0, exitCode) << made;
-  const std::string regsvr = BinaryDir() + "/bin/regsvr '" + BinaryDir() + "/lib/GridmereV19.so' > /dev/null";
-  ASSERT_EQ(0, std::system(regsvr.c_str()));
+  RegisterAddin();
   // Form controls come only with their own switch on.
   HKEY key = nullptr;
   ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Veltrop\\Gridmere", 0, nullptr, 0,

@@ -57,10 +57,7 @@ TEST(ExcelMessages, StandOnTheirOwnLinesAndSayWhatToDo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     gmtest::FreshPlatformFolder();
-    if (c.registered) {
-      const std::string regsvr = BinaryDir() + "/bin/regsvr '" + BinaryDir() + "/lib/GridmereV19.so' > /dev/null";
-      ASSERT_EQ(0, std::system(regsvr.c_str()));
-    }
+    if (c.registered) RegisterAddin();
     const ShellRun run = RunCadShell({"--load", ModulePath()}, c.script, true);
     for (const std::string& line : c.lines) EXPECT_NE(run.output.find("\n" + line), std::string::npos) << run.output;
     for (const std::string& text : c.absent) EXPECT_EQ(run.output.find(text), std::string::npos) << run.output;

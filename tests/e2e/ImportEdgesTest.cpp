@@ -65,8 +65,7 @@ class ImportEdges : public ::testing::Test {
     int exitCode = -1;
     const std::string made = gmtest::RunTestScript("e2e/import_workbooks.py", {"make", folder}, exitCode);
     ASSERT_EQ(0, exitCode) << made;
-    const std::string regsvr = BinaryDir() + "/bin/regsvr '" + BinaryDir() + "/lib/GridmereV19.so' > /dev/null";
-    ASSERT_EQ(0, std::system(regsvr.c_str()));
+    RegisterAddin();
     workbook = folder + "/styled_xlsxwriter.xlsx";
   }
 

@@ -10,37 +10,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-size_t Count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-  return n;
-}
-
-// How often the DXF text holds the group (code, value), whatever its line ends.
-size_t CountGroups(const std::string& dxf, int code, const std::string& value) {
-  std::vector<std::string> lines;
-  size_t from = 0;
-  while (from < dxf.size()) {
-    size_t to = dxf.find('\n', from);
-    if (to == std::string::npos) to = dxf.size();
-    std::string line = dxf.substr(from, to - from);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    from = to + 1;
-  }
-  size_t n = 0;
-  for (size_t i = 0; i + 1 < lines.size(); i += 2)
-    if (std::atoi(lines[i].c_str()) == code && lines[i + 1] == value) ++n;
-  return n;
-}
 
 size_t CountInserts(const std::string& dxf) { return CountGroups(dxf, 0, "INSERT"); }
 
@@ -66,8 +41,7 @@ class Import : public ::testing::Test {
     int exitCode = -1;
     const std::string made = gmtest::RunTestScript("e2e/import_workbooks.py", {"make", folder}, exitCode);
     ASSERT_EQ(0, exitCode) << made;
-    const std::string regsvr = BinaryDir() + "/bin/regsvr '" + BinaryDir() + "/lib/GridmereV19.so' > /dev/null";
-    ASSERT_EQ(0, std::system(regsvr.c_str()));
+    RegisterAddin();
   }
 
   // The create command with the workbook opened in Excel, the table selected and

@@ -8,7 +8,6 @@
 #include <gmtest/Fixture.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace e2e {
@@ -16,21 +15,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-size_t Count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-  return n;
-}
-
 TEST(MultiImport, AListEditedSavedAndLoadedImportsEveryRange) {
   const std::string folder = gmtest::ScratchFolder();
   int exitCode = -1;
   const std::string made = gmtest::RunTestScript("e2e/link_workbooks.py", {"make", folder}, exitCode);
   ASSERT_EQ(0, exitCode) << made;
-  const std::string regsvr = BinaryDir() + "/bin/regsvr '" + BinaryDir() + "/lib/GridmereV19.so' > /dev/null";
-  ASSERT_EQ(0, std::system(regsvr.c_str()));
+  RegisterAddin();
   const std::string workbook = folder + "/ranges.xlsx";
   const std::string list = folder + "/ranges.gmxls";
   const std::string drawing = folder + "/multi.dxf";

@@ -19,39 +19,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The DXF's (code, value) pairs, whatever its line ends.
-std::vector<std::pair<int, std::string>> Groups(const std::string& dxf) {
-  std::vector<std::string> lines;
-  size_t from = 0;
-  while (from < dxf.size()) {
-    size_t to = dxf.find('\n', from);
-    if (to == std::string::npos) to = dxf.size();
-    std::string line = dxf.substr(from, to - from);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    from = to + 1;
-  }
-  std::vector<std::pair<int, std::string>> groups;
-  for (size_t i = 0; i + 1 < lines.size(); i += 2) groups.emplace_back(std::atoi(lines[i].c_str()), lines[i + 1]);
-  return groups;
-}
-
 // Groups of the code whose number is the value.
 size_t CountNumbers(const std::string& dxf, int code, double value) {
   size_t n = 0;
-  for (const auto& [c, v] : Groups(dxf)) n += c == code && std::abs(std::atof(v.c_str()) - value) < 1e-9;
-  return n;
-}
-
-size_t CountGroups(const std::string& dxf, int code, const std::string& value) {
-  size_t n = 0;
-  for (const auto& [c, v] : Groups(dxf)) n += c == code && v == value;
+  for (const auto& [c, v] : DxfGroups(dxf)) n += c == code && std::abs(std::atof(v.c_str()) - value) < 1e-9;
   return n;
 }
 
 double LargestX(const std::string& dxf) {
   double largest = 0;
-  for (const auto& [c, v] : Groups(dxf))
+  for (const auto& [c, v] : DxfGroups(dxf))
     if (c == 10) largest = std::max(largest, std::atof(v.c_str()));
   return largest;
 }
@@ -74,8 +51,7 @@ class OptionsSheetImport : public ::testing::Test {
     int exitCode = -1;
     const std::string made = gmtest::RunTestScript("e2e/import_workbooks.py", {"make", folder}, exitCode);
     ASSERT_EQ(0, exitCode) << made;
-    const std::string regsvr = BinaryDir() + "/bin/regsvr '" + BinaryDir() + "/lib/GridmereV19.so' > /dev/null";
-    ASSERT_EQ(0, std::system(regsvr.c_str()));
+    RegisterAddin();
   }
   std::string folder;
 };

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -18,12 +17,6 @@ namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-size_t Count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-  return n;
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -40,12 +33,6 @@ class Update : public ::testing::Test {
     const std::string made = gmtest::RunTestScript("e2e/update_workbooks.py", {"make", folder}, exitCode);
     ASSERT_EQ(0, exitCode) << made;
     RegisterAddin(true);
-  }
-
-  static void RegisterAddin(bool bRegister) {
-    const std::string command = BinaryDir() + "/bin/regsvr " + (bRegister ? "" : "/u ") + "'" + BinaryDir() +
-                                "/lib/GridmereV19.so' > /dev/null";
-    ASSERT_EQ(0, std::system(command.c_str()));
   }
 
   std::string Path(const std::string& name) const { return folder + "/" + name; }
