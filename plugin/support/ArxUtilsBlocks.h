@@ -98,6 +98,9 @@ Acad::ErrorStatus defineBlock(LPCTSTR pszBlock, AcDbObjectId& blockId, AcDbDatab
 // An empty anonymous block defined through the editor's entity making; the name the
 // host gave it, empty after a failure (reported through acdbFail).
 CString createAnonyBlock(const AcGePoint3d& basePoint);
+// A new, empty anonymous group in the working drawing's group dictionary, picked as a
+// whole when selectable.
+Acad::ErrorStatus createAnonymousGroup(AcDbObjectId& groupId, bool bSelectable);
 
 // A reference of the drawing file at the point in the current space; the block (named
 // after the file) is defined from the file unless the drawing has it already.

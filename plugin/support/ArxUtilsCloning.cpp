@@ -1,8 +1,10 @@
-// ArxUtils: anonymous blocks through the editor, drawings inserted as blocks, deep
-// clones with their id mapping, draw order and multiline styles.
+// ArxUtils: anonymous blocks through the editor, anonymous groups, drawings inserted as
+// blocks, deep clones with their id mapping, draw order and multiline styles.
 #include <acedads.h>
 #include <acutads.h>
 #include <dbapserv.h>
+#include <dbdict.h>
+#include <dbgroup.h>
 #include <dbidmap.h>
 #include <dbmstyle.h>
 #include <sorttab.h>
@@ -119,6 +121,37 @@ CString createAnonyBlock(const AcGePoint3d& basePoint) {
     return CString();
   }
   return CString(szName);
+}
+
+Acad::ErrorStatus createAnonymousGroup(AcDbObjectId& groupId, bool bSelectable) {
+  groupId.setNull();
+  AcDbDatabase* pDb = acdbHostApplicationServices()->workingDatabase();
+  AcDbDictionary* pGroups = nullptr;
+  Acad::ErrorStatus es = pDb ? pDb->getGroupDictionary(pGroups, AcDb::kForWrite) : Acad::eNoDatabase;
+  if (es != Acad::eOk) {
+    ARXUTILS_PRINT_ERROR(es);
+    return es;
+  }
+  auto* pGroup = new AcDbGroup;
+  // The dictionary names an entry filed under "*" itself.
+  es = pGroups->setAt(_T("*"), pGroup, groupId);
+  pGroups->close();
+  if (es != Acad::eOk) {
+    ARXUTILS_PRINT_ERROR(es);
+    delete pGroup;
+    return es;
+  }
+  es = pGroup->setAnonymous();
+  if (es == Acad::eOk) es = pGroup->setSelectable(bSelectable);
+  if (es != Acad::eOk) {
+    ARXUTILS_PRINT_ERROR(es);
+    // No half-made group stays behind.
+    const Acad::ErrorStatus erased = pGroup->erase();
+    if (erased != Acad::eOk) ARXUTILS_PRINT_ERROR(erased);
+    groupId.setNull();
+  }
+  pGroup->close();
+  return es;
 }
 
 Acad::ErrorStatus insertDrawing(LPCTSTR pszPath, const AcGePoint3d& point) {

@@ -46,7 +46,9 @@ class AcDbDictionary : public AcDbObject {
   Acad::ErrorStatus remove(AcDbObjectId objId);
   Acad::ErrorStatus setName(const ACHAR* oldName, const ACHAR* newName);
   // Files a new object (it is added to the database and stays open for write) or an
-  // ownerless one under the key; an object filed under the key before is erased.
+  // ownerless one under the key; an object filed under the key before is erased. A key
+  // beginning with "*" files an anonymous entry: "*A" and a number no key has yet
+  // (nameAt gives it).
   Acad::ErrorStatus setAt(const ACHAR* srchKey, AcDbObject* newValue, AcDbObjectId& retObjId);
   AcDbDictionaryIterator* newIterator() const;
   bool isTreatElementsAsHard() const { return m_hardOwner; }
@@ -65,6 +67,7 @@ class AcDbDictionary : public AcDbObject {
     AcDbObjectId id;
   };
   const Entry* find(const ACHAR* key) const;
+  std::u16string anonymousKey() const;
   std::vector<Entry> m_entries;  // in key order (upper-case keys)
   bool m_hardOwner = false;
   int m_cloning = 1;

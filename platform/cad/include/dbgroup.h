@@ -1,5 +1,6 @@
 // A group: a named, ordered set of entities kept in the drawing's group dictionary.
-// The system only reads which entities a group holds.
+// An anonymous group is filed under the key "*", which the dictionary turns into a name
+// of its own ("*A1", "*A2", ...). A selectable group is picked as a whole.
 #pragma once
 #include <dbidar.h>
 #include <dbmain.h>
@@ -21,11 +22,17 @@ class AcDbGroup : public AcDbObject {
   // The group's entities in their order.
   Adesk::UInt32 allEntityIds(AcDbObjectIdArray& ids) const;
 
+  Acad::ErrorStatus setAnonymous();
+  bool isAnonymous() const { return m_anonymous; }
+  Acad::ErrorStatus setSelectable(bool selectable);
+  bool isSelectable() const { return m_selectable; }
+
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* pFiler) const override;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* pFiler) override;
 
  private:
   std::u16string m_description;
+  bool m_anonymous = false;
   bool m_selectable = true;
   AcDbObjectIdArray m_entityIds;
 };

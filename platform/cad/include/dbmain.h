@@ -269,6 +269,9 @@ class AcDbDatabase : public AcRxObject {
   Acad::ErrorStatus getUCSTable(AcDbUCSTable*& pTable, AcDb::OpenMode mode = AcDb::kForRead);
   Acad::ErrorStatus getDimStyleTable(AcDbDimStyleTable*& pTable, AcDb::OpenMode mode = AcDb::kForRead);
   Acad::ErrorStatus getNamedObjectsDictionary(AcDbDictionary*& pDict, AcDb::OpenMode mode = AcDb::kForRead);
+  // The ACAD_GROUP entry of the named-object dictionary; a drawing read without one gets
+  // it, as every drawing has one.
+  Acad::ErrorStatus getGroupDictionary(AcDbDictionary*& pDict, AcDb::OpenMode mode = AcDb::kForRead);
 
   AcDbObjectId blockTableId() const;
   AcDbObjectId layerTableId() const;

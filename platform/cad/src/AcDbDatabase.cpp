@@ -201,6 +201,26 @@ Acad::ErrorStatus AcDbDatabase::getNamedObjectsDictionary(AcDbDictionary*& p, Ac
   return OpenAs(p, m_pImpl->namedObjects, m);
 }
 
+Acad::ErrorStatus AcDbDatabase::getGroupDictionary(AcDbDictionary*& p, AcDb::OpenMode m) {
+  p = nullptr;
+  AcDbDictionary* pNod = nullptr;
+  Acad::ErrorStatus es = getNamedObjectsDictionary(pNod, AcDb::kForRead);
+  if (es != Acad::eOk) return es;
+  AcDbObjectId groupsId;
+  es = pNod->getAt(u"ACAD_GROUP", groupsId);
+  pNod->close();
+  if (es == Acad::eKeyNotFound) {
+    es = getNamedObjectsDictionary(pNod, AcDb::kForWrite);
+    if (es != Acad::eOk) return es;
+    auto* pGroups = new AcDbDictionary;
+    es = pNod->setAt(u"ACAD_GROUP", pGroups, groupsId);
+    if (es == Acad::eOk) pGroups->close();
+    else delete pGroups;
+    pNod->close();
+  }
+  return es == Acad::eOk ? OpenAs(p, groupsId, m) : es;
+}
+
 AcDbObjectId AcDbDatabase::blockTableId() const { return m_pImpl->blockTable; }
 AcDbObjectId AcDbDatabase::layerTableId() const { return m_pImpl->layerTable; }
 AcDbObjectId AcDbDatabase::linetypeTableId() const { return m_pImpl->linetypeTable; }

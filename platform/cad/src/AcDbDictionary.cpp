@@ -23,6 +23,23 @@ const AcDbDictionary::Entry* AcDbDictionary::find(const ACHAR* key) const {
   return it != m_entries.end() && it->upperKey == upper && !it->id.isErased() ? &*it : nullptr;
 }
 
+std::u16string AcDbDictionary::anonymousKey() const {
+  // One past the highest number of the keys "*A<n>" (erased entries included): the
+  // "*A" keys sort together.
+  const std::u16string prefix = u"*A";
+  unsigned long long highest = 0;
+  auto it = std::lower_bound(m_entries.begin(), m_entries.end(), prefix,
+                             [](const Entry& e, const std::u16string& k) { return e.upperKey < k; });
+  for (; it != m_entries.end() && it->upperKey.starts_with(prefix); ++it) {
+    const std::u16string digits = it->upperKey.substr(prefix.size());
+    if (digits.empty() || digits.size() > 18 ||
+        !std::all_of(digits.begin(), digits.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }))
+      continue;
+    highest = std::max(highest, std::stoull(gm::ToUtf8(digits)));
+  }
+  return prefix + gm::FromUtf8(std::to_string(highest + 1));
+}
+
 Acad::ErrorStatus AcDbDictionary::getAt(const ACHAR* entryName, AcDbObject*& pEntry, AcDb::OpenMode openMode) const {
   AcDbObjectId id;
   const Acad::ErrorStatus es = getAt(entryName, id);
@@ -106,7 +123,8 @@ Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* srchKey, AcDbObject* newVal
   if (newValue->database() && newValue->database() != database()) return Acad::eWrongDatabase;
   if (newValue->database() && !newValue->ownerId().isNull() && newValue->ownerId() != objectId())
     return Acad::eIllegalReplacement;
-  const std::u16string upper = gm::cad::UpperName(srchKey);
+  const std::u16string key = srchKey[0] == u'*' ? anonymousKey() : std::u16string(srchKey);
+  const std::u16string upper = gm::cad::UpperName(key.c_str());
   auto it = std::lower_bound(m_entries.begin(), m_entries.end(), upper,
                              [](const Entry& e, const std::u16string& k) { return e.upperKey < k; });
   const bool replacing = it != m_entries.end() && it->upperKey == upper;
@@ -124,10 +142,10 @@ Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* srchKey, AcDbObject* newVal
   if (replacing) {
     // The object filed under the key before goes with its entry.
     if (AcDbObject* pOld = DatabaseAccess::Object(it->id); pOld && !pOld->isErased()) DatabaseAccess::EraseOwned(pOld, true);
-    it->key = srchKey;
+    it->key = key;
     it->id = retObjId;
   } else {
-    m_entries.insert(it, Entry{srchKey, upper, retObjId});
+    m_entries.insert(it, Entry{key, upper, retObjId});
   }
   return Acad::eOk;
 }

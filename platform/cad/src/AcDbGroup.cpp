@@ -25,11 +25,23 @@ Adesk::UInt32 AcDbGroup::allEntityIds(AcDbObjectIdArray& ids) const {
   return numEntities();
 }
 
+Acad::ErrorStatus AcDbGroup::setAnonymous() {
+  if (!assertWriteEnabled()) return Acad::eNotOpenForWrite;
+  m_anonymous = true;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbGroup::setSelectable(bool selectable) {
+  if (!assertWriteEnabled()) return Acad::eNotOpenForWrite;
+  m_selectable = selectable;
+  return Acad::eOk;
+}
+
 Acad::ErrorStatus AcDbGroup::dxfOutFields(AcDbDxfFiler* f) const {
   AcDbObject::dxfOutFields(f);
   f->writeSubclass("AcDbGroup");
   f->writeString(300, m_description);
-  f->writeInt(70, 0);
+  f->writeInt(70, m_anonymous ? 1 : 0);
   f->writeInt(71, m_selectable ? 1 : 0);
   for (int i = 0; i < m_entityIds.length(); ++i)
     if (f->isWritten(m_entityIds[i])) f->writeObjectId(340, m_entityIds[i]);
@@ -42,6 +54,9 @@ Acad::ErrorStatus AcDbGroup::dxfInFields(AcDbDxfFiler* f) {
   while (f->nextField(item)) {
     if (item.code == 300) {
       f->readString(item, m_description);
+    } else if (item.code == 70) {
+      int unnamed = 0;
+      if (f->readInt16(item, unnamed)) m_anonymous = unnamed != 0;
     } else if (item.code == 71) {
       int selectable = 1;
       if (f->readInt16(item, selectable)) m_selectable = selectable != 0;

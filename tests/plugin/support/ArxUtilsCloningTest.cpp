@@ -1,6 +1,7 @@
 #include <acedads.h>
 #include <acutads.h>
 #include <dbdict.h>
+#include <dbgroup.h>
 #include <dbidmap.h>
 #include <dbmstyle.h>
 #include <gtest/gtest.h>
@@ -186,6 +187,95 @@ TEST_F(ArxUtilsCloning, AnInsertedDrawingBecomesABlockOnce) {
   EXPECT_EQ(insertDrawing(_T("/no/such/drawing.dxf"), AcGePoint3d(0, 0, 0)), Acad::eFileNotFound);
   EXPECT_NE(CommandLine().find("\nARX ERROR: eFileNotFound. ArxUtils: "), std::string::npos);
   SaveAndReopen("inserted.dxf");
+}
+
+// The key and state of a group of the working drawing, found by its handle.
+struct GroupState {
+  std::u16string key;
+  bool anonymous = false;
+  bool selectable = false;
+  std::vector<AcDbHandle> entities;
+};
+
+GroupState ReadGroup(AcDbDatabase* pDb, const AcDbHandle& handle) {
+  GroupState state;
+  AcDbObjectId groupId;
+  EXPECT_EQ(pDb->getAcDbObjectId(groupId, false, handle), Acad::eOk);
+  AcDbDictionary* pGroups = nullptr;
+  EXPECT_EQ(pDb->getGroupDictionary(pGroups, AcDb::kForRead), Acad::eOk);
+  if (!pGroups) return state;
+  ACHAR* pszKey = nullptr;
+  if (pGroups->nameAt(groupId, pszKey) == Acad::eOk) state.key = pszKey;
+  acutDelString(pszKey);
+  pGroups->close();
+  AcDbGroup* pGroup = nullptr;
+  EXPECT_EQ(acdbOpenObject(pGroup, groupId, AcDb::kForRead), Acad::eOk);
+  if (!pGroup) return state;
+  state.anonymous = pGroup->isAnonymous();
+  state.selectable = pGroup->isSelectable();
+  AcDbObjectIdArray ids;
+  pGroup->allEntityIds(ids);
+  for (int i = 0; i < ids.length(); ++i) state.entities.push_back(ids[i].handle());
+  pGroup->close();
+  return state;
+}
+
+TEST_F(ArxUtilsCloning, AnonymousGroupsAreNamedByTheDrawingAndKeptInItsFile) {
+  const struct {
+    bool selectable;
+    const char16_t* key;
+  } cases[] = {{true, u"*A1"}, {false, u"*A2"}};
+  std::vector<AcDbHandle> groups, lines;
+  for (const auto& c : cases) {
+    AcDbObjectId groupId;
+    ASSERT_EQ(createAnonymousGroup(groupId, c.selectable), Acad::eOk) << CommandLine();
+    const GroupState state = ReadGroup(Db(), groupId.handle());
+    EXPECT_EQ(state.key, c.key);
+    EXPECT_TRUE(state.anonymous);
+    EXPECT_EQ(state.selectable, c.selectable);
+    EXPECT_TRUE(state.entities.empty());
+    // Filled as a caller fills it.
+    const AcDbObjectId lineId = AddLine(Db()->modelSpaceId(), static_cast<double>(groups.size()));
+    AcDbGroup* pGroup = nullptr;
+    ASSERT_EQ(acdbOpenObject(pGroup, groupId, AcDb::kForWrite), Acad::eOk);
+    EXPECT_EQ(pGroup->append(lineId), Acad::eOk);
+    pGroup->close();
+    groups.push_back(groupId.handle());
+    lines.push_back(lineId.handle());
+  }
+
+  // Name, state and entities survive the drawing file; a group made after reading it
+  // gets a name none of the read ones has.
+  SaveAndReopen("groups.dxf");
+  for (size_t i = 0; i < groups.size(); ++i) {
+    const GroupState state = ReadGroup(Db(), groups[i]);
+    EXPECT_EQ(state.key, cases[i].key);
+    EXPECT_TRUE(state.anonymous);
+    EXPECT_EQ(state.selectable, cases[i].selectable);
+    EXPECT_EQ(state.entities, std::vector<AcDbHandle>{lines[i]});
+  }
+  AcDbObjectId thirdId;
+  ASSERT_EQ(createAnonymousGroup(thirdId, true), Acad::eOk);
+  EXPECT_EQ(ReadGroup(Db(), thirdId.handle()).key, u"*A3");
+}
+
+TEST_F(ArxUtilsCloning, AnonymousGroupsWithoutAGroupDictionaryOrADrawing) {
+  // A drawing whose file had no group dictionary is given one.
+  AcDbDictionary* pNamed = nullptr;
+  ASSERT_EQ(Db()->getNamedObjectsDictionary(pNamed, AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId oldGroupsId;
+  ASSERT_EQ(pNamed->remove(_T("ACAD_GROUP"), oldGroupsId), Acad::eOk);
+  pNamed->close();
+  AcDbObjectId groupId;
+  ASSERT_EQ(createAnonymousGroup(groupId, false), Acad::eOk) << CommandLine();
+  const GroupState state = ReadGroup(Db(), groupId.handle());
+  EXPECT_EQ(state.key, u"*A1");
+  EXPECT_FALSE(state.selectable);
+
+  acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+  EXPECT_EQ(createAnonymousGroup(groupId, true), Acad::eNoDatabase);
+  EXPECT_TRUE(groupId.isNull());
+  EXPECT_NE(CommandLine().find("\nARX ERROR: eNoDatabase. ArxUtils: "), std::string::npos) << CommandLine();
 }
 
 TEST_F(ArxUtilsCloning, AnonymousBlocksThroughTheEditorAndMultilineStyles) {
