@@ -5,6 +5,8 @@ const WCHAR* const kClassName = _T("HyperlinkWnd");
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CHyperlink, CWnd)
+ON_WM_PAINT()
+ON_MESSAGE(WM_PRINTCLIENT, OnPrintClient)
 ON_WM_MOUSEMOVE()
 ON_WM_CAPTURECHANGED()
 ON_WM_SETCURSOR()
@@ -52,6 +54,27 @@ BOOL CHyperlink::CreateOverStatic(CWnd* pStatic, UINT nID) {
     if (m_font.CreateFontIndirect(&lf)) SetFont(&m_font, FALSE);
   }
   return TRUE;
+}
+
+// The display text at the window's origin, in the link's font and its current colour
+// on the background colour.
+void CHyperlink::Draw(CDC& dc) {
+  CFont* pOldFont = m_font.GetSafeHandle() ? dc.SelectObject(&m_font) : nullptr;
+  dc.SetBkColor(m_crBackground);
+  dc.SetTextColor(m_crCurrent);
+  dc.TextOut(0, 0, m_strText);
+  if (pOldFont) dc.SelectObject(pOldFont);
+}
+
+void CHyperlink::OnPaint() {
+  CPaintDC dc(this);
+  Draw(dc);
+}
+
+// Drawn into another context as on the screen (printing a window, the console's view).
+LRESULT CHyperlink::OnPrintClient(WPARAM wParam, LPARAM) {
+  if (CDC* pDC = CDC::FromHandle(reinterpret_cast<HDC>(wParam))) Draw(*pDC);
+  return 0;
 }
 
 void CHyperlink::OnMouseMove(UINT, CPoint point) {

@@ -1,6 +1,7 @@
 // A link in a dialog: a small window over a static control that shows a text and,
-// when clicked, opens its target (a page or anything the shell can open). The
-// pointer over it takes the hover colour and the link's cursor.
+// when clicked, opens its target (a page or anything the shell can open). It paints
+// its text in its current colour: the normal one, or the hover colour while the
+// pointer is over it, which also takes the link's cursor.
 #pragma once
 #include <afxwin.h>
 
@@ -22,6 +23,8 @@ class CHyperlink : public CWnd {
   BOOL CreateOverStatic(CWnd* pStatic, UINT nID);
 
  protected:
+  afx_msg void OnPaint();
+  afx_msg LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
   afx_msg void OnCaptureChanged(CWnd* pWnd);
   afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
@@ -29,6 +32,8 @@ class CHyperlink : public CWnd {
   DECLARE_MESSAGE_MAP()
 
  private:
+  void Draw(CDC& dc);
+
   COLORREF m_crCurrent;
   COLORREF m_crHover;
   COLORREF m_crBackground;

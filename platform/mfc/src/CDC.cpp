@@ -6,6 +6,7 @@
 
 IMPLEMENT_DYNCREATE(CDC, CObject)
 IMPLEMENT_DYNAMIC(CClientDC, CDC)
+IMPLEMENT_DYNAMIC(CPaintDC, CDC)
 
 CDC* CDC::FromHandle(HDC hDC) {
   if (!hDC) return nullptr;
@@ -71,3 +72,10 @@ BOOL CDC::GetTextMetrics(LPTEXTMETRICW lpMetrics) const { return ::GetTextMetric
 CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(gm::mfc::HwndOf(pWnd)) { m_hDC = ::GetDC(m_hWnd); }
 
 CClientDC::~CClientDC() { ::ReleaseDC(m_hWnd, m_hDC); }
+
+CPaintDC::CPaintDC(CWnd* pWnd) : m_ps{}, m_hWnd(gm::mfc::HwndOf(pWnd)) {
+  m_hDC = ::BeginPaint(m_hWnd, &m_ps);
+  if (!m_hDC) AfxThrowResourceException();
+}
+
+CPaintDC::~CPaintDC() { ::EndPaint(m_hWnd, &m_ps); }

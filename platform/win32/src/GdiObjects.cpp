@@ -434,7 +434,7 @@ int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
       return 0;
     }
     if (brush->hollow) return 1;
-    dc.paintLog.push_back(gm::PaintOp{gm::PaintOp::kFill, *lprc, brush->color, {}, false, 0});
+    dc.paintLog.push_back(gm::PaintOp{gm::PaintOp::kFill, *lprc, brush->color, {}, false, 0, {}});
     FillPixels(bitmap, *lprc, brush->color);
     return 1;
   });
@@ -449,7 +449,7 @@ int FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
       return 0;
     }
     if (brush->hollow || lprc->right <= lprc->left || lprc->bottom <= lprc->top) return 1;
-    dc.paintLog.push_back(gm::PaintOp{gm::PaintOp::kFrame, *lprc, brush->color, {}, false, 0});
+    dc.paintLog.push_back(gm::PaintOp{gm::PaintOp::kFrame, *lprc, brush->color, {}, false, 0, {}});
     GdiObject* bitmap = table.Find(dc.bitmap, Kind::Bitmap);
     const RECT& r = *lprc;
     for (const RECT& edge : {RECT{r.left, r.top, r.right, r.top + 1}, RECT{r.left, r.bottom - 1, r.right, r.bottom},
@@ -462,7 +462,7 @@ int FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
 BOOL DrawFocusRect(HDC hDC, const RECT* lprc) {
   if (!lprc) return FALSE;
   return WithDC(hDC, FALSE, [&](ObjectTable&, GdiObject& dc) -> BOOL {
-    dc.paintLog.push_back(gm::PaintOp{gm::PaintOp::kFocus, *lprc, 0, {}, false, 0});
+    dc.paintLog.push_back(gm::PaintOp{gm::PaintOp::kFocus, *lprc, 0, {}, false, 0, {}});
     return TRUE;
   });
 }
@@ -496,12 +496,15 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWST
   }
   return WithDC(hdc, FALSE, [&](ObjectTable& table, GdiObject& dc) -> BOOL {
     if ((options & ETO_OPAQUE) && lprect) {
-      dc.paintLog.push_back(gm::PaintOp{gm::PaintOp::kFill, *lprect, dc.bkColor, {}, false, 0});
+      dc.paintLog.push_back(gm::PaintOp{gm::PaintOp::kFill, *lprect, dc.bkColor, {}, false, 0, {}});
       FillPixels(table.Find(dc.bitmap, Kind::Bitmap), *lprect, dc.bkColor);
     }
-    if (c)
+    if (c) {
+      const GdiObject* font = table.Find(dc.selected, Kind::Font);
       dc.paintLog.push_back(gm::PaintOp{gm::PaintOp::kText, RECT{x, y, x, y}, dc.textColor,
-                                        std::u16string(lpString, c), dc.bkMode == OPAQUE, dc.bkColor});
+                                        std::u16string(lpString, c), dc.bkMode == OPAQUE, dc.bkColor,
+                                        font ? font->font : LOGFONTW{}});
+    }
     return TRUE;
   });
 }

@@ -272,6 +272,22 @@ int MapWindowPoints(HWND hWndFrom, HWND hWndTo, LPPOINT lpPoints, UINT cPoints) 
 BOOL InvalidateRect(HWND hWnd, const RECT*, BOOL) { return hWnd == nullptr || IsWindow(hWnd); }
 BOOL UpdateWindow(HWND hWnd) { return IsWindow(hWnd); }
 
+HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
+  if (!lpPaint || !IsWindow(hWnd)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return nullptr;
+  }
+  *lpPaint = PAINTSTRUCT{};
+  GetClientRect(hWnd, &lpPaint->rcPaint);
+  lpPaint->hdc = GetDC(hWnd);
+  return lpPaint->hdc;
+}
+
+BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) {
+  if (lpPaint && lpPaint->hdc) ReleaseDC(hWnd, lpPaint->hdc);
+  return TRUE;
+}
+
 BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
   if (!IsWindow(hWnd)) return FALSE;
   const DWORD style = gm::win::StyleOf(hWnd);

@@ -117,6 +117,34 @@ TEST(OwnerDraw, AnExceptionFromAHandlerIsReportedAndTheDialogGoesOn) {
   EXPECT_NE(std::u16string::npos, ui.Boxes()[0].find(u"Missing.opt was not found.")) << ui.Transcript();
 }
 
+TEST(OwnerDraw, APaintContextCoversTheClientAreaAndNeedsAWindow) {
+  ScriptedUi ui;
+  CSwatchDialog dlg;
+  RECT painted{}, client{};
+  std::vector<gm::PaintOp> drawn;
+  ui.Inspect(u"Swatches", [&](HWND hDlg) {
+    ::GetClientRect(hDlg, &client);
+    CPaintDC dc(CWnd::FromHandle(hDlg));
+    painted = dc.m_ps.rcPaint;
+    dc.TextOut(0, 0, CString(_T("x")));
+    drawn = gm::TakePaintLog(dc);
+  });
+  ui.On(u"Swatches", {u"CLICK IDOK"});
+  dlg.DoModal();
+  EXPECT_EQ(client.right, painted.right);
+  EXPECT_EQ(client.bottom, painted.bottom);
+  EXPECT_GT(painted.right, 0);
+  ASSERT_EQ(1u, drawn.size());
+  bool bThrown = false;
+  try {
+    CPaintDC dc(nullptr);
+  } catch (CResourceException* e) {
+    bThrown = true;
+    e->Delete();
+  }
+  EXPECT_TRUE(bThrown) << "no window, no context to paint on";
+}
+
 TEST(OwnerDraw, DeviceContextCallsKeepTheirColoursAndModes) {
   HDC dc = ::GetDC(nullptr);
   CDC* cdc = CDC::FromHandle(dc);
@@ -129,10 +157,23 @@ TEST(OwnerDraw, DeviceContextCallsKeepTheirColoursAndModes) {
   EXPECT_EQ(RGB(4, 5, 6), cdc->GetBkColor()) << "FillSolidRect leaves its colour as the background colour";
   cdc->DrawFocusRect(&r);
   cdc->TextOut(1, 2, CString(_T("x")));
+  // A text keeps the font it was drawn with.
+  LOGFONTW lf{};
+  lf.lfHeight = -12;
+  lf.lfUnderline = TRUE;
+  wcscpy_s(lf.lfFaceName, LF_FACESIZE, _T("Arial"));
+  CFont font;
+  ASSERT_TRUE(font.CreateFontIndirect(&lf));
+  CFont* pOld = cdc->SelectObject(&font);
+  cdc->TextOut(0, 0, CString(_T("y")));
+  cdc->SelectObject(pOld);
   const std::vector<gm::PaintOp> log = gm::TakePaintLog(dc);
-  ASSERT_EQ(3u, log.size());
+  ASSERT_EQ(4u, log.size());
   EXPECT_EQ(gm::PaintOp::kFocus, log[1].kind);
   EXPECT_EQ(RGB(1, 2, 3), log[2].color);
+  EXPECT_EQ(u"System", std::u16string(log[2].font.lfFaceName)) << "a new context's font";
+  EXPECT_EQ(u"Arial", std::u16string(log[3].font.lfFaceName));
+  EXPECT_TRUE(log[3].font.lfUnderline);
   EXPECT_EQ(CLR_INVALID, ::SetTextColor(nullptr, 0));
   EXPECT_FALSE(::FrameRect(dc, &r, nullptr));
   ::ReleaseDC(nullptr, dc);

@@ -1,5 +1,5 @@
-// Device contexts of the class library: CDC and CClientDC, to measure text and to
-// draw owner-drawn items.
+// Device contexts of the class library: CDC, CClientDC and CPaintDC, to measure text,
+// to draw owner-drawn items and to paint a window.
 #pragma once
 #include <afx/CGdiObject.h>
 #include <afx/CSize.h>
@@ -48,5 +48,17 @@ class CClientDC : public CDC {
   ~CClientDC() override;
 
  private:
+  HWND m_hWnd;
+};
+
+// The context of a WM_PAINT handler: BeginPaint when made, EndPaint when it goes.
+class CPaintDC : public CDC {
+  DECLARE_DYNAMIC(CPaintDC)
+ public:
+  explicit CPaintDC(CWnd* pWnd);
+  ~CPaintDC() override;
+  PAINTSTRUCT m_ps;
+
+ protected:
   HWND m_hWnd;
 };

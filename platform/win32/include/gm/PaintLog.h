@@ -17,6 +17,7 @@ struct PaintOp {
   std::u16string text;     // texts
   bool opaque = false;     // a text drawn on its background colour
   COLORREF background = 0; // that colour
+  LOGFONTW font{};         // a text's font: the one selected into the context
 };
 
 // The operations drawn on the context since it was made or last taken; empty for an

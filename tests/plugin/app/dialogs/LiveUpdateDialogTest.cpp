@@ -1,6 +1,7 @@
 // "Check for Update" against a version list served on the loopback interface, and
 // the About dialog's texts.
 #include <dbapserv.h>
+#include <gm/PaintLog.h>
 #include <gm/Utf.h>
 #include <gmtest/FakeOpener.h>
 #include <gmtest/Fixture.h>
@@ -12,6 +13,7 @@
 
 #include "../../../../plugin/res/resource.h"
 #include "CAboutDlg.h"
+#include "CHyperlink.h"
 #include "CLiveUpdateDlg.h"
 #include "CMakerSite.h"
 #include "CRegistry.h"
@@ -141,6 +143,69 @@ TEST_F(LiveUpdateDialogTest, TheLinkOpensTheDownloadPageOfTheMakersHost) {
     bDescribed = bDescribed || (shown.text.find(u"[3556] HyperlinkWnd \"https://") != std::u16string::npos &&
                                 shown.text.find(u"page=download&product=GM\"") != std::u16string::npos);
   EXPECT_TRUE(bDescribed) << ui.Transcript();
+}
+
+// The link painted nothing: its colours were kept and never used.
+TEST_F(LiveUpdateDialogTest, TheLinkIsPaintedInItsColourAndInTheHoverColourUnderThePointer) {
+  LocalHttpServer server;
+  server.Serve(kListPath, {200, "BRX*24*Gridmere:6.0\n", 1, ""});
+  PointAt(server.HostAndPort());
+  ScriptedUi ui;
+  LOGFONTW staticFont{};
+  std::vector<std::vector<gm::PaintOp>> painted;
+  ui.On(kCaption, {u"CLICK 214"});
+  ui.Inspect(kCaption, [&](HWND hDlg) {
+    HWND link = GetDlgItem(hDlg, IDC_UPDATE_LINK);
+    auto hFont = reinterpret_cast<HFONT>(SendDlgItemMessageW(hDlg, IDC_UPDATE_LINK_PLACE, WM_GETFONT, 0, 0));
+    GetObjectW(hFont, sizeof staticFont, &staticFont);
+    painted.push_back(gm::PaintControl(link));
+    SendMessageW(link, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    painted.push_back(gm::PaintControl(link));
+    SendMessageW(link, WM_MOUSEMOVE, 0, MAKELPARAM(-3, -3));
+    painted.push_back(gm::PaintControl(link));
+  });
+  ui.On(kCaption, {u"CLICK IDOK"});
+  CLiveUpdateDlg dlg;
+  dlg.DoModal();
+  const COLORREF colours[] = {RGB(0, 0, 255), RGB(255, 0, 0), RGB(0, 0, 255)};  // normal, hover, normal again
+  ASSERT_EQ(std::size(colours), painted.size()) << ui.Transcript();
+  for (size_t i = 0; i < painted.size(); ++i) {
+    ASSERT_EQ(1u, painted[i].size()) << i;
+    const gm::PaintOp& text = painted[i][0];
+    EXPECT_EQ(gm::PaintOp::kText, text.kind);
+    EXPECT_EQ(u"https://" + gm::FromUtf8(server.HostAndPort()) + u"/redirect.php?page=download&product=GM", text.text);
+    EXPECT_EQ(0, text.rect.left);
+    EXPECT_EQ(0, text.rect.top);
+    EXPECT_EQ(colours[i], text.color) << i;
+    EXPECT_TRUE(text.opaque);
+    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), text.background);
+    // The underline switch is set after the link is made: the static's font as it is.
+    EXPECT_EQ(std::u16string(staticFont.lfFaceName), std::u16string(text.font.lfFaceName));
+    EXPECT_EQ(staticFont.lfHeight, text.font.lfHeight);
+    EXPECT_FALSE(text.font.lfUnderline);
+  }
+}
+
+TEST_F(LiveUpdateDialogTest, ALinkIsUnderlinedOnlyWhenAskedBeforeItIsMade) {
+  ScriptedUi ui;
+  std::vector<BYTE> underlined;
+  ui.Inspect(kCaption, [&](HWND hDlg) {
+    for (bool bBefore : {true, false}) {
+      CHyperlink link;
+      link.SetDisplayText(_T("Tom & Jerry"));
+      if (bBefore) link.SetUnderline(1);
+      ASSERT_TRUE(link.CreateOverStatic(CWnd::FromHandle(GetDlgItem(hDlg, IDC_UPDATE_LINK_PLACE)), 4000));
+      if (!bBefore) link.SetUnderline(1);
+      const std::vector<gm::PaintOp> drawn = gm::PaintControl(link.m_hWnd);
+      ASSERT_EQ(1u, drawn.size());
+      EXPECT_EQ(u"Tom & Jerry", drawn[0].text);
+      underlined.push_back(drawn[0].font.lfUnderline);
+    }
+  });
+  ui.On(kCaption, {u"CLICK IDOK"});
+  CLiveUpdateDlg dlg;
+  dlg.DoModal();
+  EXPECT_EQ((std::vector<BYTE>{TRUE, FALSE}), underlined) << ui.Transcript();
 }
 
 TEST_F(LiveUpdateDialogTest, ANetworkFailureIsShownAndReportedAndTheCheckCanRunAgain) {
