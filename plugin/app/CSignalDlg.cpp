@@ -221,7 +221,7 @@ void CSignalDlg::DeleteFurtherTables() {
   m_furtherTables.RemoveAll();
 }
 
-bool CSignalDlg::CellFromRecord(CGridCell& cell, const xlscellinfo& record) const {
+bool CSignalDlg::CellFromRecord(CGridCell& cell, const xlscellinfo& record) {
   const double u = GridmereSetup::Active().GetUnitFactor();
   const double w = m_dCellWidthFactor;
   const double f = m_pTargetTable ? m_pTargetTable->GetSetup().GetFontScale() : GridmereSetup::Active().GetFontScale();
@@ -249,15 +249,17 @@ bool CSignalDlg::CellFromRecord(CGridCell& cell, const xlscellinfo& record) cons
   cell.SetOrientation(CheckedOrientation(record.Orientation));
   cell.SetWrapText(record.WrapText ? 1 : 0);
 
-  CGridInterior& interior = cell.GetInterior();
+  // Built apart and then shared with the cells received before that look the same.
+  CGridInterior interior;
   if (record.InteriorColorIndex != xlColorIndexNone && record.InteriorColorIndex != xlColorIndexAutomatic) {
     interior.SetColor(record.InteriorColor);
     interior.SetColorIndex(record.InteriorColorIndex);
   }
   interior.SetPattern(record.Pattern, record.PatternColor);
+  cell.ShareInterior(m_parts.Interior(interior));
 
   const CString strFontName = CXlsRecordText::Read(record.FontName);
-  CGridFont& font = cell.GetFont();
+  CGridFont font;
   font.SetBold(record.Bold ? 1 : 0);
   font.SetItalic(record.Italic ? 1 : 0);
   font.SetStrikethrough(record.Strikethrough ? 1 : 0);
@@ -266,14 +268,16 @@ bool CSignalDlg::CellFromRecord(CGridCell& cell, const xlscellinfo& record) cons
   font.SetSize(fontSize);
   font.SetName(strFontName);
   font.GetRuns().Parse(CXlsRecordText::Read(record.CharFonts));
+  cell.ShareFont(m_parts.Font(font));
 
-  CGridBorders& borders = cell.GetBorders();
+  CGridBorders borders;
   SetEdge(borders[CGridBorders::kLeft], record.LeftBorder);
   SetEdge(borders[CGridBorders::kTop], record.TopBorder);
   SetEdge(borders[CGridBorders::kRight], record.RightBorder);
   SetEdge(borders[CGridBorders::kBottom], record.BottomBorder);
   SetDiagonal(borders[CGridBorders::kDiagonalDown], record.DiagonalDown);
   SetDiagonal(borders[CGridBorders::kDiagonalUp], record.DiagonalUp);
+  cell.ShareBorders(m_parts.Borders(borders));
 
   cell.SetAddress(CXlsRecordText::Read(record.Address));
   cell.SetMergeArea(CXlsRecordText::Read(record.MergeAddress));

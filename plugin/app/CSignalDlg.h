@@ -7,6 +7,7 @@
 #include <afxtempl.h>
 #include <afxwin.h>
 
+#include "CGridPartPool.h"
 #include "CGridmere.h"
 #include "XlsRecords.h"
 
@@ -45,8 +46,9 @@ class CSignalDlg : public CDialog {
   void SetResumeDocument(AcApDocument* pDoc) { m_pResumeDocument = pDoc; }
 
   // A cell of the table model from a cell record, lengths in drawing units; false for
-  // a record whose lengths or font size are not finite non-negative numbers.
-  bool CellFromRecord(CGridCell& cell, const xlscellinfo& record) const;
+  // a record whose lengths or font size are not finite non-negative numbers. Cells that
+  // look alike share their font, fill and borders.
+  bool CellFromRecord(CGridCell& cell, const xlscellinfo& record);
   // The drawing object of a shape record (geometry in points), or null for a record
   // that makes none; a shape's text becomes a free cell of the target table.
   CGridShape* ShapeFromRecord(const xlsshapeinfo& record);
@@ -81,6 +83,8 @@ class CSignalDlg : public CDialog {
   CTypedPtrArray<CPtrArray, CGridmere*> m_furtherTables;
   double m_dCellWidthFactor = 1.0;
   CGridmereRow m_pendingRow;
+  // The distinct fonts, fills and borders of the cells received.
+  CGridPartPool m_parts;
   int m_nRows = 0;
   int m_nColumns = 0;
   int m_nPendingRecords = 0;

@@ -135,7 +135,9 @@ CGridShape* CSignalDlg::ShapeFromRecord(const xlsshapeinfo& record) {
     if (IsOneOf(nKind, {CFormControl::kButton, CFormControl::kCheckBox, CFormControl::kDropDown,
                         CFormControl::kGroupBox, CFormControl::kLabel, CFormControl::kOptionButton}) &&
         ShapeTextToCell(record))
-      dFontSize = m_pTargetTable->GetFreeCells()[m_pTargetTable->GetFreeCells().GetUpperBound()].GetFont().GetSize();
+      dFontSize = std::as_const(*m_pTargetTable).GetFreeCells()[m_pTargetTable->GetFreeCells().GetUpperBound()]
+                      .GetFont()
+                      .GetSize();
     const double u = GridmereSetup::Active().GetUnitFactor();
     const double dTextWidth = CXlsRecordText::Read(record.Text).GetLength() * dFontSize * 0.8 / u;
     return new CFormControl(l, t, w, h, r, record.ControlValue, record.ControlMax, record.ControlMin, nKind,

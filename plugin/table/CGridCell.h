@@ -4,6 +4,7 @@
 #include "CGridBorders.h"
 #include "CGridFont.h"
 #include "CGridInterior.h"
+#include "CGridShared.h"
 
 class CGridCell : public CObject {
   DECLARE_SERIAL(CGridCell)
@@ -50,12 +51,18 @@ class CGridCell : public CObject {
   int GetIndentLevel() const { return m_nIndentLevel; }
   int GetVerticalAlignment() const { return m_nVerticalAlignment; }
 
-  CGridBorders& GetBorders() { return m_borders; }
-  const CGridBorders& GetBorders() const { return m_borders; }
-  CGridFont& GetFont() { return m_font; }
-  const CGridFont& GetFont() const { return m_font; }
-  CGridInterior& GetInterior() { return m_interior; }
-  const CGridInterior& GetInterior() const { return m_interior; }
+  // The borders, font and fill are often shared with other cells that look alike: the
+  // forms for changes give the cell a copy of its own first. Readers use the const forms.
+  CGridBorders& GetBorders() { return m_borders.Edit(); }
+  const CGridBorders& GetBorders() const { return m_borders.Get(); }
+  CGridFont& GetFont() { return m_font.Edit(); }
+  const CGridFont& GetFont() const { return m_font.Get(); }
+  CGridInterior& GetInterior() { return m_interior.Edit(); }
+  const CGridInterior& GetInterior() const { return m_interior.Get(); }
+  // Shares parts that nothing changes any more (a pool's).
+  void ShareBorders(std::shared_ptr<CGridBorders> p) { m_borders.Share(std::move(p)); }
+  void ShareFont(std::shared_ptr<CGridFont> p) { m_font.Share(std::move(p)); }
+  void ShareInterior(std::shared_ptr<CGridInterior> p) { m_interior.Share(std::move(p)); }
 
  private:
   // Copies or moves every member, as the source is given.
@@ -83,7 +90,7 @@ class CGridCell : public CObject {
   int m_nHorizontalAlignment;
   int m_nIndentLevel;
   int m_nVerticalAlignment;
-  CGridBorders m_borders;
-  CGridFont m_font;
-  CGridInterior m_interior;
+  CGridShared<CGridBorders> m_borders;
+  CGridShared<CGridFont> m_font;
+  CGridShared<CGridInterior> m_interior;
 };

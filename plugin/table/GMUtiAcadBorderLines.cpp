@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -64,19 +65,20 @@ bool ParseBoth(const CGridCell& a, const CGridCell& b, int& ra, int& ca, int& rb
 
 // A conditional format's border on the neighbour's side replaces the cell's plain
 // border even between adjacent cells; otherwise the precedence rules decide.
+// The cell's borders are changed (and so no longer shared) only where a neighbour wins.
 void ApplyPrecedence(int j, int k, CGridCell& cell, const CGridCell& left, const CGridCell& upper) {
-  CGridBorders& own = cell.GetBorders();
+  const CGridCell& own = cell;
   if (k > 0) {
     const CGridBorder& neighbour = left.GetBorders()[CGridBorders::kRight];
-    if ((neighbour.GetFromCondition() && !own[CGridBorders::kLeft].GetFromCondition()) ||
+    if ((neighbour.GetFromCondition() && !own.GetBorders()[CGridBorders::kLeft].GetFromCondition()) ||
         CGMUtiAcad::LeftNeighbourWins(cell, left))
-      own[CGridBorders::kLeft] = neighbour;
+      cell.GetBorders()[CGridBorders::kLeft] = neighbour;
   }
   if (j > 0) {
     const CGridBorder& neighbour = upper.GetBorders()[CGridBorders::kBottom];
-    if ((neighbour.GetFromCondition() && !own[CGridBorders::kTop].GetFromCondition()) ||
+    if ((neighbour.GetFromCondition() && !own.GetBorders()[CGridBorders::kTop].GetFromCondition()) ||
         CGMUtiAcad::UpperNeighbourWins(cell, upper))
-      own[CGridBorders::kTop] = neighbour;
+      cell.GetBorders()[CGridBorders::kTop] = neighbour;
   }
 }
 
@@ -200,7 +202,7 @@ bool CGMUtiAcad::AddCellBorders(CGridLineCollections& collections, int j, int k,
   const int KCT = Kind(cell, CGridBorders::kTop), KCB = Kind(cell, CGridBorders::kBottom);
   const double dLeftAngle = LeanAngle(cell, left);
   const double dRightAngle = LeanAngle(right, cell);
-  const CGridBorders& own = cell.GetBorders();
+  const CGridBorders& own = std::as_const(cell).GetBorders();
 
   // Left edge: the top of each stroke leans with the text.
   const CGridBorder& leftBorder = own[CGridBorders::kLeft];

@@ -5,6 +5,7 @@
 #include "GridmereSetup.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -109,13 +110,17 @@ void CGMUtiAcad::FitTextWidth(CGridCell& cell, AcDbMText* pMText, LPCTSTR pszPre
                            : cell.GetMergeWidth() - 2 * setup.LeftMargin - cell.GetIndentLevel() * setup.IndentWidth;
   if (dAngle > 0 && dAngle < 180 && dAngle != 90) {
     const double a = dAngle * kPi / 180;
-    dWidth = (cell.GetMergeHeight() - 2 * setup.TopMargin - std::cos(a) * cell.GetFont().GetSize()) / std::sin(a);
+    dWidth = (cell.GetMergeHeight() - 2 * setup.TopMargin - std::cos(a) * std::as_const(cell).GetFont().GetSize()) /
+             std::sin(a);
   }
   // Without room there is nothing to fit into: breaking would give every character a line
   // of its own and the MText a negative width.
   if (!(dWidth > 0)) return;
 
-  CCharMultiFont& runs = cell.GetFont().GetRuns();
+  // The runs move on at each break; a cell without runs keeps sharing its font.
+  auto shiftRuns = [&cell](int nAfter) {
+    if (std::as_const(cell).GetFont().GetRuns().GetCount() > 0) cell.GetFont().GetRuns().ShiftPositions(nAfter, 2);
+  };
   const CString strSource = strText + _T(" ");
   CString strOut;
   int nWordStart = 0;
@@ -142,11 +147,11 @@ void CGMUtiAcad::FitTextWidth(CGridCell& cell, AcDbMText* pMText, LPCTSTR pszPre
           continue;
         if (nSegment == nUnitStart) {
           if (u >= strWord.GetLength()) break;
-          runs.ShiftPositions(strOut.GetLength() - 1, 2);
+          shiftRuns(strOut.GetLength() - 1);
           strOut += _T("\\P");
           nSegment = strOut.GetLength();
         } else {
-          runs.ShiftPositions(nUnitStart - 1, 2);
+          shiftRuns(nUnitStart - 1);
           strOut.Insert(nUnitStart, _T("\\P"));
           nSegment = nUnitStart + 2;
         }

@@ -11,6 +11,7 @@
 #include <dbents.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -94,7 +95,7 @@ bool CGMUtiAcad::DrawText(CGridCell& cell, AcDbObjectId blockId, AcDbExtents& ex
       cell.GetMergeHeight() < setup.TopMargin)
     return false;
 
-  CGridFont& font = cell.GetFont();
+  const CGridFont& font = std::as_const(cell).GetFont();
   auto pMText = std::make_unique<AcDbMText>();
   pMText->setColor(GetTextColor(font.GetColor(), font.GetBold() != 0));
 

@@ -2,7 +2,11 @@
 // current settings record.
 #include "TableFixture.h"
 
+#include <CGridPartPool.h>
+
+#include <functional>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 using namespace tabletest;
@@ -285,6 +289,107 @@ TEST_F(TableModel, CellAssignmentCopiesEverything) {
   cell = self;
   EXPECT_EQ(cell.GetFont().GetRuns().GetCount(), 1);
   EXPECT_EQ(U8(cell.GetText()), "abc");
+}
+
+// Cells that look alike share their font, fill and borders; a copy is still a value of
+// its own, also against a reference into the original taken before the copy.
+TEST_F(TableModel, ChangingACellLeavesItsCopiesAsTheyWere) {
+  CGridCell cell;
+  cell.GetFont().SetName(_T("Times"));
+  CGridBorder& left = cell.GetBorders()[CGridBorders::kLeft];
+  CGridCell copy = cell;
+  CGridCell assigned;
+  assigned = cell;
+  left.SetLinetype(_T("DOT"));
+  cell.GetFont().SetBold(1);
+  cell.GetInterior().SetColorIndex(5);
+  for (const CGridCell* other : {&copy, &assigned}) {
+    EXPECT_EQ(U8(other->GetFont().GetName()), "Times");
+    EXPECT_EQ(other->GetFont().GetBold(), 0);
+    EXPECT_EQ(U8(other->GetBorders()[CGridBorders::kLeft].GetLinetype()), "");
+    EXPECT_EQ(other->GetInterior().GetColorIndex(), -4142);
+  }
+  copy.GetFont().SetItalic(1);
+  EXPECT_EQ(cell.GetFont().GetItalic(), 0);
+  EXPECT_EQ(assigned.GetFont().GetItalic(), 0);
+
+  CGridCell fresh, other;
+  fresh.GetFont().SetSize(3);
+  fresh.GetBorders()[CGridBorders::kTop].SetColor(7);
+  EXPECT_EQ(other.GetFont().GetSize(), 10000) << "fresh cells start from one default";
+  EXPECT_EQ(other.GetBorders()[CGridBorders::kTop].GetColor(), 0xFFFFFF);
+  CGridCell moved = std::move(fresh);
+  EXPECT_EQ(moved.GetFont().GetSize(), 3);
+  EXPECT_EQ(U8(fresh.GetFont().GetName()), "Arial") << "a moved-from cell is still a cell";
+}
+
+// One pooled object per distinct value: a part that differs in any field, however
+// slightly, is a part of its own.
+TEST_F(TableModel, ThePoolSharesOnlyPartsThatAreTheSame) {
+  CGridPartPool pool;
+  CGridFont font;
+  font.SetName(_T("Calibri"));
+  font.SetSize(2.5);
+  font.GetRuns().Parse(_T("Arial|b1|i0|s0|3"));
+  const auto sharedFont = pool.Font(font);
+  EXPECT_EQ(pool.Font(CGridFont(font)).get(), sharedFont.get());
+  const std::pair<const char*, std::function<void(CGridFont&)>> fontChanges[] = {
+      {"name case", [](CGridFont& f) { f.SetName(_T("calibri")); }},
+      {"bold", [](CGridFont& f) { f.SetBold(1); }},
+      {"italic", [](CGridFont& f) { f.SetItalic(1); }},
+      {"underline", [](CGridFont& f) { f.SetUnderline(1); }},
+      {"strikethrough", [](CGridFont& f) { f.SetStrikethrough(1); }},
+      {"size", [](CGridFont& f) { f.SetSize(2.5000000000000004); }},
+      {"colour", [](CGridFont& f) { f.SetColor(1); }},
+      {"run position", [](CGridFont& f) { f.GetRuns().GetAt(0).SetPosition(4); }},
+      {"run script", [](CGridFont& f) { f.GetRuns().GetAt(0).SetScript(CCharFont::kSubscript); }},
+      {"run name", [](CGridFont& f) { f.GetRuns().GetAt(0).SetName(_T("Arial Black")); }},
+      {"run flags", [](CGridFont& f) { f.GetRuns().GetAt(0).SetItalic(true); }},
+      {"no runs", [](CGridFont& f) { f.GetRuns().RemoveAll(); }},
+  };
+  for (const auto& [what, change] : fontChanges) {
+    CGridFont other(font);
+    change(other);
+    EXPECT_NE(pool.Font(other).get(), sharedFont.get()) << what;
+  }
+
+  CGridBorders borders;
+  borders[CGridBorders::kRight].SetLineStyle(-4119);
+  borders[CGridBorders::kRight].UpdateWidthAndLinetype();
+  const auto sharedBorders = pool.Borders(borders);
+  EXPECT_EQ(pool.Borders(CGridBorders(borders)).get(), sharedBorders.get());
+  const std::pair<const char*, std::function<void(CGridBorder&)>> borderChanges[] = {
+      {"linetype", [](CGridBorder& b) { b.SetLinetype(_T("DOT")); }},
+      {"colour", [](CGridBorder& b) { b.SetColor(0); }},
+      {"width", [](CGridBorder& b) { b.SetWidth(-0.0); }},
+      {"style", [](CGridBorder& b) { b.SetLineStyle(4); }},
+      {"weight", [](CGridBorder& b) { b.SetWeight(-4138); }},
+      {"condition", [](CGridBorder& b) { b.SetFromCondition(true); }},
+  };
+  for (const auto& [what, change] : borderChanges)
+    for (int i = 0; i < CGridBorders::kCount; ++i) {
+      CGridBorders other(borders);
+      change(other[i]);
+      EXPECT_NE(pool.Borders(other).get(), sharedBorders.get()) << what << " of border " << i;
+    }
+
+  CGridInterior interior;
+  interior.SetPattern(-4125, 0x00FF00);  // 50% grey: dots
+  const auto sharedInterior = pool.Interior(interior);
+  EXPECT_EQ(pool.Interior(CGridInterior(interior)).get(), sharedInterior.get());
+  const std::pair<const char*, std::function<void(CGridInterior&)>> interiorChanges[] = {
+      {"colour", [](CGridInterior& f) { f.SetColor(1); }},
+      {"pattern colour", [](CGridInterior& f) { f.SetPatternColor(1); }},
+      {"hatch", [](CGridInterior& f) { f.SetHatchPattern(_T("NET")); }},
+      {"scale", [](CGridInterior& f) { f.SetScale(f.GetScale() * 2); }},
+      {"angle", [](CGridInterior& f) { f.SetAngle(1); }},
+      {"colour index", [](CGridInterior& f) { f.SetColorIndex(3); }},
+  };
+  for (const auto& [what, change] : interiorChanges) {
+    CGridInterior other(interior);
+    change(other);
+    EXPECT_NE(pool.Interior(other).get(), sharedInterior.get()) << what;
+  }
 }
 
 TEST_F(TableModel, RowAssignmentResizesToTheSource) {
