@@ -120,12 +120,24 @@ CUserResult CExcelUser::ActivateSheet(const std::u16string& name) {
 }
 
 CUserResult CExcelUser::Select(const std::u16string& reference) {
+  // A reference that names a sheet activates it before its cells are read; when they
+  // are no reference the sheet that was active comes back, so that nothing a later
+  // Range Import reads has changed (it read the other sheet's selection).
+  Ref<CWorkbookObject> book;
+  size_t wasActive = 0;
+  if (Ref<CExcelApplication> front = CExcelApplication::Front(); front && front->ActiveWorkbook()) {
+    book = Ref<CWorkbookObject>(front->ActiveWorkbook());
+    wasActive = book->Model().ActiveSheet();
+  }
   Ref<CExcelApplication> app;
   Ref<CWorksheetObject> sheet;
   CUserResult failure;
   if (!SheetOf(reference, app, sheet, failure)) return failure;
   std::vector<RangeRef> areas;
-  if (!sheet->ParseReference(reference, areas)) return Failed(u"'" + reference + u"' is not a reference.");
+  if (!sheet->ParseReference(reference, areas)) {
+    if (book && book->IsOpen() && book->Model().ActiveSheet() != wasActive) book->Activate(wasActive);
+    return Failed(u"'" + reference + u"' is not a reference.");
+  }
   sheet->SetSelection(areas, areas.front().first);
   return Ok();
 }

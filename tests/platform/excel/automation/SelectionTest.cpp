@@ -77,6 +77,9 @@ TEST_F(Selection, ThePersonSelectsTypesAndAnswers) {
       {u"select 'My Sheet'!B2", true, "$B$2"},
       {u"SELECT Nowhere!A1", false, "$B$2"},
       {u"SELECT A1::B", false, "$B$2"},
+      // A bad reference on another sheet left that sheet active, and its selection was
+      // what a Range Import read.
+      {u"SELECT Data!A1::B", false, "$B$2"},
       {u"SHEET Data", true, "$A$1:$C$3,$E$5"},
       {u"SHEET Secret", false, "$A$1:$C$3,$E$5"},
   };
