@@ -79,7 +79,10 @@ void SetBlockImagesLoaded(AcDbObjectId blockId, bool bLoad);
 // a failure is reported on the command line.
 void LinkTableBlock(AcDbObjectId blockId, const xlslinkinfo& link, bool bEmbed);
 // Builds the table's block; a block whose reference the user did not place is erased.
-AcDbObjectId DrawTable(CGridmere& table, const AcGePoint3d& point, bool bDrag);
+// pNothingDrawn: the null id came because the table had nothing to draw.
+AcDbObjectId DrawTable(CGridmere& table, const AcGePoint3d& point, bool bDrag, bool* pNothingDrawn = nullptr);
+// "Nothing to draw in SOURCE: ..." on the command line, saying what became of the table.
+void ReportNothingDrawn(LPCTSTR pszSource);
 
 // A relative path joined to the base file's folder and made canonical; an absolute
 // path, or one that cannot be made canonical, as it is.

@@ -166,10 +166,31 @@ void OpenCommandWorkbook(CExcelSession& excel, const xlslinkinfo* pLink, const C
   excel.Remember(workbook);
 }
 
+// What the command took besides the link: the workbook's name as Excel shows it, and
+// whether the table holds values that the linked workbook file was closed without.
+struct CTakenWorkbook {
+  CString strName;
+  bool bUnsaved = false;
+};
+
+bool IsSaved(COleDispatchDriver& workbook) {
+  BOOL bSaved = TRUE;
+  workbook.InvokeHelper(kSaved, DISPATCH_PROPERTYGET, VT_BOOL, &bSaved, nullptr);
+  return bSaved != FALSE;
+}
+
+// The file's last write time; false when it cannot be read.
+bool GetWriteTime(LPCTSTR pszPath, FILETIME& time) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(pszPath, GetFileExInfoStandard, &data)) return false;
+  time = data.ftLastWriteTime;
+  return true;
+}
+
 // What the wait gave: the workbook's path for the link (a temporary copy, marked with
 // "?", when it is to be embedded), the area and the sheet. The workbook is closed.
 void TakeWorkbook(CExcelSession& excel, CGridmere& table, xlslinkinfo& link, CTempFiles& temps,
-                  CString& strDeleteAfterClose) {
+                  CString& strDeleteAfterClose, CTakenWorkbook& taken) {
   COleDispatchDriver workbook;
   GetObject(excel.app, kActiveWorkbook, workbook);
   const CString strPath = GetText(workbook, kPath);
@@ -206,14 +227,58 @@ void TakeWorkbook(CExcelSession& excel, CGridmere& table, xlslinkinfo& link, CTe
       link.WorkbookPath = strCopy + _T("?");
     }
   }
-  const CString strName = GetText(workbook, kName);
+  // Excel asks itself whether to save changes, once: a workbook the user keeps open with
+  // Cancel is closed without saving, and without that question again, as Excel quits.
+  // A linked file closed unsaved (No, Cancel) holds other values than the table.
+  const bool bLinkedFile = link.WorkbookPath == strFullName;
+  const bool bChanged = !IsSaved(workbook);
+  FILETIME written{};
+  const bool bWritten = GetWriteTime(strFullName, written);
+  taken.strName = GetText(workbook, kName);
   workbook.InvokeHelper(kClose, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
-  excel.Forget(strName);
+  COleDispatchDriver kept;
+  const bool bKeptOpen = FindByName(excel.workbooks, taken.strName, kept);
+  excel.Forget(taken.strName);
+  if (bKeptOpen) excel.Remember(kept);
+  if (bLinkedFile && bChanged) {
+    FILETIME now{};
+    taken.bUnsaved = bKeptOpen || !bWritten || !GetWriteTime(strFullName, now) ||
+                     (now.dwLowDateTime == written.dwLowDateTime && now.dwHighDateTime == written.dwHighDateTime);
+  }
   link.Range = table.GetAreaAddress();
   link.Worksheet = table.GetSheetName();
 }
 
+// What a table came from, as the command line names it: "book.xlsx, sheet Table,
+// range $A$1:$E$7" (a whole sheet's table has no range, a transfer without records no
+// sheet).
+CString DescribeSource(const CString& strBook, const CGridmere& table) {
+  CString strText = strBook;
+  if (table.GetSheetName().IsEmpty()) return strText;
+  strText += _T(", sheet ") + table.GetSheetName();
+  strText += table.GetAreaAddress().IsEmpty() ? CString(_T(", whole sheet")) : _T(", range ") + table.GetAreaAddress();
+  return strText;
+}
+
+// Draws one table of the command and says what it drew, or that there was nothing.
+AcDbObjectId DrawAndReport(CGridmere& table, const AcGePoint3d& point, bool bDrag, const CString& strBook) {
+  bool bNothing = false;
+  const AcDbObjectId blockId = DrawTable(table, point, bDrag, &bNothing);
+  const CString strSource = DescribeSource(strBook, table);
+  if (!blockId.isNull())
+    acutPrintf(_T("\nImported %s."), static_cast<LPCTSTR>(strSource));
+  else if (bNothing)
+    ReportNothingDrawn(strSource);
+  return blockId;
+}
+
 }  // namespace
+
+void ReportNothingDrawn(LPCTSTR pszSource) {
+  acutPrintf(CGridmereState::FuncState == CGridmereState::kNewImport ? _T("\nNothing to draw in %s: no table was inserted.")
+                                                                     : _T("\nNothing to draw in %s: the table stays as it was."),
+             pszSource);
+}
 
 void ShowStartFailure(SCODE sc, bool bBox, LPCTSTR pszNoReason) {
   CString strReason;
@@ -275,9 +340,9 @@ void LinkTableBlock(AcDbObjectId blockId, const xlslinkinfo& link, bool bEmbed) 
   pBlock->close();
 }
 
-AcDbObjectId DrawTable(CGridmere& table, const AcGePoint3d& point, bool bDrag) {
+AcDbObjectId DrawTable(CGridmere& table, const AcGePoint3d& point, bool bDrag, bool* pNothingDrawn) {
   int nInsertStatus = RTNORM;
-  const AcDbObjectId blockId = BuildTableBlock(table, point, bDrag, &nInsertStatus);
+  const AcDbObjectId blockId = BuildTableBlock(table, point, bDrag, &nInsertStatus, pNothingDrawn);
   if (blockId.isNull()) return blockId;
   if (nInsertStatus != RTNORM) {
     CUtiFunc::EraseObject(blockId);
@@ -380,6 +445,7 @@ AcDbObjectId InteractiveImport(const AcGePoint3d& point, xlslinkinfo* pLink, Gri
   xlslinkinfo link;
   if (pLink) link = *pLink;
   bool bTaken = false;
+  CTakenWorkbook taken;
   CString strDeleteAfterClose;
   try {
     acedSetStatusBarProgressMeter(_T("Starting Excel..."), 0, 100);
@@ -411,7 +477,7 @@ AcDbObjectId InteractiveImport(const AcGePoint3d& point, xlslinkinfo* pLink, Gri
     acedRestoreStatusBar();
 
     if (WaitForExcel()) {
-      TakeWorkbook(excel, table, link, temps, strDeleteAfterClose);
+      TakeWorkbook(excel, table, link, temps, strDeleteAfterClose, taken);
       bTaken = true;
     }
     excel.CloseAndQuit();
@@ -433,10 +499,11 @@ AcDbObjectId InteractiveImport(const AcGePoint3d& point, xlslinkinfo* pLink, Gri
   // Draw and link.
   if (HWND hMain = adsw_acadMainWnd()) SetForegroundWindow(hMain);
   const bool bEmbed = table.GetSetup().EmbedWorkbook != 0;
-  const AcDbObjectId firstId = DrawTable(table, point, pLink == nullptr);
+  const AcDbObjectId firstId = DrawAndReport(table, point, pLink == nullptr, taken.strName);
   const COleDateTime fileTime = GetFileWriteTime(WithoutEmbedMark(link.WorkbookPath));
   link.LinkDate = fileTime.GetStatus() == COleDateTime::valid ? fileTime : COleDateTime(0.0);
   if (!firstId.isNull()) LinkTableBlock(firstId, link, bEmbed);
+  bool bDrawn = !firstId.isNull();
 
   if (CGridmereState::FuncState == CGridmereState::kNewImport) {
     if (const CSignalDlg* pReceiver = GetSignalDlg()) {
@@ -445,11 +512,14 @@ AcDbObjectId InteractiveImport(const AcGePoint3d& point, xlslinkinfo* pLink, Gri
         CGridmere* pTable = further[i];
         link.Range = pTable->GetAreaAddress();
         link.Worksheet = pTable->GetSheetName();
-        const AcDbObjectId blockId = DrawTable(*pTable, point, true);
+        const AcDbObjectId blockId = DrawAndReport(*pTable, point, true, taken.strName);
         if (!blockId.isNull()) LinkTableBlock(blockId, link, bEmbed);
+        bDrawn = bDrawn || !blockId.isNull();
       }
     }
   }
+  if (bDrawn && taken.bUnsaved)
+    acutPrintf(_T("\nThe table holds values that were not saved in %s."), static_cast<LPCTSTR>(taken.strName));
   return firstId;
 }
 

@@ -273,7 +273,14 @@ AcDbObjectId SilentImport(CExcelSession& excel, const AcGePoint3d& point, const 
   // A link typed without a sheet takes the sheet the add-in read, as the interactive
   // import does; the link cannot be written without one.
   if (link.Worksheet.IsEmpty()) link.Worksheet = table.GetSheetName();
-  const AcDbObjectId blockId = DrawTable(table, point, bDrag);
+  bool bNothing = false;
+  const AcDbObjectId blockId = DrawTable(table, point, bDrag, &bNothing);
   if (!blockId.isNull()) LinkTableBlock(blockId, link, false);
+  if (bNothing && CGridmereState::FuncState == CGridmereState::kNewImport) {
+    CString strSource;
+    strSource.Format(_T("%s[%s]%s"), static_cast<LPCTSTR>(link.WorkbookPath), static_cast<LPCTSTR>(link.Worksheet),
+                     static_cast<LPCTSTR>(link.Range));
+    ReportNothingDrawn(strSource);
+  }
   return blockId;
 }

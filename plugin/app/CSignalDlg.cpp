@@ -168,13 +168,15 @@ void CSignalDlg::ReceiveCell(const xlscellinfo& record) {
   CGridmere& table = *m_pTargetTable;
   acedSetStatusBarProgressMeterPos(
       ClampToInt(static_cast<long long>(table.GetRowCount()) * m_nColumns + m_nPendingRecords));
-  // With no columns announced, every record completes a row.
-  if (++m_nPendingRecords < m_nColumns) return;
-  if (m_pendingRow.GetCount() > 0) {
-    table.GetRows().Add(std::move(m_pendingRow));
+  // The area and the sheet come with every record, also with a row whose cells are all
+  // hidden and that is not kept: the command says what it received.
+  if (m_nPendingRecords == 0) {
     table.SetAreaAddress(CXlsRecordText::Read(record.AreaAddress));
     table.SetSheetName(CXlsRecordText::Read(record.SheetName));
   }
+  // With no columns announced, every record completes a row.
+  if (++m_nPendingRecords < m_nColumns) return;
+  if (m_pendingRow.GetCount() > 0) table.GetRows().Add(std::move(m_pendingRow));
   m_pendingRow.RemoveAll();
   m_nPendingRecords = 0;
 }

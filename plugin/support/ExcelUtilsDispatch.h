@@ -33,6 +33,7 @@ constexpr DISPID kClose = 0x115;
 constexpr DISPID kDisplayAlerts = 0x157;
 constexpr DISPID kSheets = 0x1E5;
 constexpr DISPID kSaveCopyAs = 0xAF;
+constexpr DISPID kSaved = 0x12A;
 constexpr DISPID kPageSetup = 0x3E6;
 constexpr DISPID kPrintArea = 0x3FB;
 

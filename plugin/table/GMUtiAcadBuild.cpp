@@ -14,6 +14,7 @@
 #include <adscodes.h>
 #include <acutads.h>
 #include <dbents.h>
+#include <dbsymtb.h>
 #include <gemat3d.h>
 
 namespace {
@@ -83,6 +84,20 @@ int DragSelection(const ads_name selection, LPCTSTR pszPrompt, const AcGePoint3d
   if (acedXformSS(selection, matrix) != RTNORM) acutPrintf(_T("\nThe table could not be moved to the point."));
   acedRedraw(nullptr, 1);
   return RTNORM;
+}
+
+// Whether the block holds no entity (empty cells without borders or fills draw none).
+bool IsBlockEmpty(AcDbObjectId blockId) {
+  AcDbBlockTableRecord* pBlock = nullptr;
+  if (acdbOpenObject(pBlock, blockId, AcDb::kForRead) != Acad::eOk) return false;
+  AcDbBlockTableRecordIterator* pIterator = nullptr;
+  bool bEmpty = false;
+  if (pBlock->newIterator(pIterator) == Acad::eOk) {
+    bEmpty = pIterator->done();
+    delete pIterator;
+  }
+  pBlock->close();
+  return bEmpty;
 }
 
 }  // namespace
@@ -163,10 +178,15 @@ int InsertTableReference(const AcGePoint3d& point, AcDbObjectId blockId, bool bD
   return RTNORM;
 }
 
-AcDbObjectId BuildTableBlock(CGridmere& table, const AcGePoint3d& point, bool bDrag, int* pInsertStatus) {
+AcDbObjectId BuildTableBlock(CGridmere& table, const AcGePoint3d& point, bool bDrag, int* pInsertStatus,
+                             bool* pNothingDrawn) {
   if (pInsertStatus) *pInsertStatus = RTNORM;
+  if (pNothingDrawn) *pNothingDrawn = false;
   const bool bHasCells = table.GetRowCount() > 0 && table.GetColumnCount() > 0;
-  if (!bHasCells && table.GetShapes().IsEmpty()) return AcDbObjectId::kNull;
+  if (!bHasCells && table.GetShapes().IsEmpty()) {
+    if (pNothingDrawn) *pNothingDrawn = true;
+    return AcDbObjectId::kNull;
+  }
   // After an import of several areas a later table was constructed last; this one
   // draws with its own settings.
   GridmereSetup& setup = table.GetSetup();
@@ -183,6 +203,11 @@ AcDbObjectId BuildTableBlock(CGridmere& table, const AcGePoint3d& point, bool bD
   CGMUtiAcad::DrawCells(table, blockId);
   if (setup.ImportObj & GridmereSetup::kDrawBorders) CGMUtiAcad::DrawBorders(table, blockId);
   DrawShapesAndFreeCells(table, blockId);
+  if (CGridmereState::FuncState == CGridmereState::kNewImport && IsBlockEmpty(blockId)) {
+    CUtiFunc::EraseObject(blockId);
+    if (pNothingDrawn) *pNothingDrawn = true;
+    return AcDbObjectId::kNull;
+  }
 
   const int nInsert = InsertTableReference(point, blockId, bDrag);
   if (pInsertStatus) *pInsertStatus = nInsert;

@@ -15,10 +15,13 @@ using FontMapEditor = void (*)(ExcelFontMapArray& fontMap);
 void SetFontMapEditor(FontMapEditor editor);
 
 // Draws the table into a new block and inserts its reference (new imports only). The
-// block's id, or the null id when there was nothing to draw or no block could be
-// made. pInsertStatus receives InsertTableReference's status: anything but RTNORM
+// block's id, or the null id when there was nothing to draw (no cells and no drawing
+// objects, or, in a new import, cells that gave the block no entity: no empty table is
+// inserted) or no block could be made. pNothingDrawn tells the first case from the
+// last. pInsertStatus receives InsertTableReference's status: anything but RTNORM
 // means the user gave no point, the block has no reference, and the caller erases it.
-AcDbObjectId BuildTableBlock(CGridmere& table, const AcGePoint3d& point, bool bDrag, int* pInsertStatus = nullptr);
+AcDbObjectId BuildTableBlock(CGridmere& table, const AcGePoint3d& point, bool bDrag, int* pInsertStatus = nullptr,
+                             bool* pNothingDrawn = nullptr);
 
 // Inserts a reference of the block into the current space (new imports only) with the
 // table's scale, rotation and layer, dragged when bDrag. RTNORM when inserted or when

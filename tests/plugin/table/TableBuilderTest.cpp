@@ -103,9 +103,33 @@ class TableBuilderTest : public GridTest {
 TEST_F(TableBuilderTest, ATableWithoutColumnsOrObjectsDrawsNothing) {
   CGridmere table;
   table.GetRows().Add(CGridmereRow());
-  EXPECT_TRUE(BuildTableBlock(table, AcGePoint3d::kOrigin, false).isNull());
+  bool bNothing = false;
+  EXPECT_TRUE(BuildTableBlock(table, AcGePoint3d::kOrigin, false, nullptr, &bNothing).isNull());
+  EXPECT_TRUE(bNothing);
   EXPECT_EQ(0, g_editor.calls);
   EXPECT_TRUE(References().empty());
+}
+
+// Empty cells (no text, fill or border) drew an empty block that a new import
+// inserted; now a new import inserts nothing and says there was nothing to draw, while
+// an edit or an update still replaces its table with what the workbook holds.
+TEST_F(TableBuilderTest, CellsThatDrawNothingInsertNothingInANewImport) {
+  const struct Case {
+    int nFuncState;
+    bool bBlock;
+  } cases[] = {{CGridmereState::kNewImport, false}, {CGridmereState::kEdit, true}, {CGridmereState::kUpdate, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nFuncState);
+    CGridmereState::FuncState = c.nFuncState;
+    CGridmere table;
+    for (int j = 0; j < 2; ++j) AddRow(table, j + 1, 1, 2, j * gridtest::kHeight);
+    table.GetSetup().UseFontOpt = 0;
+    bool bNothing = !c.bBlock;
+    const AcDbObjectId blockId = BuildTableBlock(table, AcGePoint3d::kOrigin, false, nullptr, &bNothing);
+    EXPECT_EQ(c.bBlock, !blockId.isNull());
+    EXPECT_EQ(!c.bBlock, bNothing);
+    EXPECT_TRUE(References().empty());
+  }
 }
 
 TEST_F(TableBuilderTest, ObjectsWithoutRowsStillGetABlockAndAReference) {
