@@ -1,16 +1,7 @@
-// Where the add-in keeps its settings: HKEY_CURRENT_USER\Software\Veltrop\Gridmere
-// (the main key) and its subkey CurrentOptions, the per-table options of an edit
-// or update.
+// Where the add-in keeps its settings: the plug-in's keys (GridmereKeys.h) below
+// HKEY_CURRENT_USER\Software.
 #pragma once
-#include <tchar.h>
+#include "GridmereKeys.h"
 
-inline constexpr const WCHAR* kAddinCompany = _T("Veltrop");
-inline constexpr const WCHAR* kAddinMainKey = _T("Gridmere");
-inline constexpr const WCHAR* kAddinCurrentOptionsKey = _T("Gridmere\\CurrentOptions");
-
-// Points the option store at the main key's root (HKEY_CURRENT_USER, "Veltrop").
+// Points the option store at the company key below HKEY_CURRENT_USER, as the plug-in does.
 void SetAddinRegistryRoot();
-
-// The key of the per-table options that the options sheet edits: CurrentOptions while
-// a table is edited (nFuncState 1) unless UseGlobalOption is set, else the main key.
-LPCTSTR OptionsSheetKey(int nFuncState);

@@ -1,6 +1,5 @@
 #include "CLayerColorPage.h"
 
-#include "CRegistry.h"
 #include "CStringTokenizer.h"
 #include "OptionNames.h"
 #include "XlsRecords.h"
@@ -11,9 +10,9 @@
 namespace {
 
 const WCHAR* const kTemplate = _T("A1346D70-03DD-4abf-86FC-E8E3EE16685E");
-const WCHAR* const kLayerValues[5] = {OptionNames::kBorderLayer, OptionNames::kTextLayer,
-                                      OptionNames::kAutoShapeLayer, OptionNames::kImageLayer,
-                                      OptionNames::kFillLayer};
+const OptionNames::Option* const kLayerOptions[5] = {&OptionNames::kBorderLayer, &OptionNames::kTextLayer,
+                                                     &OptionNames::kAutoShapeLayer, &OptionNames::kImageLayer,
+                                                     &OptionNames::kFillLayer};
 // Characters a layer name may not hold, in the order the message lists them.
 const WCHAR* const kInvalidLayerChars = _T("<>/\":?*|,=`");
 
@@ -85,17 +84,18 @@ void CLayerColorPage::LoadFromRegistry() {
   ReadLayerList();
   const LPCTSTR pszKey = OptionsKey();
   for (int i = 0; i < 5; ++i) {
-    CString strLayer = CRegistry::GetString(pszKey, kLayerValues[i], _T(""));
+    CString strLayer = OptionNames::GetText(*kLayerOptions[i], pszKey);
     if (strLayer.Find(_T('*')) >= 0) strLayer.Empty();  // the store's mark for no layer
     LayerCombo(i)->SetWindowText(strLayer);
   }
-  m_nLineClrOpt = CRegistry::GetDword(pszKey, OptionNames::kLineClrOpt, OptionNames::kDefaultClrOpt);
-  m_nTextClrOpt = CRegistry::GetDword(pszKey, OptionNames::kTextClrOpt, OptionNames::kDefaultClrOpt);
-  m_nThinColor = PositionOf(CRegistry::GetDword(pszKey, OptionNames::kThinColorIndex, 0));
-  m_nThickColor = PositionOf(CRegistry::GetDword(pszKey, OptionNames::kThickColorIndex, 0));
-  m_nRegularColor = PositionOf(CRegistry::GetDword(pszKey, OptionNames::kRegularColorIndex, 0));
-  m_nBoldColor = PositionOf(CRegistry::GetDword(pszKey, OptionNames::kBoldColorIndex, 0));
-  m_nFillColorByLayer = CRegistry::GetDword(pszKey, OptionNames::kFillColorByLayer, 0);
+  m_nLineClrOpt = OptionNames::GetDword(OptionNames::kLineClrOpt, pszKey);
+  m_nTextClrOpt = OptionNames::GetDword(OptionNames::kTextClrOpt, pszKey);
+  // A missing colour shows as the lists' first entry, not as the plug-in's ByLayer.
+  m_nThinColor = PositionOf(OptionNames::GetDword(OptionNames::kThinColorIndex, pszKey, 0));
+  m_nThickColor = PositionOf(OptionNames::GetDword(OptionNames::kThickColorIndex, pszKey, 0));
+  m_nRegularColor = PositionOf(OptionNames::GetDword(OptionNames::kRegularColorIndex, pszKey, 0));
+  m_nBoldColor = PositionOf(OptionNames::GetDword(OptionNames::kBoldColorIndex, pszKey, 0));
+  m_nFillColorByLayer = OptionNames::GetDword(OptionNames::kFillColorByLayer, pszKey);
   UpdateData(FALSE);
 }
 
@@ -190,15 +190,15 @@ void CLayerColorPage::SaveToRegistry() {
   for (int i = 0; i < 5; ++i) {
     CString strLayer;
     LayerCombo(i)->GetWindowText(strLayer);
-    CRegistry::SetString(pszKey, kLayerValues[i], strLayer.IsEmpty() ? CString(OptionNames::kNoLayer) : strLayer);
+    OptionNames::SetText(*kLayerOptions[i], strLayer.IsEmpty() ? CString(OptionNames::kNoLayer) : strLayer, pszKey);
   }
-  CRegistry::SetDword(pszKey, OptionNames::kFillColorByLayer, m_nFillColorByLayer);
-  CRegistry::SetDword(pszKey, OptionNames::kLineClrOpt, m_nLineClrOpt);
-  CRegistry::SetDword(pszKey, OptionNames::kTextClrOpt, m_nTextClrOpt);
-  CRegistry::SetDword(pszKey, OptionNames::kThickColorIndex, m_nThickColor + 1);
-  CRegistry::SetDword(pszKey, OptionNames::kThinColorIndex, m_nThinColor + 1);
-  CRegistry::SetDword(pszKey, OptionNames::kRegularColorIndex, m_nRegularColor + 1);
-  CRegistry::SetDword(pszKey, OptionNames::kBoldColorIndex, m_nBoldColor + 1);
+  OptionNames::SetDword(OptionNames::kFillColorByLayer, m_nFillColorByLayer, pszKey);
+  OptionNames::SetDword(OptionNames::kLineClrOpt, m_nLineClrOpt, pszKey);
+  OptionNames::SetDword(OptionNames::kTextClrOpt, m_nTextClrOpt, pszKey);
+  OptionNames::SetDword(OptionNames::kThickColorIndex, m_nThickColor + 1, pszKey);
+  OptionNames::SetDword(OptionNames::kThinColorIndex, m_nThinColor + 1, pszKey);
+  OptionNames::SetDword(OptionNames::kRegularColorIndex, m_nRegularColor + 1, pszKey);
+  OptionNames::SetDword(OptionNames::kBoldColorIndex, m_nBoldColor + 1, pszKey);
 }
 
 void CLayerColorPage::OnBorderColorOption() {

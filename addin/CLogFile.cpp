@@ -6,7 +6,7 @@
 #include <ctime>
 
 #include "AddinKeys.h"
-#include "CRegistry.h"
+#include "OptionNames.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ void CLogFile::Write(const CString& strText) {
 
 int CLogFile::Open(LPCTSTR pszPath) {
   SetAddinRegistryRoot();
-  if (CRegistry::GetDword(kAddinMainKey, _T("LogImport"), 0) == 0) return 1;
+  if (OptionNames::GetDword(OptionNames::kLogImport) == 0) return 1;
   // Each import starts its own trace; one still open from an earlier import ends here.
   if (IsOpen()) m_file.Abort();
   CFileException error;

@@ -1,6 +1,5 @@
 #include "CObjectPage.h"
 
-#include "CRegistry.h"
 #include "OptionNames.h"
 #include "resource.h"
 
@@ -88,25 +87,25 @@ const SwitchBit kSwitchBits[] = {
 
 void CObjectPage::LoadFromRegistry() {
   const LPCTSTR pszKey = OptionsKey();
-  m_nTableObjOpt = CRegistry::GetDword(pszKey, OptionNames::kTableObjOpt, m_nTableObjOpt);
-  m_nBorderObjOpt = CRegistry::GetDword(pszKey, OptionNames::kBorderObjOpt, m_nBorderObjOpt);
-  m_nUseFontOpt = CRegistry::GetDword(pszKey, OptionNames::kUseFontOpt, m_nUseFontOpt);
-  m_nTextObjOpt = CRegistry::GetDword(pszKey, OptionNames::kTextObjOpt, m_nTextObjOpt);
-  const int nImportObj = CRegistry::GetDword(pszKey, OptionNames::kImportObj, OptionNames::kDefaultImportObj);
+  m_nTableObjOpt = OptionNames::GetDword(OptionNames::kTableObjOpt, pszKey);
+  m_nBorderObjOpt = OptionNames::GetDword(OptionNames::kBorderObjOpt, pszKey);
+  m_nUseFontOpt = OptionNames::GetDword(OptionNames::kUseFontOpt, pszKey);
+  m_nTextObjOpt = OptionNames::GetDword(OptionNames::kTextObjOpt, pszKey);
+  const int nImportObj = OptionNames::GetDword(OptionNames::kImportObj, pszKey);
   for (const SwitchBit& s : kSwitchBits) this->*s.member = (nImportObj & s.bit) ? 1 : 0;
   UpdateData(FALSE);
 }
 
 bool CObjectPage::SaveValues() {
   const LPCTSTR pszKey = OptionsKey();
-  CRegistry::SetDword(pszKey, OptionNames::kTableObjOpt, m_nTableObjOpt);
-  CRegistry::SetDword(pszKey, OptionNames::kBorderObjOpt, m_nBorderObjOpt);
-  CRegistry::SetDword(pszKey, OptionNames::kUseFontOpt, m_nUseFontOpt);
-  CRegistry::SetDword(pszKey, OptionNames::kTextObjOpt, m_nTextObjOpt);
+  OptionNames::SetDword(OptionNames::kTableObjOpt, m_nTableObjOpt, pszKey);
+  OptionNames::SetDword(OptionNames::kBorderObjOpt, m_nBorderObjOpt, pszKey);
+  OptionNames::SetDword(OptionNames::kUseFontOpt, m_nUseFontOpt, pszKey);
+  OptionNames::SetDword(OptionNames::kTextObjOpt, m_nTextObjOpt, pszKey);
   int nImportObj = 0;
   for (const SwitchBit& s : kSwitchBits)
     if (this->*s.member) nImportObj |= s.bit;
-  CRegistry::SetDword(pszKey, OptionNames::kImportObj, nImportObj);
+  OptionNames::SetDword(OptionNames::kImportObj, nImportObj, pszKey);
   return true;
 }
 

@@ -1,8 +1,7 @@
 #include "COptionsPage.h"
 
-#include "AddinKeys.h"
+#include "OptionNames.h"
 #include "COptionsSheet.h"
-#include "CRegistry.h"
 
 IMPLEMENT_DYNAMIC(COptionsPage, CPropertyPage)
 
@@ -14,11 +13,11 @@ int COptionsPage::FuncState() const {
   return pSheet ? pSheet->m_nFuncState : 0;
 }
 
-LPCTSTR COptionsPage::OptionsKey() const { return OptionsSheetKey(FuncState()); }
+LPCTSTR COptionsPage::OptionsKey() const { return OptionNames::TableOptionsKey(FuncState()); }
 
 BOOL COptionsPage::OnApply() {
   if (!UpdateData(TRUE) || !SaveValues()) return FALSE;
-  if (m_pSheet) CRegistry::SetDword(kAddinMainKey, _T("ActivePageIndex"), m_pSheet->GetActiveIndex());
+  if (m_pSheet) OptionNames::SetDword(OptionNames::kActivePageIndex, m_pSheet->GetActiveIndex());
   return CPropertyPage::OnApply();
 }
 

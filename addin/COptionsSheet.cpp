@@ -4,7 +4,7 @@
 #include <shellapi.h>
 
 #include "AddinKeys.h"
-#include "CRegistry.h"
+#include "OptionNames.h"
 #include "resource.h"
 
 #include <algorithm>
@@ -40,7 +40,7 @@ COptionsSheet::COptionsSheet(LPCTSTR pszCaption, CWnd* pParentWnd, UINT iSelectP
 
 BOOL COptionsSheet::OnInitDialog() {
   const BOOL bResult = CPropertySheet::OnInitDialog();
-  int nPage = CRegistry::GetDword(kAddinMainKey, _T("ActivePageIndex"), 0);
+  int nPage = OptionNames::GetDword(OptionNames::kActivePageIndex);
   if (nPage < 0) nPage = 0;
   SetActivePage(nPage);
 
@@ -81,14 +81,14 @@ bool COptionsSheet::CreateAllPages() {
 }
 
 void COptionsSheet::OnLoadFromFile() {
-  const CString strFolder = CRegistry::GetString(kAddinMainKey, _T("OptionFileFolder"), _T(""));
+  const CString strFolder = OptionNames::GetText(OptionNames::kOptionFileFolder);
   CFileDialog dlg(TRUE, _T("opt"), nullptr, 0, kFilter, nullptr);
   if (!strFolder.IsEmpty()) dlg.m_ofn.lpstrInitialDir = strFolder;
   if (dlg.DoModal() != IDOK) return;
   const CString strPath = dlg.GetPathName();
   CString strChosenFolder = dlg.GetFolderPath();
   if (strChosenFolder.Right(1) != _T("\\") && strChosenFolder.Right(1) != _T("/")) strChosenFolder += _T("\\");
-  CRegistry::SetString(kAddinMainKey, _T("OptionFileFolder"), strChosenFolder);
+  OptionNames::SetText(OptionNames::kOptionFileFolder, strChosenFolder);
   if (!CreateAllPages()) return;
   LoadFromFile(strPath);
 }

@@ -5,7 +5,6 @@
 #include <shlwapi.h>
 
 #include "AddinKeys.h"
-#include "CRegistry.h"
 #include "OptionNames.h"
 #include "UtiFunc.h"
 #include "resource.h"
@@ -15,12 +14,6 @@ namespace {
 const WCHAR* const kTemplate = _T("E801CC5F-DFC6-4A46-AEBC-7F5BE9ADC46A");
 // A folder path as long as this or longer does not fit a path field.
 constexpr int kMaxPath = 260;
-
-CString RealText(double dValue) {
-  CString strValue;
-  strValue.Format(_T("%g"), dValue);
-  return strValue;
-}
 
 }  // namespace
 
@@ -70,18 +63,18 @@ BOOL COtherPage::OnInitDialog() {
 void COtherPage::LoadFromRegistry() {
   const LPCTSTR pszKey = OptionsKey();
   // Embedding is chosen for a new import only.
-  if (FuncState() != 0) GetDlgItem(IDC_EMBED_WORKBOOK)->ShowWindow(SW_HIDE);
-  m_dRotation = _wtof(CRegistry::GetString(pszKey, OptionNames::kRotationDegree, _T("0")));
-  m_strPicturesFolder = CRegistry::GetString(kAddinMainKey, OptionNames::kPicturesFolder, _T(""));
+  if (FuncState() != OptionNames::kNewImport) GetDlgItem(IDC_EMBED_WORKBOOK)->ShowWindow(SW_HIDE);
+  m_dRotation = OptionNames::GetReal(OptionNames::kRotationDegree, pszKey);
+  m_strPicturesFolder = OptionNames::GetText(OptionNames::kPicturesFolder);
   if (m_strPicturesFolder.IsEmpty()) m_strPicturesFolder = CUtiFunc::GetDocumentsFolder() + _T("Gridmere Pictures\\");
-  m_cbLinkPathType.SetCurSel(CRegistry::GetDword(kAddinMainKey, OptionNames::kLinkPathType, 0));
-  m_nHasShiftChar = CRegistry::GetDword(kAddinMainKey, OptionNames::kHasShiftChar, 0);
-  m_nOnlyPrintArea = CRegistry::GetDword(pszKey, OptionNames::kOnlyPrintArea, 0);
-  m_nUseRangeName = CRegistry::GetDword(pszKey, OptionNames::kUseRangeName, 0);
-  m_strLineSpacing = CRegistry::GetString(pszKey, OptionNames::kLineSpacing, OptionNames::kDefaultLineSpacing);
-  m_nEmbedWorkbook = CRegistry::GetDword(kAddinMainKey, OptionNames::kEmbedWorkbook, 0);
-  m_strShiftChar = CRegistry::GetString(kAddinMainKey, OptionNames::kShiftChar, _T(""));
-  m_dShiftPoints = _wtof(CRegistry::GetString(kAddinMainKey, OptionNames::kShiftPoints, _T("0")));
+  m_cbLinkPathType.SetCurSel(OptionNames::GetDword(OptionNames::kLinkPathType));
+  m_nHasShiftChar = OptionNames::GetDword(OptionNames::kHasShiftChar);
+  m_nOnlyPrintArea = OptionNames::GetDword(OptionNames::kOnlyPrintArea, pszKey);
+  m_nUseRangeName = OptionNames::GetDword(OptionNames::kUseRangeName, pszKey);
+  m_strLineSpacing = OptionNames::GetText(OptionNames::kLineSpacing, pszKey);
+  m_nEmbedWorkbook = OptionNames::GetDword(OptionNames::kEmbedWorkbook);
+  m_strShiftChar = OptionNames::GetText(OptionNames::kShiftChar);
+  m_dShiftPoints = OptionNames::GetReal(OptionNames::kShiftPoints);
   // A leading "-" means the paragraph switch is off; the field shows the spacing unsigned.
   if (_wtof(m_strLineSpacing) > 0) {
     m_nParagraph = 1;
@@ -131,7 +124,7 @@ bool COtherPage::SaveValues() {
     return false;
   }
   if (::PathIsRelativeW(m_strPicturesFolder)) {
-    const CString strDrawingFolder = CRegistry::GetString(kAddinMainKey, OptionNames::kCurDrawingFolder, _T(""));
+    const CString strDrawingFolder = OptionNames::GetText(OptionNames::kCurDrawingFolder);
     if (!strDrawingFolder.IsEmpty()) {
       CString strJoined = strDrawingFolder.Left(kMaxPath - 1);
       if (strJoined.Right(1) != _T("\\") && strJoined.Right(1) != _T("/")) strJoined += _T("\\");
@@ -156,24 +149,24 @@ bool COtherPage::SaveValues() {
 
 void COtherPage::SaveToRegistry() {
   const LPCTSTR pszKey = OptionsKey();
-  CRegistry::SetString(pszKey, OptionNames::kRotationDegree, RealText(m_dRotation));
-  CRegistry::SetString(kAddinMainKey, OptionNames::kPicturesFolder, m_strPicturesFolder);
+  OptionNames::SetReal(OptionNames::kRotationDegree, m_dRotation, pszKey);
+  OptionNames::SetText(OptionNames::kPicturesFolder, m_strPicturesFolder);
   const int nLinkPathType = m_cbLinkPathType.GetCurSel();
-  CRegistry::SetDword(kAddinMainKey, OptionNames::kLinkPathType, nLinkPathType < 0 ? 0 : nLinkPathType);
-  CRegistry::SetDword(kAddinMainKey, OptionNames::kHasShiftChar, m_nHasShiftChar);
+  OptionNames::SetDword(OptionNames::kLinkPathType, nLinkPathType < 0 ? 0 : nLinkPathType);
+  OptionNames::SetDword(OptionNames::kHasShiftChar, m_nHasShiftChar);
   CString strShiftChar = m_strShiftChar;
   strShiftChar.Trim();
   // An empty field keeps the characters stored.
-  if (!m_strShiftChar.IsEmpty()) CRegistry::SetString(kAddinMainKey, OptionNames::kShiftChar, strShiftChar);
-  CRegistry::SetDword(pszKey, OptionNames::kOnlyPrintArea, m_nOnlyPrintArea);
-  CRegistry::SetDword(pszKey, OptionNames::kUseRangeName, m_nUseRangeName);
-  CRegistry::SetDword(kAddinMainKey, OptionNames::kEmbedWorkbook, m_nEmbedWorkbook);
-  CRegistry::SetString(kAddinMainKey, OptionNames::kShiftPoints, RealText(m_dShiftPoints));
+  if (!m_strShiftChar.IsEmpty()) OptionNames::SetText(OptionNames::kShiftChar, strShiftChar);
+  OptionNames::SetDword(OptionNames::kOnlyPrintArea, m_nOnlyPrintArea, pszKey);
+  OptionNames::SetDword(OptionNames::kUseRangeName, m_nUseRangeName, pszKey);
+  OptionNames::SetDword(OptionNames::kEmbedWorkbook, m_nEmbedWorkbook);
+  OptionNames::SetReal(OptionNames::kShiftPoints, m_dShiftPoints);
   const double dSpacing = _wtof(m_strLineSpacing);
   CString strSpacing = m_strLineSpacing;
   if (CUtiFunc::IsLess(dSpacing, 0.5) || CUtiFunc::IsGreater(dSpacing, 4)) strSpacing = _T("1.16");
   if (!m_nParagraph) strSpacing = _T("-") + strSpacing;
-  CRegistry::SetString(pszKey, OptionNames::kLineSpacing, strSpacing);
+  OptionNames::SetText(OptionNames::kLineSpacing, strSpacing, pszKey);
 }
 
 void COtherPage::SerializeOptions(CArchive& ar, int nVersion) {

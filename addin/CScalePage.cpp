@@ -1,6 +1,5 @@
 #include "CScalePage.h"
 
-#include "CRegistry.h"
 #include "OptionNames.h"
 #include "UtiFunc.h"
 #include "resource.h"
@@ -24,16 +23,6 @@ const ScaleRow ScaleTable[] = {
     {_T("1/4\" = 1'0\""), 48},   {_T("3/8\" = 1'0\""), 32},   {_T("1/2\" = 1'0\""), 24}, {_T("3/4\" = 1'0\""), 16},
     {_T("1\" = 1'0\""), 12},     {_T("3\" = 1'0\""), 4},      {_T("6\" = 1'0\""), 2},    {_T("1'0\" = 1'0\""), 1},
 };
-
-double ReadReal(LPCTSTR pszKey, LPCTSTR pszValue, LPCTSTR pszDefault) {
-  return _wtof(CRegistry::GetString(pszKey, pszValue, pszDefault));
-}
-
-void WriteReal(LPCTSTR pszKey, LPCTSTR pszValue, double dValue) {
-  CString strValue;
-  strValue.Format(_T("%g"), dValue);
-  CRegistry::SetString(pszKey, pszValue, strValue);
-}
 
 }  // namespace
 
@@ -93,14 +82,14 @@ void CScalePage::SelectRow(CComboBox& list, int nRow) { list.SetCurSel(nRow < 0 
 
 void CScalePage::LoadFromRegistry() {
   const LPCTSTR pszKey = OptionsKey();
-  m_nCellScaleOpt = CRegistry::GetDword(pszKey, OptionNames::kCellScaleOpt, OptionNames::kDefaultCellScaleOpt);
-  const int nCellRow = CRegistry::GetDword(pszKey, OptionNames::kCellScaleIndex, 0);
-  m_nFontScaleOpt = CRegistry::GetDword(pszKey, OptionNames::kFontScaleOpt, OptionNames::kDefaultFontScaleOpt);
-  const int nFontRow = CRegistry::GetDword(pszKey, OptionNames::kFontScaleIndex, 0);
-  m_dCellDrawingUnits = ReadReal(pszKey, OptionNames::kCellDrawingUnits, _T("1"));
-  m_dCellExcelPoints = ReadReal(pszKey, OptionNames::kCellExcelPoints, _T("72"));
-  m_dFontDrawingUnits = ReadReal(pszKey, OptionNames::kFontDrawingUnits, _T("1"));
-  m_dFontExcelPoints = ReadReal(pszKey, OptionNames::kFontExcelPoints, _T("72"));
+  m_nCellScaleOpt = OptionNames::GetDword(OptionNames::kCellScaleOpt, pszKey);
+  const int nCellRow = OptionNames::GetDword(OptionNames::kCellScaleIndex, pszKey);
+  m_nFontScaleOpt = OptionNames::GetDword(OptionNames::kFontScaleOpt, pszKey);
+  const int nFontRow = OptionNames::GetDword(OptionNames::kFontScaleIndex, pszKey);
+  m_dCellDrawingUnits = OptionNames::GetReal(OptionNames::kCellDrawingUnits, pszKey);
+  m_dCellExcelPoints = OptionNames::GetReal(OptionNames::kCellExcelPoints, pszKey);
+  m_dFontDrawingUnits = OptionNames::GetReal(OptionNames::kFontDrawingUnits, pszKey);
+  m_dFontExcelPoints = OptionNames::GetReal(OptionNames::kFontExcelPoints, pszKey);
   m_bFillingFields = true;
   UpdateData(FALSE);
   m_bFillingFields = false;
@@ -171,14 +160,14 @@ bool CScalePage::SaveValues() {
   const LPCTSTR pszKey = OptionsKey();
   const int nCellRow = m_cbCellScale.GetCurSel();
   const int nFontRow = m_cbFontScale.GetCurSel();
-  CRegistry::SetDword(pszKey, OptionNames::kCellScaleOpt, m_nCellScaleOpt);
-  CRegistry::SetDword(pszKey, OptionNames::kCellScaleIndex, nCellRow < 0 ? 1 : nCellRow);
-  CRegistry::SetDword(pszKey, OptionNames::kFontScaleOpt, m_nFontScaleOpt);
-  CRegistry::SetDword(pszKey, OptionNames::kFontScaleIndex, nFontRow < 0 ? 1 : nFontRow);
-  WriteReal(pszKey, OptionNames::kCellDrawingUnits, m_dCellDrawingUnits);
-  WriteReal(pszKey, OptionNames::kCellExcelPoints, m_dCellExcelPoints);
-  WriteReal(pszKey, OptionNames::kFontDrawingUnits, m_dFontDrawingUnits);
-  WriteReal(pszKey, OptionNames::kFontExcelPoints, m_dFontExcelPoints);
+  OptionNames::SetDword(OptionNames::kCellScaleOpt, m_nCellScaleOpt, pszKey);
+  OptionNames::SetDword(OptionNames::kCellScaleIndex, nCellRow < 0 ? 1 : nCellRow, pszKey);
+  OptionNames::SetDword(OptionNames::kFontScaleOpt, m_nFontScaleOpt, pszKey);
+  OptionNames::SetDword(OptionNames::kFontScaleIndex, nFontRow < 0 ? 1 : nFontRow, pszKey);
+  OptionNames::SetReal(OptionNames::kCellDrawingUnits, m_dCellDrawingUnits, pszKey);
+  OptionNames::SetReal(OptionNames::kCellExcelPoints, m_dCellExcelPoints, pszKey);
+  OptionNames::SetReal(OptionNames::kFontDrawingUnits, m_dFontDrawingUnits, pszKey);
+  OptionNames::SetReal(OptionNames::kFontExcelPoints, m_dFontExcelPoints, pszKey);
   return true;
 }
 

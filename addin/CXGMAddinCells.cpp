@@ -1,9 +1,9 @@
 // The cell reader: one cell record per cell of an area, with geometry, text, formula,
 // alignment, font and character runs, fill and borders.
 #include "AddinKeys.h"
+#include "OptionNames.h"
 #include "CCharFont.h"
 #include "CProgressDialog.h"
-#include "CRegistry.h"
 #include "CSignalDialog.h"
 #include "CXGMAddin.h"
 
@@ -280,7 +280,7 @@ void CXGMAddin::SendAreaCells(Excel::Range* pArea, Excel::_Workbook* pWorkbook, 
   m_log.AddEntry(pszSheetName, 692);
   m_log.AddEntry(pszAreaText, 693);
 
-  const DWORD nTableObjOpt = CRegistry::GetDword(kAddinMainKey, _T("TableObjOpt"), 0);
+  const DWORD nTableObjOpt = OptionNames::GetDword(OptionNames::kTableObjOpt);
   auto record = std::make_unique<xlscellinfo>();
   auto send = [&] {
     if (pSender) pSender->SendRecord(record.get(), xlscellinfo::kSize);

@@ -3,7 +3,6 @@
 // cells (and drawing objects) sent, then the end message.
 #include "AddinKeys.h"
 #include "CProgressDialog.h"
-#include "CRegistry.h"
 #include "CSignalDialog.h"
 #include "CStringTokenizer.h"
 #include "CXGMAddin.h"
@@ -79,17 +78,17 @@ int CXGMAddin::ImportRange(int useSelection) {
 
   SetStep(1048);
   SetAddinRegistryRoot();
-  const DWORD nFuncState = CRegistry::GetDword(kAddinMainKey, OptionNames::kFuncState, 0);
+  const int nFuncState = OptionNames::GetDword(OptionNames::kFuncState);
   int nShape = -1;  // the drawing object being read; -1 before the shape pass
   int nRow = 0;
   int nCol = 0;
   ProgressPtr pProgress;
   try {
     SetStep(1069);
-    const bool bTableOptions =
-        nFuncState == 2 || (nFuncState == 1 && CRegistry::GetDword(kAddinMainKey, OptionNames::kUseGlobalOption, 0) == 0);
-    const LPCTSTR pszOptions = bTableOptions ? kAddinCurrentOptionsKey : kAddinMainKey;
-    const DWORD nImportObj = CRegistry::GetDword(pszOptions, OptionNames::kImportObj, OptionNames::kDefaultImportObj);
+    // An update reads the options the plug-in handed over with the table.
+    const LPCTSTR pszOptions =
+        nFuncState == OptionNames::kUpdate ? kCurrentOptionsKey : OptionNames::TableOptionsKey(nFuncState);
+    const DWORD nImportObj = OptionNames::GetDword(OptionNames::kImportObj, pszOptions);
     IDispatchPtr pActive;
     HRESULT hr = m_pApplication->get_ActiveSheet(&pActive);
     Excel::_WorksheetPtr pSheet;
@@ -117,7 +116,7 @@ int CXGMAddin::ImportRange(int useSelection) {
       }
       strAreaText = static_cast<LPCTSTR>(pRange->GetAddress(_variant_t(true), _variant_t(true), Excel::xlA1));
       SetStep(1121);
-      if (CRegistry::GetDword(pszOptions, OptionNames::kUseRangeName, 0) != 0) {
+      if (OptionNames::GetDword(OptionNames::kUseRangeName, pszOptions) != 0) {
         try {
           Excel::NamePtr pName = IDispatchPtr(pRange->GetName());
           if (pName) strAreaText = static_cast<LPCTSTR>(pName->GetName());
@@ -125,7 +124,7 @@ int CXGMAddin::ImportRange(int useSelection) {
         }
       }
     } else {
-      if (CRegistry::GetDword(pszOptions, OptionNames::kOnlyPrintArea, 0) != 0) {
+      if (OptionNames::GetDword(OptionNames::kOnlyPrintArea, pszOptions) != 0) {
         SetStep(1149);
         Excel::PageSetupPtr pPageSetup = pSheet->GetPageSetup();
         SetStep(1151);
@@ -138,7 +137,7 @@ int CXGMAddin::ImportRange(int useSelection) {
       }
       if (!pRange) {
         hr = pSheet->get_UsedRange(1024, &pRange);
-        if ((FAILED(hr) || !pRange) && nFuncState == 2 && hr == kExcelBusy) {
+        if ((FAILED(hr) || !pRange) && nFuncState == OptionNames::kUpdate && hr == kExcelBusy) {
           Sleep(200);
           hr = pSheet->get_UsedRange(1024, &pRange);
           if (hr == kExcelBusy) {
@@ -209,10 +208,10 @@ int CXGMAddin::ImportRange(int useSelection) {
       SendAreaCells(pArea, pWorkbook, pSheet, nRow, nCol, strText, strSheetName, dLeft, dTop, dWidth, dHeight,
                     pProgress.get());
       if (nImportObj & 0x10)
-        SendAreaShapes(pSheet, nShape, static_cast<int>(nFuncState), static_cast<int>(nImportObj), dLeft, dTop,
+        SendAreaShapes(pSheet, nShape, nFuncState, static_cast<int>(nImportObj), dLeft, dTop,
                        useSelection, dWidth, dHeight, strBookPath, strBookName);
     };
-    if (useSelection && nFuncState == 0 && strAreaText.Find(_T(',')) >= 0) {
+    if (useSelection && nFuncState == OptionNames::kNewImport && strAreaText.Find(_T(',')) >= 0) {
       CStringTokenizer tokenizer(strAreaText, _T(","));
       CString strPart;
       while (tokenizer.NextToken(strPart)) {
@@ -229,8 +228,8 @@ int CXGMAddin::ImportRange(int useSelection) {
     }
 
     SetStep(1301);
-    if (nFuncState == 0 && CRegistry::GetDword(kAddinMainKey, _T("SaveLatestFolder"), 1) != 0)
-      CRegistry::SetString(kAddinMainKey, _T("LatestFolder"), strBookPath);
+    if (nFuncState == OptionNames::kNewImport && OptionNames::GetDword(OptionNames::kSaveLatestFolder) != 0)
+      OptionNames::SetText(OptionNames::kLatestFolder, strBookPath);
     SetStep(1307);
     if (m_pSignalDlg) m_pSignalDlg->SendTableEnd(1);
     SetStep(1309);
@@ -238,7 +237,7 @@ int CXGMAddin::ImportRange(int useSelection) {
   } catch (const _com_error& e) {
     pProgress.reset();
     if (e.Error() == kExcelBusy) return kExcelBusy;
-    if (CRegistry::GetDword(kAddinMainKey, _T("ShowError"), 1) != 0) {
+    if (OptionNames::GetDword(OptionNames::kShowError) != 0) {
       CString strText;
       strText.Format(_T("Veltrop Gridmere Error: %s, %d, %d, %d, %d"), static_cast<LPCTSTR>(e.Description()), m_nStep,
                      nShape, nRow, nCol);
@@ -247,7 +246,7 @@ int CXGMAddin::ImportRange(int useSelection) {
     return m_nStep;
   } catch (...) {
     pProgress.reset();
-    if (CRegistry::GetDword(kAddinMainKey, _T("ShowError"), 1) != 0) {
+    if (OptionNames::GetDword(OptionNames::kShowError) != 0) {
       CString strText;
       strText.Format(_T("Unknown Error: %d, %d, %d, %d"), m_nStep, nShape, nRow, nCol);
       AfxMessageBox(strText, MB_OK);

@@ -4,7 +4,7 @@
 #include <shlwapi.h>
 
 #include "AddinKeys.h"
-#include "CRegistry.h"
+#include "OptionNames.h"
 #include "CXGMAddin.h"
 #include "UtiFunc.h"
 
@@ -76,16 +76,16 @@ CString PictureFileStem(LPCTSTR pszObjectName) {
 void ReportPictureError(CXGMAddin& addin, const CString& strText) {
   // A silent update (ShowError 0) must not stop at a box nobody sees: the trace keeps it.
   addin.GetLog().AddMessage(strText, addin.GetStep());
-  if (CRegistry::GetDword(kAddinMainKey, _T("ShowError"), 1) != 0) AfxMessageBox(strText, MB_OK);
+  if (OptionNames::GetDword(OptionNames::kShowError) != 0) AfxMessageBox(strText, MB_OK);
 }
 
 }  // namespace
 
 CString CXGMAddin::GetPicturesFolder() {
   CString strDefault = CUtiFunc::GetDocumentsFolder() + _T("Gridmere Pictures\\");
-  CString strFolder = CRegistry::GetString(kAddinMainKey, _T("PicturesFolder"), strDefault);
+  CString strFolder = OptionNames::GetText(OptionNames::kPicturesFolder, kGridmereKey, strDefault);
   CUtiFunc::AddBackslash(strFolder);
-  const CString strDrawing = CRegistry::GetString(kAddinMainKey, _T("CurDrawingFolder"), _T(""));
+  const CString strDrawing = OptionNames::GetText(OptionNames::kCurDrawingFolder);
   if (PathIsRelativeW(strFolder) && !strDrawing.IsEmpty()) {
     CString strCandidate = strDrawing.Left(259);
     CUtiFunc::AddBackslash(strCandidate);

@@ -15,7 +15,6 @@
 #include <string>
 
 #include "AddinKeys.h"
-#include "CRegistry.h"
 #include "CSignalDialog.h"
 #include "UtiFunc.h"
 
@@ -84,8 +83,8 @@ STDMETHODIMP CXGMAddin::OnConnection(IDispatch* Application, AddInDesignerObject
     SetStep(148);
     SetAddinRegistryRoot();
     SetStep(151);
-    m_nSupportRibbon = CRegistry::GetDword(kAddinMainKey, _T("SupportRibbon"), m_nSupportRibbon);
-    m_nSupportWMF = CRegistry::GetDword(kAddinMainKey, _T("SupportWMF"), m_nSupportWMF);
+    m_nSupportRibbon = OptionNames::GetDword(OptionNames::kSupportRibbon, kGridmereKey, m_nSupportRibbon);
+    m_nSupportWMF = OptionNames::GetDword(OptionNames::kSupportWMF, kGridmereKey, m_nSupportWMF);
 
     m_pApplication = Application;
     if (!m_pApplication) _com_issue_errorex(E_NOINTERFACE, Application, __uuidof(Excel::_Application));
@@ -265,9 +264,9 @@ STDMETHODIMP CXGMAddin::UninitApp() {
 
 void CXGMAddin::RestoreLatestFolder() {
   SetAddinRegistryRoot();
-  if (CRegistry::GetDword(kAddinMainKey, _T("SaveLatestFolder"), 1) == 0) return;
-  if (CRegistry::GetDword(kAddinMainKey, _T("FuncState"), 0) != 0) return;
-  CString strFolder = CRegistry::GetString(kAddinMainKey, _T("LatestFolder"), _T(""));
+  if (OptionNames::GetDword(OptionNames::kSaveLatestFolder) == 0) return;
+  if (OptionNames::GetDword(OptionNames::kFuncState) != OptionNames::kNewImport) return;
+  CString strFolder = OptionNames::GetText(OptionNames::kLatestFolder);
   if (strFolder.IsEmpty()) return;
   DWORD attributes = ::GetFileAttributesW(strFolder);
   if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
@@ -363,9 +362,9 @@ void CXGMAddin::OnHelp(IDispatch*, VARIANT_BOOL*) { OnRibbonHelp(nullptr); }
 
 HRESULT CXGMAddin::ShowOptions() {
   SetAddinRegistryRoot();
-  const int nFuncState = CRegistry::GetDword(kAddinMainKey, OptionNames::kFuncState, 0);
-  const int nUseGlobal = CRegistry::GetDword(kAddinMainKey, OptionNames::kUseGlobalOption, 0);
-  const CString strCaption = nFuncState == 1 && nUseGlobal == 0 ? _T("Current Gridmere Options") : _T("Options");
+  const int nFuncState = OptionNames::GetDword(OptionNames::kFuncState);
+  const bool bTable = OptionNames::TableOptionsKey(nFuncState) == kCurrentOptionsKey;
+  const CString strCaption = bTable ? _T("Current Gridmere Options") : _T("Options");
   COptionsSheet sheet(strCaption);
   sheet.m_nFuncState = nFuncState;
   sheet.DoModal();

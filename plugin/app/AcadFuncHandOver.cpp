@@ -13,6 +13,7 @@
 #include "DrawingFolder.h"
 #include "GMUtiAcad.h"
 #include "GridmereKeys.h"
+#include "OptionNames.h"
 #include "GridmereModule.h"
 #include "GridmereState.h"
 #include "UtiFunc.h"
@@ -165,8 +166,8 @@ CSignalDlg* GetSignalDlg() { return g_pSignalDlg; }
 
 bool InitExcelEnvironment(HANDLE& hMapping, CGridmere* pTargetTable) {
   CRegistry::SetRoot(HKEY_CURRENT_USER, kGridmereCompany);
-  CRegistry::SetString(kGridmereKey, _T("CurDrawingFolder"), GetDrawingFolder());
-  CRegistry::SetDword(kGridmereKey, _T("FuncState"), CGridmereState::FuncState);
+  OptionNames::SetText(OptionNames::kCurDrawingFolder, GetDrawingFolder());
+  OptionNames::SetDword(OptionNames::kFuncState, CGridmereState::FuncState);
   CGMUtiAcad::LoadBorderLinetypes();
 
   CString strAddInsFolder;

@@ -18,12 +18,12 @@
 #include "ExcelUtilsDispatch.h"
 #include "CDocumentLock.h"
 #include "CGridmere.h"
-#include "CRegistry.h"
 #include "CSignalDlg.h"
 #include "DrawingFolder.h"
 #include "GMUtiAcadBuild.h"
 #include "GMUtiAcadLink.h"
 #include "GridmereKeys.h"
+#include "OptionNames.h"
 #include "GridmereState.h"
 #include "ProjectWise.h"
 #include "UtiFunc.h"
@@ -149,7 +149,7 @@ void OpenCommandWorkbook(CExcelSession& excel, const xlslinkinfo* pLink, const C
     }
     return;
   }
-  CString strDefault = CRegistry::GetString(kGridmereKey, _T("DefaultWorkbook"), _T(""));
+  CString strDefault = OptionNames::GetText(OptionNames::kDefaultWorkbook);
   strDefault.Trim();
   if (!strDefault.IsEmpty()) {
     const CString strPath = ResolveRelativePath(GetDrawingFileName(), strDefault);
@@ -405,7 +405,7 @@ bool ReadLinkedTable(AcDbObjectId referenceId, AcDbObjectId& blockId, AcGePoint3
     pBlock->close();
     return false;
   }
-  if (CRegistry::GetDword(kGridmereKey, _T("UseGlobalFontmap"), 1) == 0) LoadTableFontMap(pBlock, &setup);
+  if (OptionNames::GetDword(OptionNames::kUseGlobalFontmap) == 0) LoadTableFontMap(pBlock, &setup);
   pBlock->close();
   SetBlockImagesLoaded(blockId, false);
   return true;

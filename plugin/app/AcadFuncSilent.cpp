@@ -9,11 +9,11 @@
 #include "AcadFunc.h"
 #include "CExcelSession.h"
 #include "CGridmere.h"
-#include "CRegistry.h"
 #include "CSignalDlg.h"
 #include "ExcelUtilsDispatch.h"
 #include "GMUtiAcadLink.h"
 #include "GridmereKeys.h"
+#include "OptionNames.h"
 #include "GridmereState.h"
 #include "ProjectWise.h"
 #include "UtiFunc.h"
@@ -41,12 +41,12 @@ class CTargetScope {
 // out, so a failed request does not leave error boxes switched on or off for good.
 class CShowErrorScope {
  public:
-  CShowErrorScope() : m_nUser(CRegistry::GetDword(kGridmereKey, _T("ShowError"), 1)) {}
-  ~CShowErrorScope() { CRegistry::SetDword(kGridmereKey, _T("ShowError"), m_nUser); }
+  CShowErrorScope() : m_nUser(OptionNames::GetDword(OptionNames::kShowError)) {}
+  ~CShowErrorScope() { OptionNames::SetDword(OptionNames::kShowError, m_nUser); }
   CShowErrorScope(const CShowErrorScope&) = delete;
   CShowErrorScope& operator=(const CShowErrorScope&) = delete;
 
-  void Set(int nValue) const { CRegistry::SetDword(kGridmereKey, _T("ShowError"), nValue); }
+  void Set(int nValue) const { OptionNames::SetDword(OptionNames::kShowError, nValue); }
   int User() const { return m_nUser; }
 
  private:
@@ -195,7 +195,7 @@ bool SelectLinkedRange(CExcelSession& excel, CGridmere& table, const xlslinkinfo
     COleDispatchDriver pageSetup;
     GetObject(sheet, kPageSetup, pageSetup);
     if (GetText(pageSetup, kPrintArea).IsEmpty()) {
-      CRegistry::SetDword(kCurrentOptionsKey, _T("OnlyPrintArea"), 0);
+      OptionNames::SetDword(OptionNames::kOnlyPrintArea, 0, kCurrentOptionsKey);
       table.GetSetup().OnlyPrintArea = 0;
     }
   } catch (CException* e) {

@@ -8,10 +8,10 @@
 
 #include "AcadFunc.h"
 #include "CExcelSession.h"
-#include "CRegistry.h"
 #include "CSelectionSet.h"
 #include "GMUtiAcadLink.h"
 #include "GridmereKeys.h"
+#include "OptionNames.h"
 #include "GridmereSetup.h"
 #include "GridmereState.h"
 #include "UtiFunc.h"
@@ -125,7 +125,7 @@ void UpdateTables(const ACHAR* pszMode) {
   {
     CSelectionSet selection;
     if (selection.SelectTables(pszMode) != RTNORM) return;
-    const bool bSkipMissing = CRegistry::GetDword(kGridmereKey, _T("IgoreBrokenLinks"), 0) != 0;
+    const bool bSkipMissing = OptionNames::GetDword(OptionNames::kIgnoreBrokenLinks) != 0;
     const bool bCheckDate = pszMode && CString(pszMode).CompareNoCase(_T("X")) == 0;
     bool bStopAsking = false;
     for (Adesk::Int32 i = selection.Length() - 1; i >= 0; --i) {
@@ -194,7 +194,7 @@ void ImportLinkedRanges(const std::vector<xlslinkinfo>& links, const AcGePoint3d
 }
 
 void AutoUpdate() {
-  const bool bOn = CRegistry::GetDword(kGridmereKey, _T("AutoUpdateAll"), 0) != 0;
+  const bool bOn = OptionNames::GetDword(OptionNames::kAutoUpdateAll) != 0;
   CString strPrompt;
   strPrompt.Format(_T("\nTurn Auto-Update [ON/OFF] when the drawing is opened.<%s>:"), bOn ? _T("ON") : _T("OFF"));
   ACHAR szAnswer[21] = {};
@@ -203,10 +203,10 @@ void AutoUpdate() {
   acedInitGet(1, _T("ON OFF"));
   if (acedGetKword(strPrompt, szAnswer) != RTNORM) return;
   if (CString(szAnswer).CompareNoCase(_T("ON")) == 0) {
-    CRegistry::SetDword(kGridmereKey, _T("AutoUpdateAll"), 1);
+    OptionNames::SetDword(OptionNames::kAutoUpdateAll, 1);
     acutPrintf(_T("\nAuto-Update is enabled."));
   } else {
-    CRegistry::SetDword(kGridmereKey, _T("AutoUpdateAll"), 0);
+    OptionNames::SetDword(OptionNames::kAutoUpdateAll, 0);
     acutPrintf(_T("\nAuto-Update is disabled."));
   }
 }

@@ -2,6 +2,7 @@
 
 #include <CRegistry.h>
 #include <GridmereKeys.h>
+#include <OptionNames.h>
 #include <UtiFunc.h>
 #include <rxmfcapi.h>
 
@@ -54,19 +55,19 @@ BOOL CFontMapDlg::OnInitDialog() {
   m_cbTextStyle.SetCurSel(0);
   m_cbTextStyle.SelectString(-1, kActiveTextStyle);
 
-  m_strDefaultTextStyle = CRegistry::GetString(kGridmereKey, _T("DefaultTextStyle"), kActiveTextStyle);
+  m_strDefaultTextStyle = OptionNames::GetText(OptionNames::kDefaultTextStyle);
   ExcelFontMapArray globalMap;
   globalMap.LoadFromRegistry();
   m_fontMap.ApplyFrom(globalMap, m_strDefaultTextStyle);
   FillList();
 
   m_strSameTextStyle = FontMapList::Shown(
-      m_cbTextStyle, CRegistry::GetString(kGridmereKey, _T("SameTextStyle"), m_strSameTextStyle));
-  m_nShowFontMap = CRegistry::GetDword(kGridmereKey, _T("ShowFontMap"), m_nShowFontMap);
-  m_nUseSameTextStyle = CRegistry::GetDword(kGridmereKey, _T("UseSameTextStyle"), m_nUseSameTextStyle);
-  m_nHasBoldLineWeight = CRegistry::GetDword(kGridmereKey, _T("HasBoldLineWeight"), m_nHasBoldLineWeight);
+      m_cbTextStyle, OptionNames::GetText(OptionNames::kSameTextStyle));
+  m_nShowFontMap = OptionNames::GetDword(OptionNames::kShowFontMap);
+  m_nUseSameTextStyle = OptionNames::GetDword(OptionNames::kUseSameTextStyle);
+  m_nHasBoldLineWeight = OptionNames::GetDword(OptionNames::kHasBoldLineWeight);
   FontMapList::SelectLineWeight(m_cbLineWeight,
-                                static_cast<int>(CRegistry::GetDword(kGridmereKey, _T("BoldLineWeight"), -1)));
+                                static_cast<int>(OptionNames::GetDword(OptionNames::kBoldLineWeight)));
   UpdateData(FALSE);
   EnableControls();
   return TRUE;
@@ -100,7 +101,7 @@ void CFontMapDlg::OnUpdateTextStyle() {
   CString strStyle;
   m_cbTextStyle.GetLBText(nChosen, strStyle);
   if (m_nUseSameTextStyle) {
-    CRegistry::SetString(kGridmereKey, _T("SameTextStyle"), strStyle);
+    OptionNames::SetText(OptionNames::kSameTextStyle, strStyle);
     m_strSameTextStyle = strStyle;
     SetDlgItemText(IDC_FM_SAME_STYLE_TEXT, strStyle);
     return;
@@ -150,10 +151,10 @@ void CFontMapDlg::OnOK() {
     const CString strStyle = FontMapList::WithoutMarker(m_strSameTextStyle);
     for (INT_PTR i = 0; i < m_fontMap.GetSize(); ++i) m_fontMap.ElementAt(i).SetTextStyle(strStyle);
   }
-  CRegistry::SetDword(kGridmereKey, _T("UseSameTextStyle"), m_nUseSameTextStyle);
-  CRegistry::SetDword(kGridmereKey, _T("ShowFontMap"), m_nShowFontMap);
-  CRegistry::SetDword(kGridmereKey, _T("HasBoldLineWeight"), m_nHasBoldLineWeight);
-  CRegistry::SetDword(kGridmereKey, _T("BoldLineWeight"), static_cast<DWORD>(m_cbLineWeight.GetCurrentItemLineWeight()));
+  OptionNames::SetDword(OptionNames::kUseSameTextStyle, m_nUseSameTextStyle);
+  OptionNames::SetDword(OptionNames::kShowFontMap, m_nShowFontMap);
+  OptionNames::SetDword(OptionNames::kHasBoldLineWeight, m_nHasBoldLineWeight);
+  OptionNames::SetDword(OptionNames::kBoldLineWeight, static_cast<DWORD>(m_cbLineWeight.GetCurrentItemLineWeight()));
   EndDialog(IDOK);
 }
 

@@ -16,9 +16,10 @@ class CFontMapDlg : public CDialog {
   CComboBox m_cbLayer;
   CAcUiLineWeightComboBox m_cbLineWeight;
   CListCtrl m_list;
-  int m_nShowFontMap = 1;
+  // Read from the option store when the dialog opens.
+  int m_nShowFontMap = 0;
   int m_nUseSameTextStyle = 0;
-  CString m_strSameTextStyle = _T("*Active Text Style*");
+  CString m_strSameTextStyle;
   int m_nHasBoldLineWeight = 0;
   // The map being edited: the caller copies the table's in and takes it back.
   ExcelFontMapArray m_fontMap;

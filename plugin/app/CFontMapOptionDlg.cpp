@@ -3,6 +3,7 @@
 #include <CRegistry.h>
 #include <ExcelFontMapArray.h>
 #include <GridmereKeys.h>
+#include <OptionNames.h>
 #include <UtiFunc.h>
 #include <acutads.h>
 #include <rxmfcapi.h>
@@ -89,13 +90,13 @@ BOOL CFontMapOptionDlg::OnInitDialog() {
     const CString& strStyle = globalMap[i].GetTextStyle();
     FontMapList::AddRow(m_list, globalMap[i], strStyle.IsEmpty() ? CString(kActiveTextStyle) : strStyle);
   }
-  m_nShowFontMap = CRegistry::GetDword(kGridmereKey, _T("ShowFontMap"), m_nShowFontMap);
-  m_nUseSameTextStyle = CRegistry::GetDword(kGridmereKey, _T("UseSameTextStyle"), m_nUseSameTextStyle);
-  m_nUseGlobalFontmap = CRegistry::GetDword(kGridmereKey, _T("UseGlobalFontmap"), m_nUseGlobalFontmap);
-  m_cbSameTextStyle.SetWindowText(CRegistry::GetString(kGridmereKey, _T("SameTextStyle"), kActiveTextStyle));
-  m_nHasBoldLineWeight = CRegistry::GetDword(kGridmereKey, _T("HasBoldLineWeight"), m_nHasBoldLineWeight);
+  m_nShowFontMap = OptionNames::GetDword(OptionNames::kShowFontMap);
+  m_nUseSameTextStyle = OptionNames::GetDword(OptionNames::kUseSameTextStyle);
+  m_nUseGlobalFontmap = OptionNames::GetDword(OptionNames::kUseGlobalFontmap);
+  m_cbSameTextStyle.SetWindowText(OptionNames::GetText(OptionNames::kSameTextStyle));
+  m_nHasBoldLineWeight = OptionNames::GetDword(OptionNames::kHasBoldLineWeight);
   FontMapList::SelectLineWeight(m_cbLineWeight,
-                                static_cast<int>(CRegistry::GetDword(kGridmereKey, _T("BoldLineWeight"), -1)));
+                                static_cast<int>(OptionNames::GetDword(OptionNames::kBoldLineWeight)));
   m_dCellWidthFactor = CUtiFunc::GetCellWidthFactor();
   UpdateData(FALSE);
   OnSameTextStyle();
@@ -174,12 +175,12 @@ void CFontMapOptionDlg::OnOK() {
   CString strSameStyle;
   m_cbSameTextStyle.GetWindowText(strSameStyle);
   if (strSameStyle.IsEmpty()) return Ask(_T("Invalid text style."));
-  if (m_nUseSameTextStyle) CRegistry::SetString(kGridmereKey, _T("SameTextStyle"), strSameStyle);
-  CRegistry::SetDword(kGridmereKey, _T("UseSameTextStyle"), m_nUseSameTextStyle);
-  CRegistry::SetDword(kGridmereKey, _T("ShowFontMap"), m_nShowFontMap);
-  CRegistry::SetDword(kGridmereKey, _T("HasBoldLineWeight"), m_nHasBoldLineWeight);
-  CRegistry::SetDword(kGridmereKey, _T("UseGlobalFontmap"), m_nUseGlobalFontmap);
-  CRegistry::SetDword(kGridmereKey, _T("BoldLineWeight"), static_cast<DWORD>(m_cbLineWeight.GetCurrentItemLineWeight()));
+  if (m_nUseSameTextStyle) OptionNames::SetText(OptionNames::kSameTextStyle, strSameStyle);
+  OptionNames::SetDword(OptionNames::kUseSameTextStyle, m_nUseSameTextStyle);
+  OptionNames::SetDword(OptionNames::kShowFontMap, m_nShowFontMap);
+  OptionNames::SetDword(OptionNames::kHasBoldLineWeight, m_nHasBoldLineWeight);
+  OptionNames::SetDword(OptionNames::kUseGlobalFontmap, m_nUseGlobalFontmap);
+  OptionNames::SetDword(OptionNames::kBoldLineWeight, static_cast<DWORD>(m_cbLineWeight.GetCurrentItemLineWeight()));
   if (!CUtiFunc::SaveCellWidthFactor(m_dCellWidthFactor))
     acutPrintf(_T("\nFailed to save the drawing variables."));
   EndDialog(IDOK);

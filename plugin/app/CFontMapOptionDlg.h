@@ -17,10 +17,11 @@ class CFontMapOptionDlg : public CDialog {
   CComboBox m_cbLayer;
   CAcUiLineWeightComboBox m_cbLineWeight;
   CListCtrl m_list;
+  // Read from the option store when the dialog opens.
   int m_nUseSameTextStyle = 0;
-  int m_nShowFontMap = 1;
+  int m_nShowFontMap = 0;
   int m_nHasBoldLineWeight = 0;
-  int m_nUseGlobalFontmap = 1;
+  int m_nUseGlobalFontmap = 0;
   double m_dCellWidthFactor = 1.0;
 
  protected:

@@ -11,6 +11,7 @@
 #include "GMUtiAcadBuild.h"
 #include "CRegistry.h"
 #include "GridmereKeys.h"
+#include "OptionNames.h"
 #include "GridmereModule.h"
 #include "GridmereState.h"
 #include "HelpCommands.h"
@@ -38,13 +39,13 @@ AcRx::AppRetCode CGridmereArxApp::On_kInitAppMsg(void* pkt) {
   m_strAddinName = GetAddinRegistrationName();
   m_strAddinKey = GetAddinKeyName();
   CRegistry::SetRoot(HKEY_CURRENT_USER, kGridmereCompany);
-  CGridmereState::DragMode = CRegistry::GetDword(kGridmereKey, _T("DragMode"), CGridmereState::DragMode);
+  CGridmereState::DragMode = OptionNames::GetDword(OptionNames::kDragMode);
   SetFontMapEditor(&EditTableFontMap);
   if (!acedIsMenuGroupLoaded(kProduct)) {
     ads_queueexpr(_T("(command \"Gridmere_LoadMenu\")"));
-  } else if (CRegistry::GetDword(kGridmereKey, _T("ActiveMenu"), 1) != 0) {
+  } else if (OptionNames::GetDword(OptionNames::kActiveMenu) != 0) {
     InsertMenu();
-    CRegistry::SetDword(kGridmereKey, _T("ActiveMenu"), 0);
+    OptionNames::SetDword(OptionNames::kActiveMenu, 0);
   }
   return result;
 }
@@ -53,7 +54,7 @@ AcRx::AppRetCode CGridmereArxApp::On_kUnloadAppMsg(void* pkt) { return AcRxArxAp
 
 AcRx::AppRetCode CGridmereArxApp::On_kLoadDwgMsg(void* pkt) {
   const AcRx::AppRetCode result = AcRxArxApp::On_kLoadDwgMsg(pkt);
-  if (CRegistry::GetDword(kGridmereKey, _T("AutoUpdateAll"), 0) != 0) UpdateTables(_T("X"));
+  if (OptionNames::GetDword(OptionNames::kAutoUpdateAll) != 0) UpdateTables(_T("X"));
   return result;
 }
 

@@ -1,7 +1,7 @@
 #include "CMakerSite.h"
 
-#include "CRegistry.h"
 #include "GridmereKeys.h"
+#include "OptionNames.h"
 #include "GridmereProduct.h"
 
 namespace {
@@ -30,9 +30,9 @@ bool IsHostAndPort(const CString& strHost) {
 }  // namespace
 
 CString CMakerSite::GetHost() {
-  CString strHost = CRegistry::GetString(kGridmereKey, kWebHostValue, kDefaultWebHost);
+  CString strHost = OptionNames::GetText(OptionNames::kWebHost);
   strHost.Trim();
-  return IsHostAndPort(strHost) ? strHost : CString(kDefaultWebHost);
+  return IsHostAndPort(strHost) ? strHost : CString(OptionNames::kWebHost.pszDefault);
 }
 
 void CMakerSite::GetServer(CString& strServer, INTERNET_PORT& nPort) {

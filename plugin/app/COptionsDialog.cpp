@@ -3,22 +3,46 @@
 #include <afxdlgs.h>
 
 #include "../res/resource.h"
-#include "CRegistry.h"
 #include "GridmereKeys.h"
+#include "OptionNames.h"
 #include "UtiFunc.h"
 
 #include <cmath>
 
 namespace {
 
+using namespace OptionNames;
+
 const WCHAR* const kTemplate = _T("IDD_8DA6EA68_AD3F_472C_A838_1F878DB7DF77");
 const WCHAR* const kStandardStyle = _T("Standard");
 
-// A real of the dialog as text: what the C runtime reads from it, or the default
-// when that is not a positive finite number; written back in "%g" form.
-void NormalizeReal(CString& strValue, double dDefault) {
+// The dialog's values as the option store holds them: reals as text.
+struct Field {
+  const Option* pOption;
+  CString COptionsDialog::*pText;
+  int COptionsDialog::*pInt;
+};
+
+const Field kFields[] = {
+    {&kDefaultWorkbook, &COptionsDialog::m_strDefaultWorkbook, nullptr},
+    {&kAutofitFontScale, &COptionsDialog::m_strAutofitFontScale, nullptr},
+    {&kSpecifyBlockName, nullptr, &COptionsDialog::m_nSpecifyBlockName},
+    {&kIgnoreBrokenLinks, nullptr, &COptionsDialog::m_nIgnoreBrokenLinks},
+    {&kUseDefaultStackSize, nullptr, &COptionsDialog::m_nUseDefaultStackSize},
+    {&kShadingColorOpt, nullptr, &COptionsDialog::m_nShadingColorOpt},
+    {&kLeftMargin, &COptionsDialog::m_strLeftMargin, nullptr},
+    {&kTopMargin, &COptionsDialog::m_strTopMargin, nullptr},
+    {&kImportFormula, nullptr, &COptionsDialog::m_nImportFormula},
+    {&kUploadToExcel, nullptr, &COptionsDialog::m_nUploadToExcel},
+    {&kSkipUnlockedCell, nullptr, &COptionsDialog::m_nSkipUnlockedCell},
+    {&kRetainFormatsUnlockedCell, nullptr, &COptionsDialog::m_nRetainFormatsUnlockedCell},
+};
+
+// A real of the dialog as text: what the C runtime reads from it, or the option's
+// default when that is not a positive finite number; written back in "%g" form.
+void NormalizeReal(CString& strValue, const Option& option) {
   double dValue = _wtof(strValue);
-  if (!std::isfinite(dValue) || CUtiFunc::IsLessOrEqual(dValue, 0)) dValue = dDefault;
+  if (!std::isfinite(dValue) || CUtiFunc::IsLessOrEqual(dValue, 0)) dValue = option.dDefault;
   strValue.Format(_T("%g"), dValue);
 }
 
@@ -47,20 +71,13 @@ void COptionsDialog::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL COptionsDialog::OnInitDialog() {
-  m_strDefaultWorkbook = CRegistry::GetString(kGridmereKey, _T("DefaultWorkbook"), m_strDefaultWorkbook);
-  m_strAutofitFontScale = CRegistry::GetString(kGridmereKey, _T("AutofitFontScale"), m_strAutofitFontScale);
-  m_nSpecifyBlockName = CRegistry::GetDword(kGridmereKey, _T("SpecifyBlockName"), m_nSpecifyBlockName);
-  m_nIgnoreBrokenLinks = CRegistry::GetDword(kGridmereKey, _T("IgoreBrokenLinks"), m_nIgnoreBrokenLinks);
-  m_nUseDefaultStackSize = CRegistry::GetDword(kGridmereKey, _T("UseDefaultStackSize"), m_nUseDefaultStackSize);
-  m_nShadingColorOpt = CRegistry::GetDword(kGridmereKey, _T("ShadingColorOpt"), m_nShadingColorOpt);
+  for (const Field& field : kFields) {
+    if (field.pText)
+      this->*field.pText = GetText(*field.pOption);
+    else
+      this->*field.pInt = GetDword(*field.pOption);
+  }
   m_nShadingColorOptRead = m_nShadingColorOpt;
-  m_strTopMargin = CRegistry::GetString(kGridmereKey, _T("TopMargin"), _T("3"));
-  m_strLeftMargin = CRegistry::GetString(kGridmereKey, _T("LeftMargin"), _T("3"));
-  m_nImportFormula = CRegistry::GetDword(kGridmereKey, _T("ImportFormula"), m_nImportFormula);
-  m_nUploadToExcel = CRegistry::GetDword(kGridmereKey, _T("UploadToExcel"), m_nUploadToExcel);
-  m_nSkipUnlockedCell = CRegistry::GetDword(kGridmereKey, _T("SkipUnlockedCell"), m_nSkipUnlockedCell);
-  m_nRetainFormatsUnlockedCell =
-      CRegistry::GetDword(kGridmereKey, _T("RetainFormatsUnlockedCell"), m_nRetainFormatsUnlockedCell);
 
   if (!CDialog::OnInitDialog()) return FALSE;  // puts the values into the controls
 
@@ -68,33 +85,27 @@ BOOL COptionsDialog::OnInitDialog() {
   m_cbTextStyle.AddString(kActiveTextStyle);
   m_cbTextStyle.AddString(kStandardStyle);
   m_cbTextStyle.SelectString(-1, kActiveTextStyle);
-  const CString strStyle = CRegistry::GetString(kGridmereKey, _T("DefaultTextStyleForExcelFont"), kActiveTextStyle);
+  const CString strStyle = GetText(kDefaultTextStyleForExcelFont);
   m_cbTextStyle.SelectString(-1, strStyle);  // the entry that begins with it; none found: the selection stays
   return TRUE;
 }
 
 void COptionsDialog::OnOK() {
   if (!UpdateData(TRUE)) return;
-  NormalizeReal(m_strAutofitFontScale, 0.65);
-  NormalizeReal(m_strLeftMargin, 3);
-  NormalizeReal(m_strTopMargin, 3);
+  NormalizeReal(m_strAutofitFontScale, kAutofitFontScale);
+  NormalizeReal(m_strLeftMargin, kLeftMargin);
+  NormalizeReal(m_strTopMargin, kTopMargin);
   if (m_nShadingColorOpt < 0) m_nShadingColorOpt = m_nShadingColorOptRead;
 
-  CRegistry::SetString(kGridmereKey, _T("DefaultWorkbook"), m_strDefaultWorkbook);
-  CRegistry::SetString(kGridmereKey, _T("AutofitFontScale"), m_strAutofitFontScale);
-  CRegistry::SetDword(kGridmereKey, _T("SpecifyBlockName"), m_nSpecifyBlockName);
-  CRegistry::SetDword(kGridmereKey, _T("IgoreBrokenLinks"), m_nIgnoreBrokenLinks);
-  CRegistry::SetDword(kGridmereKey, _T("UseDefaultStackSize"), m_nUseDefaultStackSize);
-  CRegistry::SetDword(kGridmereKey, _T("ShadingColorOpt"), m_nShadingColorOpt);
-  CRegistry::SetString(kGridmereKey, _T("LeftMargin"), m_strLeftMargin);
-  CRegistry::SetString(kGridmereKey, _T("TopMargin"), m_strTopMargin);
-  CRegistry::SetDword(kGridmereKey, _T("ImportFormula"), m_nImportFormula);
-  CRegistry::SetDword(kGridmereKey, _T("UploadToExcel"), m_nUploadToExcel);
-  CRegistry::SetDword(kGridmereKey, _T("SkipUnlockedCell"), m_nSkipUnlockedCell);
-  CRegistry::SetDword(kGridmereKey, _T("RetainFormatsUnlockedCell"), m_nRetainFormatsUnlockedCell);
+  for (const Field& field : kFields) {
+    if (field.pText)
+      SetText(*field.pOption, this->*field.pText);
+    else
+      SetDword(*field.pOption, this->*field.pInt);
+  }
   CString strStyle;
   m_cbTextStyle.GetWindowText(strStyle);
-  CRegistry::SetString(kGridmereKey, _T("DefaultTextStyleForExcelFont"), strStyle);
+  SetText(kDefaultTextStyleForExcelFont, strStyle);
   EndDialog(IDOK);
 }
 

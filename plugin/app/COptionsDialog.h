@@ -8,19 +8,20 @@ class COptionsDialog : public CDialog {
  public:
   explicit COptionsDialog(CWnd* pParent = nullptr);
 
+  // Read from the option store when the dialog opens.
   CString m_strDefaultWorkbook;
-  CString m_strAutofitFontScale = _T("0.65");
-  CString m_strLeftMargin = _T("3");
-  CString m_strTopMargin = _T("3");
+  CString m_strAutofitFontScale;
+  CString m_strLeftMargin;
+  CString m_strTopMargin;
   CComboBox m_cbTextStyle;
   int m_nSpecifyBlockName = 0;
   int m_nIgnoreBrokenLinks = 0;
   int m_nUseDefaultStackSize = 0;
-  int m_nImportFormula = 1;
+  int m_nImportFormula = 0;
   int m_nSkipUnlockedCell = 0;
   int m_nRetainFormatsUnlockedCell = 0;
   int m_nUploadToExcel = 0;
-  int m_nShadingColorOpt = 1;
+  int m_nShadingColorOpt = 0;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -32,5 +33,5 @@ class COptionsDialog : public CDialog {
 
  private:
   // The colour scheme as read: written back when neither radio button is chosen.
-  int m_nShadingColorOptRead = 1;
+  int m_nShadingColorOptRead = 0;
 };

@@ -1,7 +1,7 @@
 #include "CXlsLinkManDlg.h"
 
-#include <CRegistry.h>
 #include <GridmereKeys.h>
+#include <OptionNames.h>
 #include <acutads.h>
 #include <afxdlgs.h>
 #include <dbapserv.h>
@@ -132,7 +132,7 @@ BOOL CXlsLinkManDlg::OnInitDialog() {
   }
   FillList();
   m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-  if (CRegistry::GetDword(kGridmereKey, _T("SupportAnnotation"), 0) == 0) {
+  if (OptionNames::GetDword(OptionNames::kSupportAnnotation) == 0) {
     if (CWnd* pCheck = GetDlgItem(IDC_LM_ANNOTATION_LINK)) pCheck->ShowWindow(SW_HIDE);
     if (CWnd* pCheck = GetDlgItem(IDC_LM_TABLE_LINK)) pCheck->ShowWindow(SW_HIDE);
   }

@@ -9,8 +9,4 @@ inline constexpr const WCHAR* kProductVersion = _T("5.83");
 inline constexpr const WCHAR* kPlatformTag = _T("BRX");
 // The product's short code in the maker's page queries.
 inline constexpr const WCHAR* kProductCode = _T("GM");
-// The maker's web host; the registry value WebHost (a host name, optionally with
-// ":port") takes its place, for a mirror or a test server.
-inline constexpr const WCHAR* kDefaultWebHost = _T("www.veltrop.example");
-inline constexpr const WCHAR* kWebHostValue = _T("WebHost");
 inline constexpr const WCHAR* kSupportAddress = _T("support@veltrop.example");

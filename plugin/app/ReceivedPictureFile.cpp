@@ -4,9 +4,9 @@
 #include <gm/NativePath.h>
 #include <shlobj.h>
 
-#include "CRegistry.h"
 #include "CSignalDlg.h"
 #include "GridmereKeys.h"
+#include "OptionNames.h"
 
 #include <filesystem>
 #include <string>
@@ -27,8 +27,8 @@ CString PicturesFolder() {
   CString strDefault;
   if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, 0, szDocuments)))
     strDefault.Format(_T("%s\\Gridmere Pictures\\"), szDocuments);
-  CString strFolder = CRegistry::GetString(kGridmereKey, _T("PicturesFolder"), strDefault);
-  const CString strDrawingFolder = CRegistry::GetString(kGridmereKey, _T("CurDrawingFolder"), _T(""));
+  CString strFolder = OptionNames::GetText(OptionNames::kPicturesFolder, kGridmereKey, strDefault);
+  const CString strDrawingFolder = OptionNames::GetText(OptionNames::kCurDrawingFolder);
   if (!strFolder.IsEmpty() && IsRelative(strFolder) && !strDrawingFolder.IsEmpty())
     strFolder = strDrawingFolder + _T("\\") + strFolder;
   return strFolder;

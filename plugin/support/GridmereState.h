@@ -1,13 +1,15 @@
 // The plug-in's process-wide command state. The application sets it; the table
 // model, the renderer and the receiver read it.
 #pragma once
+#include "OptionNames.h"
 
 class CGridmereState {
  public:
   virtual ~CGridmereState();
 
-  // Which command runs; copied into the registry value of the same name for the add-in.
-  enum { kNone = -1, kNewImport = 0, kEdit = 1, kUpdate = 2 };
+  // Which command runs (kNone, kNewImport, kEdit, kUpdate); copied into the registry
+  // value of the same name for the add-in.
+  using enum OptionNames::FuncStateValue;
 
   static int FuncState;
   // 1 while the command-line import or the multiple import runs.

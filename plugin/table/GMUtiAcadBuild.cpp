@@ -5,8 +5,8 @@
 #include "GMUtiAcad.h"
 #include "GMUtiAcadError.h"
 #include "GridmereKeys.h"
+#include "OptionNames.h"
 
-#include <CRegistry.h>
 #include <GridmereState.h>
 #include <UtiFunc.h>
 #include <aced.h>
@@ -26,14 +26,14 @@ FontMapEditor s_fontMapEditor = nullptr;
 void ChooseFontMap(GridmereSetup& setup) {
   if (setup.UseFontOpt != 0) return;
   const int nFuncState = CGridmereState::FuncState;
-  if (CRegistry::GetDword(kGridmereKey, _T("ShowFontMap"), 1) != 0 && nFuncState != CGridmereState::kUpdate) {
+  if (OptionNames::GetDword(OptionNames::kShowFontMap) != 0 && nFuncState != CGridmereState::kUpdate) {
     if (s_fontMapEditor) s_fontMapEditor(setup.FontMap);
-  } else if (CRegistry::GetDword(kGridmereKey, _T("UseSameTextStyle"), 0) != 0) {
-    CString strStyle = CRegistry::GetString(kGridmereKey, _T("SameTextStyle"), kActiveTextStyle);
+  } else if (OptionNames::GetDword(OptionNames::kUseSameTextStyle) != 0) {
+    CString strStyle = OptionNames::GetText(OptionNames::kSameTextStyle);
     if (strStyle.IsEmpty()) strStyle = kActiveTextStyle;
     for (INT_PTR i = 0; i < setup.FontMap.GetSize(); ++i) setup.FontMap.ElementAt(i).SetTextStyle(strStyle);
   } else if (nFuncState == CGridmereState::kNewImport ||
-             CRegistry::GetDword(kGridmereKey, _T("UseGlobalFontmap"), 1) != 0) {
+             OptionNames::GetDword(OptionNames::kUseGlobalFontmap) != 0) {
     ExcelFontMapArray globalMap;
     globalMap.LoadFromRegistry();
     setup.FontMap.ApplyFrom(globalMap, kActiveTextStyle);

@@ -5,9 +5,9 @@
 #include "DrawingFolder.h"
 #include "GMUtiAcadError.h"
 #include "GridmereKeys.h"
+#include "OptionNames.h"
 
 #include <ArxUtils.h>
-#include <CRegistry.h>
 #include <GridmereState.h>
 #include <UtiFunc.h>
 #include <acutads.h>
@@ -74,7 +74,7 @@ bool WriteTableLink(AcDbObject* pCarrier, const xlslinkinfo& link) {
   const CString strPath =
       CGridmereState::FuncState == CGridmereState::kUpdate
           ? link.WorkbookPath
-          : FormatStoredPath(link.WorkbookPath, CRegistry::GetDword(kGridmereKey, _T("LinkPathType"), 0));
+          : FormatStoredPath(link.WorkbookPath, OptionNames::GetDword(OptionNames::kLinkPathType));
   // The marker follows the path: a marked carrier without a path reads as a table whose
   // workbook is embedded. A path the host cannot keep (over its string limit) leaves the
   // carrier unmarked, also when it carried an older link.

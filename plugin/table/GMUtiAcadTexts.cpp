@@ -5,9 +5,9 @@
 #include "GMUtiAcad.h"
 #include "GMUtiAcadError.h"
 #include "GridmereKeys.h"
+#include "OptionNames.h"
 #include "GridmereSetup.h"
 
-#include <CRegistry.h>
 #include <dbents.h>
 
 #include <memory>
@@ -43,15 +43,15 @@ CString StackLetters(const CString& strText) {
 
 // The shift of a text that holds one of the shift characters, in drawing units.
 double TextShift(const CString& strText) {
-  if (CRegistry::GetDword(kGridmereKey, _T("HasShiftChar"), 0) == 0) return 0;
-  const CString strChars = CRegistry::GetString(kGridmereKey, _T("ShiftChar"), _T(""));
+  if (OptionNames::GetDword(OptionNames::kHasShiftChar) == 0) return 0;
+  const CString strChars = OptionNames::GetText(OptionNames::kShiftChar);
   for (int i = 0; i < strChars.GetLength(); ++i) {
     const WCHAR c = strChars[i];
     if (c == u' ') continue;
     // The text is escaped: a backslash stands there doubled.
     const CString strSought = c == u'\\' ? CString(_T("\\\\")) : CString(c, 1);
     if (strText.Find(strSought) >= 0)
-      return GridmereSetup::Active().GetUnitFactor() * _wtof(CRegistry::GetString(kGridmereKey, _T("ShiftPoints"), _T("0")));
+      return GridmereSetup::Active().GetUnitFactor() * _wtof(OptionNames::GetText(OptionNames::kShiftPoints));
   }
   return 0;
 }
@@ -137,8 +137,8 @@ bool CGMUtiAcad::DrawText(CGridCell& cell, AcDbObjectId blockId, AcDbExtents& ex
       if (!styleId.isNull()) pMText->setTextStyle(styleId);
     }
   } else {
-    if (font.GetBold() && CRegistry::GetDword(kGridmereKey, _T("HasBoldLineWeight"), 0) != 0)
-      pMText->setLineWeight(static_cast<AcDb::LineWeight>(CRegistry::GetDword(kGridmereKey, _T("BoldLineWeight"), -1)));
+    if (font.GetBold() && OptionNames::GetDword(OptionNames::kHasBoldLineWeight) != 0)
+      pMText->setLineWeight(static_cast<AcDb::LineWeight>(OptionNames::GetDword(OptionNames::kBoldLineWeight)));
     strPrefix = strUnderline;
     strContents = strPrefix + strText;
     CString strStyle, strLayer;

@@ -1,9 +1,6 @@
 #include "GridmereSetup.h"
 
-#include "GridmereKeys.h"
-#include "OptionNames.h"
-
-#include <CRegistry.h>
+#include <GridmereKeys.h>
 #include <GridmereState.h>
 #include <UtiFunc.h>
 #include <acedads.h>
@@ -15,23 +12,108 @@ GridmereSetup* CurrentSetup = nullptr;
 
 namespace {
 
+using namespace OptionNames;
+
 // The pi of the stored rotations; kept so that degrees written and read back agree.
 constexpr double kPi = 3.1415926535897922;
 
 bool IsZeroLength(double value) { return std::fabs(value) <= AcGeContext::gTol.equalPoint(); }
 
-// A real stored as text; a text that reads as no finite number gives the default.
-double ReadReal(LPCTSTR pszSubKey, LPCTSTR pszValue, LPCTSTR pszDefault) {
-  const double value = _wtof(CRegistry::GetString(pszSubKey, pszValue, pszDefault));
-  return std::isfinite(value) ? value : _wtof(pszDefault);
+// One field of the record that a load reads from the option store. kKeep: a missing
+// value leaves the field as it is. kLayer: "*" or an empty text means no layer.
+struct Binding {
+  enum Kind { kPlain, kKeep, kLayer };
+  const Option* pOption;
+  Kind kind;
+  int GridmereSetup::*pInt;
+  double GridmereSetup::*pReal;
+  CString GridmereSetup::*pText;
+};
+
+constexpr Binding Int(const Option& option, int GridmereSetup::*p, Binding::Kind kind = Binding::kPlain) {
+  return {&option, kind, p, nullptr, nullptr};
+}
+constexpr Binding Real(const Option& option, double GridmereSetup::*p) {
+  return {&option, Binding::kPlain, nullptr, p, nullptr};
+}
+constexpr Binding Text(const Option& option, CString GridmereSetup::*p, Binding::Kind kind) {
+  return {&option, kind, nullptr, nullptr, p};
 }
 
+// The table's options, read from the key the command state chooses and handed to
+// the add-in through CurrentOptions. The layers come first, in the order they are made.
+constexpr Binding kTableBindings[] = {
+    Text(kBorderLayer, &GridmereSetup::BorderLayer, Binding::kLayer),
+    Text(kTextLayer, &GridmereSetup::TextLayer, Binding::kLayer),
+    Text(kAutoShapeLayer, &GridmereSetup::AutoShapeLayer, Binding::kLayer),
+    Text(kImageLayer, &GridmereSetup::ImageLayer, Binding::kLayer),
+    Text(kFillLayer, &GridmereSetup::FillLayer, Binding::kLayer),
+    Int(kFillColorByLayer, &GridmereSetup::FillColorByLayer, Binding::kKeep),
+    Int(kLineClrOpt, &GridmereSetup::LineClrOpt),
+    Int(kTextClrOpt, &GridmereSetup::TextClrOpt),
+    Int(kTableObjOpt, &GridmereSetup::TableObjOpt),
+    Int(kBorderObjOpt, &GridmereSetup::BorderObjOpt),
+    Int(kTextObjOpt, &GridmereSetup::TextObjOpt),
+    Int(kUseFontOpt, &GridmereSetup::UseFontOpt),
+    Int(kImportObj, &GridmereSetup::ImportObj),
+    Int(kThinColorIndex, &GridmereSetup::ThinColorIndex),
+    Int(kThickColorIndex, &GridmereSetup::ThickColorIndex),
+    Int(kRegularColorIndex, &GridmereSetup::RegularColorIndex),
+    Int(kBoldColorIndex, &GridmereSetup::BoldColorIndex),
+    Int(kCellScaleIndex, &GridmereSetup::CellScaleIndex, Binding::kKeep),
+    Real(kCellDrawingUnits, &GridmereSetup::CellDrawingUnits),
+    Real(kCellExcelPoints, &GridmereSetup::CellExcelPoints),
+    Int(kCellScaleOpt, &GridmereSetup::CellScaleOpt),
+    Int(kFontScaleIndex, &GridmereSetup::FontScaleIndex, Binding::kKeep),
+    Real(kFontDrawingUnits, &GridmereSetup::FontDrawingUnits),
+    Real(kFontExcelPoints, &GridmereSetup::FontExcelPoints),
+    Int(kFontScaleOpt, &GridmereSetup::FontScaleOpt),
+    Int(kOnlyPrintArea, &GridmereSetup::OnlyPrintArea),
+};
+
+// The values the user sets for every table alike, in the main key.
+constexpr Binding kUserBindings[] = {
+    Real(kLeftMargin, &GridmereSetup::LeftMargin),
+    Real(kTopMargin, &GridmereSetup::TopMargin),
+    Int(kShadingColorOpt, &GridmereSetup::ShadingColorOpt),
+    Int(kUseDefaultStackSize, &GridmereSetup::UseDefaultStackSize),
+    Int(kSkipUnlockedCell, &GridmereSetup::SkipUnlockedCell, Binding::kKeep),
+    Int(kRetainFormatsUnlockedCell, &GridmereSetup::RetainFormatsUnlockedCell, Binding::kKeep),
+    Int(kUploadToExcel, &GridmereSetup::UploadToExcel, Binding::kKeep),
+    Int(kImportFormula, &GridmereSetup::ImportFormula, Binding::kKeep),
+    Text(kDefaultTextStyleForExcelFont, &GridmereSetup::DefaultTextStyleForExcelFont, Binding::kKeep),
+    Real(kAutofitFontScale, &GridmereSetup::AutofitFontScale),
+};
+
 // A layer name; one holding "*" means no layer. A missing layer is created.
-CString ReadLayer(LPCTSTR pszSubKey, LPCTSTR pszValue) {
-  CString strLayer = CRegistry::GetString(pszSubKey, pszValue, _T("*"));
+CString ReadLayer(const Option& option, LPCTSTR pszTableKey) {
+  CString strLayer = GetText(option, pszTableKey);
   if (strLayer.IsEmpty() || strLayer.Find(_T('*')) >= 0) return CString();
   CUtiFunc::CreateLayer(strLayer, nullptr, -1);
   return strLayer;
+}
+
+void Read(const Binding& item, LPCTSTR pszTableKey, GridmereSetup& setup) {
+  const Option& option = *item.pOption;
+  if (item.pInt)
+    setup.*item.pInt = item.kind == Binding::kKeep ? GetDword(option, pszTableKey, setup.*item.pInt)
+                                                   : GetDword(option, pszTableKey);
+  else if (item.pReal)
+    setup.*item.pReal = GetReal(option, pszTableKey);
+  else if (item.kind == Binding::kLayer)
+    setup.*item.pText = ReadLayer(option, pszTableKey);
+  else
+    setup.*item.pText = GetText(option, pszTableKey, setup.*item.pText);
+}
+
+void Write(const Binding& item, const GridmereSetup& setup) {
+  const Option& option = *item.pOption;
+  if (item.pInt)
+    SetDword(option, setup.*item.pInt, kCurrentOptionsKey);
+  else if (item.pReal)
+    SetReal(option, setup.*item.pReal, kCurrentOptionsKey);
+  else
+    SetText(option, (setup.*item.pText).IsEmpty() ? CString(kNoLayer) : setup.*item.pText, kCurrentOptionsKey);
 }
 
 // Factors outside 0.5..4 are taken for a slip and replaced by the usual 1.16,
@@ -49,113 +131,14 @@ int ReadStackSize(int nCurrent) {
   return rb.resval.rint;
 }
 
-void WriteReal(LPCTSTR pszValue, LPCTSTR pszFormat, double value) {
-  CString strText;
-  strText.Format(pszFormat, value);
-  CRegistry::SetString(kCurrentOptionsKey, pszValue, strText);
-}
-
 }  // namespace
 
-GridmereSetup::GridmereSetup()
-    : AutofitFontScale(0.65),
-      DoubleLineGap(1.5),
-      MediumLineWidth(1.5),
-      ThickLineWidth(2.25),
-      LeftMargin(3),
-      IndentWidth(9),
-      TopMargin(3),
-      LinetypeScale(20),
-      LineSpacing(-1.16),
-      OptionsFormatVersion(4),
-      BlockScale(1, 1, 1),
-      Rotation(0),
-      CellExcelPoints(72),
-      CellDrawingUnits(1),
-      CellScaleIndex(0),
-      ReservedFactor(1),
-      FontExcelPoints(72),
-      FontDrawingUnits(1),
-      FontScaleIndex(0),
-      ThinColorIndex(1),
-      ThickColorIndex(1),
-      RegularColorIndex(1),
-      BoldColorIndex(1),
-      LineClrOpt(1),
-      TextClrOpt(1),
-      CellScaleOpt(1),
-      FontScaleOpt(0),
-      TableObjOpt(0),
-      BorderObjOpt(0),
-      TextObjOpt(0),
-      ShadingColorOpt(1),
-      UseDefaultStackSize(0),
-      SkipUnlockedCell(0),
-      RetainFormatsUnlockedCell(0),
-      UploadToExcel(0),
-      ImportFormula(1),
-      StackSize(70),
-      UseFontOpt(1),
-      OnlyPrintArea(0),
-      EmbedWorkbook(0),
-      ImportObj(127),
-      FillColorByLayer(0),
-      DefaultTextStyleForExcelFont(kActiveTextStyle) {}
+GridmereSetup::GridmereSetup() = default;
 
-GridmereSetup::GridmereSetup(const GridmereSetup& src) : GridmereSetup() { *this = src; }
+GridmereSetup::GridmereSetup(const GridmereSetup& src) : CObject(), GridmereSetupValues() { *this = src; }
 
 GridmereSetup& GridmereSetup::operator=(const GridmereSetup& src) {
-  if (this == &src) return *this;
-  AutofitFontScale = src.AutofitFontScale;
-  DoubleLineGap = src.DoubleLineGap;
-  MediumLineWidth = src.MediumLineWidth;
-  ThickLineWidth = src.ThickLineWidth;
-  LeftMargin = src.LeftMargin;
-  IndentWidth = src.IndentWidth;
-  TopMargin = src.TopMargin;
-  LinetypeScale = src.LinetypeScale;
-  LineSpacing = src.LineSpacing;
-  OptionsFormatVersion = src.OptionsFormatVersion;
-  BlockScale = src.BlockScale;
-  Rotation = src.Rotation;
-  CellExcelPoints = src.CellExcelPoints;
-  CellDrawingUnits = src.CellDrawingUnits;
-  CellScaleIndex = src.CellScaleIndex;
-  ReservedFactor = src.ReservedFactor;
-  FontExcelPoints = src.FontExcelPoints;
-  FontDrawingUnits = src.FontDrawingUnits;
-  FontScaleIndex = src.FontScaleIndex;
-  ThinColorIndex = src.ThinColorIndex;
-  ThickColorIndex = src.ThickColorIndex;
-  RegularColorIndex = src.RegularColorIndex;
-  BoldColorIndex = src.BoldColorIndex;
-  LineClrOpt = src.LineClrOpt;
-  TextClrOpt = src.TextClrOpt;
-  CellScaleOpt = src.CellScaleOpt;
-  FontScaleOpt = src.FontScaleOpt;
-  TableObjOpt = src.TableObjOpt;
-  BorderObjOpt = src.BorderObjOpt;
-  TextObjOpt = src.TextObjOpt;
-  ShadingColorOpt = src.ShadingColorOpt;
-  UseDefaultStackSize = src.UseDefaultStackSize;
-  SkipUnlockedCell = src.SkipUnlockedCell;
-  RetainFormatsUnlockedCell = src.RetainFormatsUnlockedCell;
-  UploadToExcel = src.UploadToExcel;
-  ImportFormula = src.ImportFormula;
-  StackSize = src.StackSize;
-  UseFontOpt = src.UseFontOpt;
-  OnlyPrintArea = src.OnlyPrintArea;
-  EmbedWorkbook = src.EmbedWorkbook;
-  ImportObj = src.ImportObj;
-  FillColorByLayer = src.FillColorByLayer;
-  DefaultTextStyleForExcelFont = src.DefaultTextStyleForExcelFont;
-  BorderLayer = src.BorderLayer;
-  TextLayer = src.TextLayer;
-  AutoShapeLayer = src.AutoShapeLayer;
-  ImageLayer = src.ImageLayer;
-  FillLayer = src.FillLayer;
-  BlockReferenceId = src.BlockReferenceId;
-  FontMap = src.FontMap;
+  if (this != &src) GridmereSetupValues::operator=(src);
   return *this;
 }
 
@@ -201,62 +184,19 @@ void GridmereSetup::LoadFromRegistry() {
   // An update draws with the settings stored with the table.
   if (nFuncState == CGridmereState::kUpdate) return;
 
-  LPCTSTR pszMain = kGridmereKey;
-  LPCTSTR pszTable = pszMain;
-  if (nFuncState == CGridmereState::kEdit && CRegistry::GetDword(pszMain, OptionNames::kUseGlobalOption, 0) == 0)
-    pszTable = kCurrentOptionsKey;
-
-  if (nFuncState == CGridmereState::kNewImport)
-    EmbedWorkbook = CRegistry::GetDword(pszMain, OptionNames::kEmbedWorkbook, 0);
-
-  BorderLayer = ReadLayer(pszTable, OptionNames::kBorderLayer);
-  TextLayer = ReadLayer(pszTable, OptionNames::kTextLayer);
-  AutoShapeLayer = ReadLayer(pszTable, OptionNames::kAutoShapeLayer);
-  ImageLayer = ReadLayer(pszTable, OptionNames::kImageLayer);
-  FillLayer = ReadLayer(pszTable, OptionNames::kFillLayer);
-
-  FillColorByLayer = CRegistry::GetDword(pszTable, OptionNames::kFillColorByLayer, FillColorByLayer);
-  LineClrOpt = CRegistry::GetDword(pszTable, OptionNames::kLineClrOpt, OptionNames::kDefaultClrOpt);
-  TextClrOpt = CRegistry::GetDword(pszTable, OptionNames::kTextClrOpt, OptionNames::kDefaultClrOpt);
-  TableObjOpt = CRegistry::GetDword(pszTable, OptionNames::kTableObjOpt, 0);
-  BorderObjOpt = CRegistry::GetDword(pszTable, OptionNames::kBorderObjOpt, 0);
-  TextObjOpt = CRegistry::GetDword(pszTable, OptionNames::kTextObjOpt, 0);
-  UseFontOpt = CRegistry::GetDword(pszTable, OptionNames::kUseFontOpt, OptionNames::kDefaultUseFontOpt);
-  ImportObj = CRegistry::GetDword(pszTable, OptionNames::kImportObj, OptionNames::kDefaultImportObj);
-  ThinColorIndex = CRegistry::GetDword(pszTable, OptionNames::kThinColorIndex, 256);
-  ThickColorIndex = CRegistry::GetDword(pszTable, OptionNames::kThickColorIndex, 256);
-  RegularColorIndex = CRegistry::GetDword(pszTable, OptionNames::kRegularColorIndex, 256);
-  BoldColorIndex = CRegistry::GetDword(pszTable, OptionNames::kBoldColorIndex, 256);
-  CellScaleIndex = CRegistry::GetDword(pszTable, OptionNames::kCellScaleIndex, CellScaleIndex);
-  CellDrawingUnits = ReadReal(pszTable, OptionNames::kCellDrawingUnits, _T("1.0"));
-  CellExcelPoints = ReadReal(pszTable, OptionNames::kCellExcelPoints, _T("72.0"));
-  CellScaleOpt = CRegistry::GetDword(pszTable, OptionNames::kCellScaleOpt, OptionNames::kDefaultCellScaleOpt);
-  FontScaleIndex = CRegistry::GetDword(pszTable, OptionNames::kFontScaleIndex, FontScaleIndex);
-  FontDrawingUnits = ReadReal(pszTable, OptionNames::kFontDrawingUnits, _T("1.0"));
-  FontExcelPoints = ReadReal(pszTable, OptionNames::kFontExcelPoints, _T("72.0"));
-  FontScaleOpt = CRegistry::GetDword(pszTable, OptionNames::kFontScaleOpt, OptionNames::kDefaultFontScaleOpt);
-  Rotation = ReadReal(pszTable, OptionNames::kRotationDegree, _T("0")) * kPi / 180;
+  const LPCTSTR pszTable = TableOptionsKey(nFuncState);
+  if (nFuncState == CGridmereState::kNewImport) EmbedWorkbook = GetDword(kEmbedWorkbook);
+  for (const Binding& item : kTableBindings) Read(item, pszTable, *this);
+  Rotation = GetReal(kRotationDegree, pszTable) * kPi / 180;
   LoadUserOptions();
-  LineSpacing = NormalLineSpacing(ReadReal(pszTable, OptionNames::kLineSpacing, OptionNames::kDefaultLineSpacing));
-  OnlyPrintArea = CRegistry::GetDword(pszTable, OptionNames::kOnlyPrintArea, 0);
+  LineSpacing = NormalLineSpacing(GetReal(kLineSpacing, pszTable));
 
   ScaleLengthsByUnitFactor();
 }
 
 void GridmereSetup::LoadUserOptions() {
-  LPCTSTR pszMain = kGridmereKey;
-  LeftMargin = ReadReal(pszMain, _T("LeftMargin"), _T("3"));
-  TopMargin = ReadReal(pszMain, _T("TopMargin"), _T("3"));
-  ShadingColorOpt = CRegistry::GetDword(pszMain, _T("ShadingColorOpt"), 1);
-  UseDefaultStackSize = CRegistry::GetDword(pszMain, _T("UseDefaultStackSize"), 0);
-  SkipUnlockedCell = CRegistry::GetDword(pszMain, _T("SkipUnlockedCell"), SkipUnlockedCell);
-  RetainFormatsUnlockedCell = CRegistry::GetDword(pszMain, _T("RetainFormatsUnlockedCell"), RetainFormatsUnlockedCell);
-  UploadToExcel = CRegistry::GetDword(pszMain, _T("UploadToExcel"), UploadToExcel);
-  ImportFormula = CRegistry::GetDword(pszMain, _T("ImportFormula"), ImportFormula);
-  DefaultTextStyleForExcelFont =
-      CRegistry::GetString(pszMain, _T("DefaultTextStyleForExcelFont"), DefaultTextStyleForExcelFont);
+  for (const Binding& item : kUserBindings) Read(item, kGridmereKey, *this);
   if (UseDefaultStackSize) StackSize = ReadStackSize(StackSize);
-  AutofitFontScale = ReadReal(pszMain, _T("AutofitFontScale"), _T("0.65"));
 }
 
 void GridmereSetup::ScaleLengthsByUnitFactor() {
@@ -274,43 +214,19 @@ void GridmereSetup::ScaleLengthsByUnitFactor() {
 
 void GridmereSetup::SaveCurrentOptions(LPCTSTR pszLinkRange) const {
   const int nFuncState = CGridmereState::FuncState;
-  // A new import lets the add-in read the main key.
+  // A new import lets the add-in read the main key; an update hands over only what
+  // decides which objects are read.
   if (nFuncState != CGridmereState::kEdit && nFuncState != CGridmereState::kUpdate) return;
-  LPCTSTR pszKey = kCurrentOptionsKey;
-  CRegistry::SetDword(pszKey, OptionNames::kImportObj, ImportObj);
-  CRegistry::SetDword(pszKey, OptionNames::kOnlyPrintArea, OnlyPrintArea);
+  for (const Binding& item : kTableBindings)
+    if (nFuncState == CGridmereState::kEdit || item.pOption == &kImportObj || item.pOption == &kOnlyPrintArea)
+      Write(item, *this);
   if (nFuncState != CGridmereState::kEdit) return;
 
   if (pszLinkRange) {
     const CString strRange(pszLinkRange);
-    CRegistry::SetDword(pszKey, OptionNames::kUseRangeName, !strRange.IsEmpty() && strRange.Find(_T('$')) < 0 ? 1 : 0);
+    SetDword(kUseRangeName, !strRange.IsEmpty() && strRange.Find(_T('$')) < 0 ? 1 : 0, kCurrentOptionsKey);
   }
-  auto layerText = [](const CString& strLayer) { return strLayer.IsEmpty() ? CString(_T("*")) : strLayer; };
-  CRegistry::SetString(pszKey, OptionNames::kBorderLayer, layerText(BorderLayer));
-  CRegistry::SetString(pszKey, OptionNames::kTextLayer, layerText(TextLayer));
-  CRegistry::SetString(pszKey, OptionNames::kAutoShapeLayer, layerText(AutoShapeLayer));
-  CRegistry::SetString(pszKey, OptionNames::kImageLayer, layerText(ImageLayer));
-  CRegistry::SetString(pszKey, OptionNames::kFillLayer, layerText(FillLayer));
-  CRegistry::SetDword(pszKey, _T("OptionsFormatVersion"), OptionsFormatVersion);
-  WriteReal(OptionNames::kCellExcelPoints, _T("%g"), CellExcelPoints);
-  WriteReal(OptionNames::kCellDrawingUnits, _T("%g"), CellDrawingUnits);
-  CRegistry::SetDword(pszKey, OptionNames::kCellScaleIndex, CellScaleIndex);
-  CRegistry::SetDword(pszKey, OptionNames::kCellScaleOpt, CellScaleOpt);
-  WriteReal(OptionNames::kFontExcelPoints, _T("%g"), FontExcelPoints);
-  WriteReal(OptionNames::kFontDrawingUnits, _T("%g"), FontDrawingUnits);
-  CRegistry::SetDword(pszKey, OptionNames::kFontScaleIndex, FontScaleIndex);
-  CRegistry::SetDword(pszKey, OptionNames::kFontScaleOpt, FontScaleOpt);
-  CRegistry::SetDword(pszKey, OptionNames::kLineClrOpt, LineClrOpt);
-  CRegistry::SetDword(pszKey, OptionNames::kTextClrOpt, TextClrOpt);
-  CRegistry::SetDword(pszKey, OptionNames::kThinColorIndex, ThinColorIndex);
-  CRegistry::SetDword(pszKey, OptionNames::kThickColorIndex, ThickColorIndex);
-  CRegistry::SetDword(pszKey, OptionNames::kRegularColorIndex, RegularColorIndex);
-  CRegistry::SetDword(pszKey, OptionNames::kBoldColorIndex, BoldColorIndex);
-  CRegistry::SetDword(pszKey, OptionNames::kUseFontOpt, UseFontOpt);
-  CRegistry::SetDword(pszKey, OptionNames::kTableObjOpt, TableObjOpt);
-  CRegistry::SetDword(pszKey, OptionNames::kBorderObjOpt, BorderObjOpt);
-  CRegistry::SetDword(pszKey, OptionNames::kTextObjOpt, TextObjOpt);
-  WriteReal(OptionNames::kRotationDegree, _T("%g"), Rotation * 180 / kPi);
-  CRegistry::SetDword(pszKey, OptionNames::kFillColorByLayer, FillColorByLayer);
-  WriteReal(OptionNames::kLineSpacing, _T("%.2f"), LineSpacing);
+  SetDword(kOptionsFormatVersion, OptionsFormatVersion, kCurrentOptionsKey);
+  SetReal(kRotationDegree, Rotation * 180 / kPi, kCurrentOptionsKey);
+  SetReal(kLineSpacing, LineSpacing, kCurrentOptionsKey, _T("%.2f"));
 }

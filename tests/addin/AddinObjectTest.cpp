@@ -24,7 +24,7 @@ class AddinObjectTest : public addintest::ConnectedAddinTest {
   HRESULT StartExcel(const char16_t* version, int supportRibbon) {
     if (supportRibbon >= 0) {
       SetAddinRegistryRoot();
-      CRegistry::SetDword(kAddinMainKey, _T("SupportRibbon"), supportRibbon);
+      CRegistry::SetDword(kGridmereKey, _T("SupportRibbon"), supportRibbon);
     }
     return ConnectedAddinTest::StartExcel(version);
   }
@@ -163,10 +163,10 @@ TEST_F(AddinObjectTest, TheJapaneseRibbonCarriesItsOwnLabels) {
 // table being edited while the plug-in's command state is an edit.
 TEST_F(AddinObjectTest, TheCommandBarsOptionsButtonOpensTheSheet) {
   ASSERT_EQ(Connect(u"11.0"), S_OK);
-  CRegistry::SetDword(kAddinMainKey, _T("FuncState"), 1);
+  CRegistry::SetDword(kGridmereKey, _T("FuncState"), 1);
   gmtest::ScriptedUi ui;
   ui.On(u"Current Gridmere Options", {u"PAGE Other", u"SET 225 15", u"CLICK IDOK"});
   gm::xl::CExcelUser::Click(u"Gridmere Options");
   EXPECT_EQ(0u, ui.Unused(u"Current Gridmere Options")) << ui.Transcript();
-  EXPECT_EQ(CString(_T("15")), CRegistry::GetString(kAddinCurrentOptionsKey, _T("RotationDegree"), _T("")));
+  EXPECT_EQ(CString(_T("15")), CRegistry::GetString(kCurrentOptionsKey, _T("RotationDegree"), _T("")));
 }

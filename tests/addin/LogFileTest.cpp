@@ -22,7 +22,7 @@ namespace {
 
 void SetLogImport(int value) {
   SetAddinRegistryRoot();
-  CRegistry::SetDword(kAddinMainKey, _T("LogImport"), value);
+  CRegistry::SetDword(kGridmereKey, _T("LogImport"), value);
 }
 
 std::u16string Utf16(const std::string& bytes) {

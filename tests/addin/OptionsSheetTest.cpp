@@ -25,7 +25,7 @@ class OptionsSheetTest : public ::testing::Test {
 
   // Opens the sheet as the Options command does and lets the person act.
   INT_PTR RunSheet(ScriptedUi& ui, int nFuncState = 0) {
-    const bool bCurrent = nFuncState == 1 && CRegistry::GetDword(kAddinMainKey, _T("UseGlobalOption"), 0) == 0;
+    const bool bCurrent = nFuncState == 1 && CRegistry::GetDword(kGridmereKey, _T("UseGlobalOption"), 0) == 0;
     COptionsSheet sheet(bCurrent ? _T("Current Gridmere Options") : _T("Options"));
     sheet.m_nFuncState = nFuncState;
     const INT_PTR result = sheet.DoModal();
@@ -71,12 +71,12 @@ TEST_F(OptionsSheetTest, AnEmptyStoreShowsTheDefaultsAndOkWritesThem) {
   // Disabled colour lists draw their swatches in the inactive caption text colour.
   EXPECT_NE(std::u16string::npos, first.find(u"[241] list \"Thin:\" = \"Red\"  drawn: [#000000] \"Red\"")) << transcript;
   for (LPCTSTR value : {_T("ThinColorIndex"), _T("ThickColorIndex"), _T("RegularColorIndex"), _T("BoldColorIndex")})
-    EXPECT_EQ(1, Dword(kAddinMainKey, value)) << gm::ToUtf8(value);
-  EXPECT_EQ(CString(_T("*")), Text(kAddinMainKey, _T("BorderLayer")));
-  EXPECT_EQ(127, Dword(kAddinMainKey, _T("ImportObj")));
-  EXPECT_EQ(CString(_T("72")), Text(kAddinMainKey, _T("CellExcelPoints")));
-  EXPECT_EQ(CString(_T("-1.16")), Text(kAddinMainKey, _T("LineSpacing")));
-  EXPECT_EQ(3, Dword(kAddinMainKey, _T("ActivePageIndex")));
+    EXPECT_EQ(1, Dword(kGridmereKey, value)) << gm::ToUtf8(value);
+  EXPECT_EQ(CString(_T("*")), Text(kGridmereKey, _T("BorderLayer")));
+  EXPECT_EQ(127, Dword(kGridmereKey, _T("ImportObj")));
+  EXPECT_EQ(CString(_T("72")), Text(kGridmereKey, _T("CellExcelPoints")));
+  EXPECT_EQ(CString(_T("-1.16")), Text(kGridmereKey, _T("LineSpacing")));
+  EXPECT_EQ(3, Dword(kGridmereKey, _T("ActivePageIndex")));
 }
 
 TEST_F(OptionsSheetTest, TheLayerListComesFromTheMappingSortedWithoutTheCurrentMark) {
@@ -98,12 +98,12 @@ TEST_F(OptionsSheetTest, AMappingWithoutATerminatorIsReadUpToTheEndOfItsView) {
 }
 
 TEST_F(OptionsSheetTest, LayerNamesAndColourValuesAsTheStoreHoldsThem) {
-  CRegistry::SetString(kAddinMainKey, _T("TextLayer"), _T("*"));
-  CRegistry::SetDword(kAddinMainKey, _T("ThinColorIndex"), 256);
-  CRegistry::SetDword(kAddinMainKey, _T("ThickColorIndex"), 257);
-  CRegistry::SetDword(kAddinMainKey, _T("LineClrOpt"), 2);
-  CRegistry::SetDword(kAddinMainKey, _T("RegularColorIndex"), 5);
-  CRegistry::SetDword(kAddinMainKey, _T("TextClrOpt"), 2);
+  CRegistry::SetString(kGridmereKey, _T("TextLayer"), _T("*"));
+  CRegistry::SetDword(kGridmereKey, _T("ThinColorIndex"), 256);
+  CRegistry::SetDword(kGridmereKey, _T("ThickColorIndex"), 257);
+  CRegistry::SetDword(kGridmereKey, _T("LineClrOpt"), 2);
+  CRegistry::SetDword(kGridmereKey, _T("RegularColorIndex"), 5);
+  CRegistry::SetDword(kGridmereKey, _T("TextClrOpt"), 2);
   ScriptedUi ui;
   ui.On(u"Options", {u"SET 1016 Walls/North", u"CLICK IDOK", u"SET 1016 Walls", u"CLICK IDOK"});
   EXPECT_EQ(IDOK, RunSheet(ui)) << transcript;
@@ -116,10 +116,10 @@ TEST_F(OptionsSheetTest, LayerNamesAndColourValuesAsTheStoreHoldsThem) {
   ASSERT_FALSE(ui.Boxes().empty());
   EXPECT_NE(std::u16string::npos, ui.Boxes()[0].find(u"Invalid characters in layer name.\n\nThe following characters "
                                                       u"are not valid in layer names:\n<>/\":?*|,=`"));
-  EXPECT_EQ(CString(_T("Walls")), Text(kAddinMainKey, _T("BorderLayer")));
-  EXPECT_EQ(CString(_T("*")), Text(kAddinMainKey, _T("TextLayer")));
-  EXPECT_EQ(256, Dword(kAddinMainKey, _T("ThinColorIndex")));
-  EXPECT_EQ(0, Dword(kAddinMainKey, _T("ThickColorIndex")));
+  EXPECT_EQ(CString(_T("Walls")), Text(kGridmereKey, _T("BorderLayer")));
+  EXPECT_EQ(CString(_T("*")), Text(kGridmereKey, _T("TextLayer")));
+  EXPECT_EQ(256, Dword(kGridmereKey, _T("ThinColorIndex")));
+  EXPECT_EQ(0, Dword(kGridmereKey, _T("ThickColorIndex")));
 }
 
 // A page that failed its checks still let the sheet close; it now stays open on that
@@ -130,8 +130,8 @@ TEST_F(OptionsSheetTest, APageThatFailsItsChecksKeepsTheSheetOpen) {
   EXPECT_EQ(IDOK, RunSheet(ui)) << transcript;
   ASSERT_EQ(1u, ui.Boxes().size()) << transcript;
   EXPECT_NE(std::u16string::npos, ui.Boxes()[0].find(u"Please enter a positive real in drawing units field."));
-  EXPECT_EQ(CString(_T("12.3457")), Text(kAddinMainKey, _T("CellDrawingUnits")));
-  EXPECT_EQ(0, Dword(kAddinMainKey, _T("CellScaleIndex"))) << "typing selects Custom";
+  EXPECT_EQ(CString(_T("12.3457")), Text(kGridmereKey, _T("CellDrawingUnits")));
+  EXPECT_EQ(0, Dword(kGridmereKey, _T("CellScaleIndex"))) << "typing selects Custom";
 }
 
 // Picking a named scale filled the fields, whose change notifications chose "Custom" again.
@@ -139,14 +139,14 @@ TEST_F(OptionsSheetTest, ANamedScaleStaysChosen) {
   ScriptedUi ui;
   ui.On(u"Options", {u"PAGE Scale", u"PICK 1031 1:50", u"CLICK IDOK"});
   EXPECT_EQ(IDOK, RunSheet(ui)) << transcript;
-  EXPECT_EQ(10, Dword(kAddinMainKey, _T("CellScaleIndex")));
-  EXPECT_EQ(CString(_T("1")), Text(kAddinMainKey, _T("CellDrawingUnits")));
-  EXPECT_EQ(CString(_T("50")), Text(kAddinMainKey, _T("CellExcelPoints")));
+  EXPECT_EQ(10, Dword(kGridmereKey, _T("CellScaleIndex")));
+  EXPECT_EQ(CString(_T("1")), Text(kGridmereKey, _T("CellDrawingUnits")));
+  EXPECT_EQ(CString(_T("50")), Text(kGridmereKey, _T("CellExcelPoints")));
 }
 
 TEST_F(OptionsSheetTest, ThePicturesFolderMustFitAPath) {
   const std::string drawingFolder = gmtest::ScratchFolder();
-  CRegistry::SetString(kAddinMainKey, _T("CurDrawingFolder"), CString(gm::FromUtf8(drawingFolder).c_str()));
+  CRegistry::SetString(kGridmereKey, _T("CurDrawingFolder"), CString(gm::FromUtf8(drawingFolder).c_str()));
   ScriptedUi ui;
   const std::u16string tooLong(240, u'p');
   ui.On(u"Options", {u"PAGE Other", u"SET 227 " + tooLong, u"CLICK IDOK", u"SET 227", u"CLICK IDOK", u"SET 227 Pics",
@@ -155,18 +155,18 @@ TEST_F(OptionsSheetTest, ThePicturesFolderMustFitAPath) {
   ASSERT_EQ(2u, ui.Boxes().size()) << transcript;
   EXPECT_NE(std::u16string::npos, ui.Boxes()[0].find(u"Please enter a valid path."));
   EXPECT_NE(std::u16string::npos, ui.Boxes()[1].find(u"Please enter a valid path."));
-  EXPECT_EQ(CString(_T("Pics")), Text(kAddinMainKey, _T("PicturesFolder")));
+  EXPECT_EQ(CString(_T("Pics")), Text(kGridmereKey, _T("PicturesFolder")));
   EXPECT_TRUE(std::filesystem::is_directory(drawingFolder + "/Pics"));
 }
 
 TEST_F(OptionsSheetTest, WhileATableIsEditedThePerTableValuesGoToCurrentOptions) {
-  CRegistry::SetDword(kAddinCurrentOptionsKey, _T("ImportObj"), 0x7FF);
+  CRegistry::SetDword(kCurrentOptionsKey, _T("ImportObj"), 0x7FF);
   ScriptedUi ui;
   ui.On(u"Current Gridmere Options", {u"PAGE 2", u"UNCHECK 1007", u"PAGE 3", u"CLICK IDOK"});
   EXPECT_EQ(IDOK, RunSheet(ui, 1)) << transcript;
-  EXPECT_EQ(0x7FF & ~0x201, Dword(kAddinCurrentOptionsKey, _T("ImportObj")));
-  EXPECT_EQ(-1, Dword(kAddinMainKey, _T("ImportObj")));
-  EXPECT_EQ(3, Dword(kAddinMainKey, _T("ActivePageIndex")));
+  EXPECT_EQ(0x7FF & ~0x201, Dword(kCurrentOptionsKey, _T("ImportObj")));
+  EXPECT_EQ(-1, Dword(kGridmereKey, _T("ImportObj")));
+  EXPECT_EQ(3, Dword(kGridmereKey, _T("ActivePageIndex")));
   EXPECT_EQ(std::u16string::npos, LastShown(ui, u"Current Gridmere Options").find(u"Embed Workbook"));
 }
 
@@ -210,22 +210,22 @@ TEST_F(OptionsSheetTest, SavingAndLoadingRoundTripEveryField) {
   ui.On(u"Menu", {u"MENU Load from file"});
   ui.On(u"Open", {u"FILE " + gm::FromUtf8(path)});
   EXPECT_EQ(IDOK, RunSheet(ui)) << transcript;
-  EXPECT_EQ(CString(_T("Edge")), Text(kAddinMainKey, _T("BorderLayer")));
-  EXPECT_EQ(CString(_T("Shapes")), Text(kAddinMainKey, _T("AutoShapeLayer")));
-  EXPECT_EQ(1, Dword(kAddinMainKey, _T("FillColorByLayer")));
-  EXPECT_EQ(2, Dword(kAddinMainKey, _T("LineClrOpt")));
-  EXPECT_EQ(5, Dword(kAddinMainKey, _T("ThinColorIndex")));
-  EXPECT_EQ(7, Dword(kAddinMainKey, _T("CellScaleIndex")));
-  EXPECT_EQ(CString(_T("20")), Text(kAddinMainKey, _T("CellExcelPoints")));
-  EXPECT_EQ(0, Dword(kAddinMainKey, _T("UseFontOpt")));
-  EXPECT_EQ(127 & ~0x40, Dword(kAddinMainKey, _T("ImportObj")));
-  EXPECT_EQ(CString(_T("45")), Text(kAddinMainKey, _T("RotationDegree")));
-  EXPECT_EQ(2, Dword(kAddinMainKey, _T("LinkPathType")));
-  EXPECT_EQ(CString(_T("C:\\Pics")), Text(kAddinMainKey, _T("PicturesFolder")));
-  EXPECT_EQ(1, Dword(kAddinMainKey, _T("HasShiftChar")));
-  EXPECT_EQ(CString(_T("#$")), Text(kAddinMainKey, _T("ShiftChar")));
-  EXPECT_EQ(CString(_T("2.5")), Text(kAddinMainKey, _T("ShiftPoints")));
-  EXPECT_EQ(folder + "/", gm::ToUtf8(Text(kAddinMainKey, _T("OptionFileFolder")).GetString()));
+  EXPECT_EQ(CString(_T("Edge")), Text(kGridmereKey, _T("BorderLayer")));
+  EXPECT_EQ(CString(_T("Shapes")), Text(kGridmereKey, _T("AutoShapeLayer")));
+  EXPECT_EQ(1, Dword(kGridmereKey, _T("FillColorByLayer")));
+  EXPECT_EQ(2, Dword(kGridmereKey, _T("LineClrOpt")));
+  EXPECT_EQ(5, Dword(kGridmereKey, _T("ThinColorIndex")));
+  EXPECT_EQ(7, Dword(kGridmereKey, _T("CellScaleIndex")));
+  EXPECT_EQ(CString(_T("20")), Text(kGridmereKey, _T("CellExcelPoints")));
+  EXPECT_EQ(0, Dword(kGridmereKey, _T("UseFontOpt")));
+  EXPECT_EQ(127 & ~0x40, Dword(kGridmereKey, _T("ImportObj")));
+  EXPECT_EQ(CString(_T("45")), Text(kGridmereKey, _T("RotationDegree")));
+  EXPECT_EQ(2, Dword(kGridmereKey, _T("LinkPathType")));
+  EXPECT_EQ(CString(_T("C:\\Pics")), Text(kGridmereKey, _T("PicturesFolder")));
+  EXPECT_EQ(1, Dword(kGridmereKey, _T("HasShiftChar")));
+  EXPECT_EQ(CString(_T("#$")), Text(kGridmereKey, _T("ShiftChar")));
+  EXPECT_EQ(CString(_T("2.5")), Text(kGridmereKey, _T("ShiftPoints")));
+  EXPECT_EQ(folder + "/", gm::ToUtf8(Text(kGridmereKey, _T("OptionFileFolder")).GetString()));
 }
 
 TEST_F(OptionsSheetTest, EveryVersionIsReadWithWhatItHolds) {
@@ -244,8 +244,8 @@ TEST_F(OptionsSheetTest, EveryVersionIsReadWithWhatItHolds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
-    CRegistry::SetDword(kAddinMainKey, _T("FillColorByLayer"), 1);
-    CRegistry::SetString(kAddinMainKey, _T("AutoShapeLayer"), _T("Before"));
+    CRegistry::SetDword(kGridmereKey, _T("FillColorByLayer"), 1);
+    CRegistry::SetString(kGridmereKey, _T("AutoShapeLayer"), _T("Before"));
     const std::string path = OptionsFile(c.version, [&](CArchive& ar) {
       ar << CString(_T("B1")) << CString(_T("T1"));
       if (c.version >= 2) ar << CString(_T("S2")) << CString(_T("I2"));
@@ -262,13 +262,13 @@ TEST_F(OptionsSheetTest, EveryVersionIsReadWithWhatItHolds) {
     ui.On(u"Open", {u"FILE " + gm::FromUtf8(path)});
     EXPECT_EQ(IDOK, RunSheet(ui)) << transcript;
     EXPECT_TRUE(ui.Boxes().empty()) << transcript;
-    EXPECT_EQ(CString(_T("B1")), Text(kAddinMainKey, _T("BorderLayer")));
-    EXPECT_EQ(CString(c.shapeLayer), Text(kAddinMainKey, _T("AutoShapeLayer")));
-    EXPECT_EQ(c.fillColorByLayer, Dword(kAddinMainKey, _T("FillColorByLayer")));
-    EXPECT_EQ(7, Dword(kAddinMainKey, _T("RegularColorIndex")));
-    EXPECT_EQ(CString(_T("50")), Text(kAddinMainKey, _T("CellExcelPoints")));
-    EXPECT_EQ(0x1 | 0x4 | 0x10 | 0x40, Dword(kAddinMainKey, _T("ImportObj"))) << "the seven switches of the file";
-    EXPECT_EQ(CString(c.rotation), Text(kAddinMainKey, _T("RotationDegree")));
+    EXPECT_EQ(CString(_T("B1")), Text(kGridmereKey, _T("BorderLayer")));
+    EXPECT_EQ(CString(c.shapeLayer), Text(kGridmereKey, _T("AutoShapeLayer")));
+    EXPECT_EQ(c.fillColorByLayer, Dword(kGridmereKey, _T("FillColorByLayer")));
+    EXPECT_EQ(7, Dword(kGridmereKey, _T("RegularColorIndex")));
+    EXPECT_EQ(CString(_T("50")), Text(kGridmereKey, _T("CellExcelPoints")));
+    EXPECT_EQ(0x1 | 0x4 | 0x10 | 0x40, Dword(kGridmereKey, _T("ImportObj"))) << "the seven switches of the file";
+    EXPECT_EQ(CString(c.rotation), Text(kGridmereKey, _T("RotationDegree")));
   }
 }
 
@@ -300,8 +300,8 @@ TEST_F(OptionsSheetTest, FilesThatAreNotCompleteOptionsFilesChangeNothing) {
     EXPECT_EQ(IDOK, RunSheet(ui)) << transcript;
     ASSERT_EQ(1u, ui.Boxes().size()) << transcript;
     EXPECT_NE(std::u16string::npos, ui.Boxes()[0].find(c.message)) << transcript;
-    EXPECT_EQ(CString(_T("*")), Text(kAddinMainKey, _T("BorderLayer"))) << "the pages kept their values";
-    EXPECT_EQ(1, Dword(kAddinMainKey, _T("LineClrOpt")));
+    EXPECT_EQ(CString(_T("*")), Text(kGridmereKey, _T("BorderLayer"))) << "the pages kept their values";
+    EXPECT_EQ(1, Dword(kGridmereKey, _T("LineClrOpt")));
   }
 }
 

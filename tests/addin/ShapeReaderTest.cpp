@@ -32,13 +32,13 @@ class ShapeReaderTest : public addintest::ConnectedAddinTest {
     SetAddinRegistryRoot();
     // A folder given without its closing backslash gets one.
     const std::string folder = gmtest::ScratchFolder() + "/pictures";
-    CRegistry::SetString(kAddinMainKey, _T("PicturesFolder"), gm::FromUtf8(folder).c_str());
+    CRegistry::SetString(kGridmereKey, _T("PicturesFolder"), gm::FromUtf8(folder).c_str());
     m_pictures = folder + "\\";
   }
 
   // Excel with the add-in connected and the drawings fixture (or a changed copy) open.
   Excel::_WorksheetPtr Open(int supportWMF, const std::string& workbook = xltest::Fixture("drawings.xlsx")) {
-    CRegistry::SetDword(kAddinMainKey, _T("SupportWMF"), supportWMF);
+    CRegistry::SetDword(kGridmereKey, _T("SupportWMF"), supportWMF);
     EXPECT_EQ(StartExcel(), S_OK);
     EXPECT_EQ(ConnectAddin(), S_OK);
     m_excel->GetWorkbooks()->Open(gm::FromUtf8(workbook).c_str());
@@ -263,10 +263,10 @@ TEST_F(ShapeReaderTest, ExportFailuresGoToTheTraceAndToABoxOnlyWithShowError) {
       {"unwritable, silent", scratch + "/missing/deeper", 0, "Failed to save the picture file: ", false},
       {"too long", longFolder + "/" + std::string(120, 'q'), 1, "Picture path too long, object left out: ", false},
   };
-  CRegistry::SetDword(kAddinMainKey, _T("LogImport"), 1);
+  CRegistry::SetDword(kGridmereKey, _T("LogImport"), 1);
   for (const Case& c : cases) {
-    CRegistry::SetString(kAddinMainKey, _T("PicturesFolder"), gm::FromUtf8(c.folder).c_str());
-    CRegistry::SetDword(kAddinMainKey, _T("ShowError"), c.showError);
+    CRegistry::SetString(kGridmereKey, _T("PicturesFolder"), gm::FromUtf8(c.folder).c_str());
+    CRegistry::SetDword(kGridmereKey, _T("ShowError"), c.showError);
     const std::string trace = scratch + "/trace.log";
     ASSERT_EQ(m_addin->GetLog().Open(gm::FromUtf8(trace).c_str()), 1);
     gmtest::ScriptedUi ui;
@@ -294,7 +294,7 @@ TEST_F(ShapeReaderTest, APictureNamedByTheUserTakesItsEarlierFileAndTheTraceSays
   Excel::_WorksheetPtr sheet = Open(0, workbook);
   const std::string folder = gm::NativePath(gm::FromUtf8(m_pictures));
   std::filesystem::create_directories(folder);
-  CRegistry::SetDword(kAddinMainKey, _T("LogImport"), 1);
+  CRegistry::SetDword(kGridmereKey, _T("LogImport"), 1);
   const std::string trace = gmtest::ScratchFolder() + "/trace.log";
   for (bool earlier : {true, false}) {
     std::filesystem::remove(folder + "/Logo.png");
@@ -343,11 +343,11 @@ TEST_F(ShapeReaderTest, PicturesFolderBelowTheDrawingOrInDocuments) {
   Open(0);
   const std::string drawing = gmtest::ScratchFolder() + "/job1";
   std::filesystem::create_directories(drawing);
-  CRegistry::SetString(kAddinMainKey, _T("PicturesFolder"), _T("Pics"));
-  CRegistry::SetString(kAddinMainKey, _T("CurDrawingFolder"), gm::FromUtf8(drawing).c_str());
+  CRegistry::SetString(kGridmereKey, _T("PicturesFolder"), _T("Pics"));
+  CRegistry::SetString(kGridmereKey, _T("CurDrawingFolder"), gm::FromUtf8(drawing).c_str());
   EXPECT_EQ(gm::ToUtf8(m_addin->GetPicturesFolder().GetString()), drawing + "\\Pics\\");
   EXPECT_TRUE(std::filesystem::is_directory(drawing + "/Pics"));
-  CRegistry::SetString(kAddinMainKey, _T("CurDrawingFolder"), u"/no/such/drive/job1");
+  CRegistry::SetString(kGridmereKey, _T("CurDrawingFolder"), u"/no/such/drive/job1");
   EXPECT_EQ(gm::ToUtf8(m_addin->GetPicturesFolder().GetString()),
             gm::ToUtf8((CUtiFunc::GetDocumentsFolder() + _T("Gridmere Pictures\\")).GetString()));
 }
