@@ -9,6 +9,7 @@
 #include <wininet.h>
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -25,6 +26,76 @@ constexpr size_t kBuffered = 64 * 1024;
 constexpr long kConnectTimeoutSeconds = 60;
 constexpr long kReceiveTimeoutSeconds = 30;
 constexpr long kMaxRedirects = 10;
+
+// libcurl and the libraries it needs (TLS, Kerberos, LDAP...) are opened with the first
+// Internet session, not loaded and relocated at the start of every process that links
+// the platform.
+struct CurlApi {
+  decltype(&curl_global_init) global_init = nullptr;
+  decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+  decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+  decltype(&curl_easy_init) easy_init = nullptr;
+  decltype(&curl_easy_pause) easy_pause = nullptr;
+  decltype(&curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&curl_free) free = nullptr;
+  decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+  decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+  decltype(&curl_multi_info_read) multi_info_read = nullptr;
+  decltype(&curl_multi_init) multi_init = nullptr;
+  decltype(&curl_multi_perform) multi_perform = nullptr;
+  decltype(&curl_multi_poll) multi_poll = nullptr;
+  decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+  decltype(&curl_url) url = nullptr;
+  decltype(&curl_url_cleanup) url_cleanup = nullptr;
+  decltype(&curl_url_get) url_get = nullptr;
+  decltype(&curl_url_set) url_set = nullptr;
+};
+
+template <class F>
+bool Resolve(void* library, const char* name, F& function) {
+  function = reinterpret_cast<F>(dlsym(library, name));
+  return function != nullptr;
+}
+
+// Null when libcurl cannot be opened or lacks a function.
+const CurlApi* LoadCurl() {
+  void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+  if (!library) {
+    std::fprintf(stderr, "gridmere wininet: libcurl cannot be opened: %s\n", dlerror());
+    return nullptr;
+  }
+  static CurlApi api;
+  const bool complete =
+      Resolve(library, "curl_global_init", api.global_init) &&
+      Resolve(library, "curl_easy_cleanup", api.easy_cleanup) &&
+      Resolve(library, "curl_easy_getinfo", api.easy_getinfo) && Resolve(library, "curl_easy_init", api.easy_init) &&
+      Resolve(library, "curl_easy_pause", api.easy_pause) && Resolve(library, "curl_easy_setopt", api.easy_setopt) &&
+      Resolve(library, "curl_free", api.free) && Resolve(library, "curl_multi_add_handle", api.multi_add_handle) &&
+      Resolve(library, "curl_multi_cleanup", api.multi_cleanup) &&
+      Resolve(library, "curl_multi_info_read", api.multi_info_read) &&
+      Resolve(library, "curl_multi_init", api.multi_init) &&
+      Resolve(library, "curl_multi_perform", api.multi_perform) &&
+      Resolve(library, "curl_multi_poll", api.multi_poll) &&
+      Resolve(library, "curl_multi_remove_handle", api.multi_remove_handle) && Resolve(library, "curl_url", api.url) &&
+      Resolve(library, "curl_url_cleanup", api.url_cleanup) && Resolve(library, "curl_url_get", api.url_get) &&
+      Resolve(library, "curl_url_set", api.url_set);
+  if (!complete) {
+    std::fprintf(stderr, "gridmere wininet: libcurl lacks a function this client calls\n");
+    dlclose(library);
+    return nullptr;
+  }
+  return api.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK ? &api : nullptr;
+}
+
+const CurlApi* CurlIfLoaded() {
+  static const CurlApi* const api = LoadCurl();
+  return api;
+}
+
+// Every curl handle belongs to a session, and a session opens only once libcurl is loaded.
+const CurlApi& Curl() { return *CurlIfLoaded(); }
+
+bool GlobalInit() { return CurlIfLoaded() != nullptr; }
 
 struct InternetHandle {
   enum Kind { kSession, kConnection, kRequest };
@@ -53,9 +124,9 @@ struct Connection : InternetHandle {
 struct Request : InternetHandle {
   Request() : InternetHandle(kRequest) {}
   ~Request() override {
-    if (multi && easy) curl_multi_remove_handle(multi, easy);
-    if (easy) curl_easy_cleanup(easy);
-    if (multi) curl_multi_cleanup(multi);
+    if (multi && easy) Curl().multi_remove_handle(multi, easy);
+    if (easy) Curl().easy_cleanup(easy);
+    if (multi) Curl().multi_cleanup(multi);
   }
   CURL* easy = nullptr;
   CURLM* multi = nullptr;
@@ -110,11 +181,6 @@ BOOL NotImplemented(const char* what) {
 }
 
 std::string Utf8(LPCWSTR text) { return text ? gm::ToUtf8(text) : std::string(); }
-
-bool GlobalInit() {
-  static const bool ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  return ok;
-}
 
 DWORD ErrorOf(CURLcode code) {
   switch (code) {
@@ -194,14 +260,14 @@ void Pump(Request& request) {
   const size_t before = request.body.size() - request.bodyRead;
   const bool hadHeaders = request.headersDone;
   int running = 0;
-  const CURLMcode code = curl_multi_perform(request.multi, &running);
+  const CURLMcode code = Curl().multi_perform(request.multi, &running);
   if (code != CURLM_OK) {
     request.done = true;
     request.result = CURLE_FAILED_INIT;
     return;
   }
   int pending = 0;
-  while (CURLMsg* message = curl_multi_info_read(request.multi, &pending)) {
+  while (CURLMsg* message = Curl().multi_info_read(request.multi, &pending)) {
     if (message->msg == CURLMSG_DONE) {
       request.done = true;
       request.result = message->data.result;
@@ -209,19 +275,19 @@ void Pump(Request& request) {
   }
   const bool progressed = request.done || request.paused || request.headersDone != hadHeaders ||
                           request.body.size() - request.bodyRead != before;
-  if (!progressed && running > 0) curl_multi_poll(request.multi, nullptr, 0, 1000, nullptr);
+  if (!progressed && running > 0) Curl().multi_poll(request.multi, nullptr, 0, 1000, nullptr);
 }
 
 bool Available(const Request& request) { return request.body.size() > request.bodyRead; }
 
 void SetProxy(CURL* easy, const Session& session) {
   switch (session.accessType) {
-    case INTERNET_OPEN_TYPE_DIRECT: curl_easy_setopt(easy, CURLOPT_PROXY, ""); break;
+    case INTERNET_OPEN_TYPE_DIRECT: Curl().easy_setopt(easy, CURLOPT_PROXY, ""); break;
     case INTERNET_OPEN_TYPE_PROXY: {
-      curl_easy_setopt(easy, CURLOPT_PROXY, session.proxy.c_str());
+      Curl().easy_setopt(easy, CURLOPT_PROXY, session.proxy.c_str());
       std::string bypass = session.bypass;
       std::replace(bypass.begin(), bypass.end(), ';', ',');
-      if (!bypass.empty()) curl_easy_setopt(easy, CURLOPT_NOPROXY, bypass.c_str());
+      if (!bypass.empty()) Curl().easy_setopt(easy, CURLOPT_NOPROXY, bypass.c_str());
       break;
     }
     default: break;  // the machine's settings, which libcurl reads itself
@@ -253,8 +319,8 @@ HINTERNET InternetOpenW(LPCWSTR lpszAgent, DWORD dwAccessType, LPCWSTR lpszProxy
   return Register(std::move(session));
 }
 
-HINTERNET InternetConnectW(HINTERNET hInternet, LPCWSTR lpszServerName, INTERNET_PORT nServerPort,
-                           LPCWSTR lpszUserName, LPCWSTR lpszPassword, DWORD dwService, DWORD, DWORD_PTR) {
+HINTERNET InternetConnectW(HINTERNET hInternet, LPCWSTR lpszServerName, INTERNET_PORT nServerPort, LPCWSTR lpszUserName,
+                           LPCWSTR lpszPassword, DWORD dwService, DWORD, DWORD_PTR) {
   Session* session = Lookup<Session>(hInternet, InternetHandle::kSession);
   if (!session) return nullptr;
   if (dwService != INTERNET_SERVICE_HTTP) {
@@ -284,7 +350,7 @@ HINTERNET HttpOpenRequestW(HINTERNET hConnect, LPCWSTR lpszVerb, LPCWSTR lpszObj
   }
   // The address is put together part by part, so a server name cannot carry a
   // path, a port or a user into it: what does not fit its part is refused.
-  CURLU* url = curl_url();
+  CURLU* url = Curl().url();
   if (!url) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
@@ -297,52 +363,52 @@ HINTERNET HttpOpenRequestW(HINTERNET hConnect, LPCWSTR lpszVerb, LPCWSTR lpszObj
     path.erase(mark);
   }
   if (path.empty() || path[0] != '/') path.insert(0, 1, '/');
-  bool ok = curl_url_set(url, CURLUPART_SCHEME, secure ? "https" : "http", 0) == CURLUE_OK &&
-            curl_url_set(url, CURLUPART_HOST, connection->server.c_str(), 0) == CURLUE_OK &&
-            curl_url_set(url, CURLUPART_PATH, path.c_str(), CURLU_URLENCODE) == CURLUE_OK &&
-            (query.empty() || curl_url_set(url, CURLUPART_QUERY, query.c_str(), 0) == CURLUE_OK);
+  bool ok = Curl().url_set(url, CURLUPART_SCHEME, secure ? "https" : "http", 0) == CURLUE_OK &&
+            Curl().url_set(url, CURLUPART_HOST, connection->server.c_str(), 0) == CURLUE_OK &&
+            Curl().url_set(url, CURLUPART_PATH, path.c_str(), CURLU_URLENCODE) == CURLUE_OK &&
+            (query.empty() || Curl().url_set(url, CURLUPART_QUERY, query.c_str(), 0) == CURLUE_OK);
   if (ok && connection->port != INTERNET_INVALID_PORT_NUMBER)
-    ok = curl_url_set(url, CURLUPART_PORT, std::to_string(connection->port).c_str(), 0) == CURLUE_OK;
+    ok = Curl().url_set(url, CURLUPART_PORT, std::to_string(connection->port).c_str(), 0) == CURLUE_OK;
   char* text = nullptr;
-  if (ok) ok = curl_url_get(url, CURLUPART_URL, &text, 0) == CURLUE_OK;
+  if (ok) ok = Curl().url_get(url, CURLUPART_URL, &text, 0) == CURLUE_OK;
   auto request = std::make_unique<Request>();
   if (text) request->url = text;
-  curl_free(text);
-  curl_url_cleanup(url);
+  Curl().free(text);
+  Curl().url_cleanup(url);
   if (!ok) {
     SetLastError(ERROR_INTERNET_INVALID_URL);
     return nullptr;
   }
   request->followRedirects = !(dwFlags & INTERNET_FLAG_NO_AUTO_REDIRECT);
-  request->easy = curl_easy_init();
-  request->multi = curl_multi_init();
+  request->easy = Curl().easy_init();
+  request->multi = Curl().multi_init();
   if (!request->easy || !request->multi) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
   CURL* easy = request->easy;
-  curl_easy_setopt(easy, CURLOPT_URL, request->url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request->followRedirects ? 1L : 0L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kReceiveTimeoutSeconds);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, request.get());
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+  Curl().easy_setopt(easy, CURLOPT_URL, request->url.c_str());
+  Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request->followRedirects ? 1L : 0L);
+  Curl().easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+  Curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+  Curl().easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  Curl().easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kReceiveTimeoutSeconds);
+  Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  Curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
+  Curl().easy_setopt(easy, CURLOPT_HEADERDATA, request.get());
+  Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
+  Curl().easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
   const Session& session = connection->settings;
-  if (!session.agent.empty()) curl_easy_setopt(easy, CURLOPT_USERAGENT, session.agent.c_str());
+  if (!session.agent.empty()) Curl().easy_setopt(easy, CURLOPT_USERAGENT, session.agent.c_str());
   SetProxy(easy, session);
   if (!connection->user.empty()) {
-    curl_easy_setopt(easy, CURLOPT_USERNAME, connection->user.c_str());
-    curl_easy_setopt(easy, CURLOPT_PASSWORD, connection->password.c_str());
+    Curl().easy_setopt(easy, CURLOPT_USERNAME, connection->user.c_str());
+    Curl().easy_setopt(easy, CURLOPT_PASSWORD, connection->password.c_str());
   }
   const std::string referrer = Utf8(lpszReferrer);
-  if (!referrer.empty()) curl_easy_setopt(easy, CURLOPT_REFERER, referrer.c_str());
+  if (!referrer.empty()) Curl().easy_setopt(easy, CURLOPT_REFERER, referrer.c_str());
   return Register(std::move(request));
 }
 
@@ -354,7 +420,7 @@ BOOL HttpSendRequestW(HINTERNET hRequest, LPCWSTR lpszHeaders, DWORD dwHeadersLe
     return NotImplemented("sending extra headers or data with a request");
   if (request->sent) return Fail(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
   request->sent = true;
-  if (curl_multi_add_handle(request->multi, request->easy) != CURLM_OK) return Fail(ERROR_INTERNET_INTERNAL_ERROR);
+  if (Curl().multi_add_handle(request->multi, request->easy) != CURLM_OK) return Fail(ERROR_INTERNET_INTERNAL_ERROR);
   while (!request->done && !request->headersDone) Pump(*request);
   if (!request->headersDone && request->result != CURLE_OK) return Fail(ErrorOf(request->result));
   request->headersDone = true;  // a transfer that ended well has given all the headers it has
@@ -368,7 +434,7 @@ BOOL HttpQueryInfoW(HINTERNET hRequest, DWORD dwInfoLevel, LPVOID lpBuffer, LPDW
   if (!request->headersDone) return Fail(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
   if (!lpdwBufferLength) return Fail(ERROR_INVALID_PARAMETER);
   long status = 0;
-  curl_easy_getinfo(request->easy, CURLINFO_RESPONSE_CODE, &status);
+  Curl().easy_getinfo(request->easy, CURLINFO_RESPONSE_CODE, &status);
   if (dwInfoLevel & HTTP_QUERY_FLAG_NUMBER) {
     if (*lpdwBufferLength < sizeof(DWORD) || !lpBuffer) {
       *lpdwBufferLength = sizeof(DWORD);
@@ -401,7 +467,7 @@ BOOL InternetReadFile(HINTERNET hFile, LPVOID lpBuffer, DWORD dwNumberOfBytesToR
   while (!Available(*request) && !request->done && dwNumberOfBytesToRead) {
     if (request->paused) {
       request->paused = false;
-      curl_easy_pause(request->easy, CURLPAUSE_CONT);
+      Curl().easy_pause(request->easy, CURLPAUSE_CONT);
       if (Available(*request)) break;
     }
     Pump(*request);
