@@ -21,6 +21,7 @@
 #include "ExcelUtilsDispatch.h"
 #include "GMUtiAcadBuild.h"
 #include "GMUtiAcadLink.h"
+#include "GridmereProduct.h"
 #include "UtiFunc.h"
 #include "xlslinkinfo.h"
 
@@ -33,12 +34,11 @@ using namespace excelutils;
 
 namespace {
 
-const WCHAR* const kCaption = _T("Veltrop Gridmere");
 const WCHAR* const kPreparing = _T("\nPreparing for annotation update...\n");
 constexpr double kPi = 3.1415926535897922;
 constexpr DISPID kText = 0x8A;
 
-void Warn(LPCTSTR pszText) { MessageBoxW(adsw_acadMainWnd(), pszText, kCaption, MB_OK | MB_ICONWARNING); }
+void Warn(LPCTSTR pszText) { MessageBoxW(adsw_acadMainWnd(), pszText, kMessageCaption, MB_OK | MB_ICONWARNING); }
 
 // A text opened for writing, closed when the scope ends on every way out.
 class COpenText {

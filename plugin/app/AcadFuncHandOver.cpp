@@ -15,6 +15,7 @@
 #include "GridmereKeys.h"
 #include "OptionNames.h"
 #include "GridmereModule.h"
+#include "GridmereProduct.h"
 #include "GridmereState.h"
 #include "UtiFunc.h"
 #include "XlsRecords.h"
@@ -124,7 +125,7 @@ CString BuildLayerList(AcDbDatabase* pDb) {
 void ReportMappingFailure(int nLine) {
   CString strText;
   strText.Format(_T("Failed to create file-mapping object: %s: %d."), _T("AcadFunc"), nLine);
-  MessageBoxW(adsw_acadMainWnd(), strText, _T("Veltrop Gridmere"), MB_OK | MB_ICONINFORMATION);
+  MessageBoxW(adsw_acadMainWnd(), strText, kMessageCaption, MB_OK | MB_ICONINFORMATION);
 }
 
 // Publishes the layer list; on failure the add-in simply offers no drawing layers.

@@ -23,6 +23,7 @@
 #include "GMUtiAcadBuild.h"
 #include "GMUtiAcadLink.h"
 #include "GridmereKeys.h"
+#include "GridmereProduct.h"
 #include "OptionNames.h"
 #include "GridmereState.h"
 #include "ProjectWise.h"
@@ -38,7 +39,6 @@ using namespace excelutils;
 
 namespace {
 
-const WCHAR* const kCaption = _T("Veltrop Gridmere");
 const WCHAR* const kWaitPrompt = _T("\nWaiting for editing gridmere and press Enter or Esc to end: ");
 const WCHAR* const kCancelPrompt =
     _T("\nAre you sure you want to cancel (Please save all unsaved data in Excel)? Yes or [No]: ");
@@ -295,7 +295,7 @@ void ShowStartFailure(SCODE sc, bool bBox, LPCTSTR pszNoReason) {
                     _T("For isolation purposes, please consider using other computer to do the same task."),
                     static_cast<LPCTSTR>(strReason), static_cast<unsigned>(sc));
   if (bBox)
-    MessageBoxW(adsw_acadMainWnd(), strMessage, kCaption, MB_OK | MB_ICONINFORMATION);
+    MessageBoxW(adsw_acadMainWnd(), strMessage, kMessageCaption, MB_OK | MB_ICONINFORMATION);
   else
     acutPrintf(_T("\n%s"), static_cast<LPCTSTR>(strMessage));
 }

@@ -11,6 +11,7 @@
 #include "CXlsLinkMan.h"
 #include "CXlsLinkManDlg.h"
 #include "GMUtiAcadLink.h"
+#include "GridmereProduct.h"
 #include "UtiFunc.h"
 
 namespace {
@@ -69,7 +70,7 @@ void ManageLink() {
     CXlsLinkManDlg dlg(links, acedGetAcadFrame());
     dlg.DoModal();
   } catch (...) {
-    MessageBoxW(adsw_acadMainWnd(), _T("Unknown fatal error raised in ManageLink."), _T("Veltrop Gridmere"),
+    MessageBoxW(adsw_acadMainWnd(), _T("Unknown fatal error raised in ManageLink."), kMessageCaption,
                 MB_OK | MB_ICONINFORMATION);
   }
 }

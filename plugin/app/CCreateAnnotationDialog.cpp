@@ -10,13 +10,13 @@
 #include "AnnotationText.h"
 #include "DrawingFolder.h"
 #include "ExcelUtilsDispatch.h"
+#include "GridmereProduct.h"
 #include "UtiFunc.h"
 
 #include <cmath>
 
 namespace {
 
-const WCHAR* const kCaption = _T("Veltrop Gridmere");
 constexpr double kPi = 3.1415926535897922;
 
 // Excel's dispatch ids that ExcelUtils has no name for.
@@ -171,7 +171,7 @@ void CCreateAnnotationDialog::ApplyRelativePath(bool bAsk) {
       ::MessageBoxW(GetSafeHwnd(),
                     _T("Current drawing and the current worksheet must be saved before importing an active cell with a ")
                     _T("relative path."),
-                    kCaption, MB_OK);
+                    kMessageCaption, MB_OK);
       m_nRelativePath = 0;
     }
   }
@@ -233,7 +233,7 @@ void CCreateAnnotationDialog::OnOK() {
   if (!UpdateData(TRUE)) return;
   m_dHeight = _wtof(m_strHeight);
   if (!std::isfinite(m_dHeight) || CUtiFunc::IsLessOrEqual(m_dHeight, 0)) {
-    ::MessageBoxW(GetSafeHwnd(), _T("The text height must be positive and nonzero."), kCaption,
+    ::MessageBoxW(GetSafeHwnd(), _T("The text height must be positive and nonzero."), kMessageCaption,
                   MB_OK | MB_ICONINFORMATION);
     return;
   }
@@ -244,10 +244,10 @@ void CCreateAnnotationDialog::OnOK() {
       ::MessageBoxW(GetSafeHwnd(),
                     _T("You don't save the original workbook. The text cannot be updated if you don't save the original ")
                     _T("workbook. Are you sure you want to continue?"),
-                    kCaption, MB_YESNO | MB_ICONINFORMATION) != IDYES)
+                    kMessageCaption, MB_YESNO | MB_ICONINFORMATION) != IDYES)
     return;
   if (m_strWorksheet.IsEmpty() || m_strActiveCell.IsEmpty()) {
-    ::MessageBoxW(GetSafeHwnd(), _T("Failed to find an active cell. Please select a cell first."), kCaption,
+    ::MessageBoxW(GetSafeHwnd(), _T("Failed to find an active cell. Please select a cell first."), kMessageCaption,
                   MB_OK | MB_ICONINFORMATION);
     return;
   }

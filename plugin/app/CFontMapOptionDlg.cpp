@@ -11,11 +11,11 @@
 #include "../res/resource.h"
 #include "CResourceHandleScope.h"
 #include "FontMapList.h"
+#include "GridmereProduct.h"
 
 namespace {
 
 const WCHAR* const kTemplate = _T("IDD_11AFC37C_D3D5_4822_835A_B98F6EC50931");
-const WCHAR* const kCaption = _T("Veltrop Gridmere");
 
 int CALLBACK AddFace(const LOGFONTW* pFont, const TEXTMETRICW*, DWORD, LPARAM lParam) {
   auto* pCombo = reinterpret_cast<CComboBox*>(lParam);
@@ -118,7 +118,7 @@ void CFontMapOptionDlg::OnBoldLineWeight() {
   m_cbLineWeight.EnableWindow(m_nHasBoldLineWeight == 1);
 }
 
-void CFontMapOptionDlg::Ask(LPCTSTR pszText) const { MessageBoxW(GetSafeHwnd(), pszText, kCaption, MB_OK); }
+void CFontMapOptionDlg::Ask(LPCTSTR pszText) const { MessageBoxW(GetSafeHwnd(), pszText, kMessageCaption, MB_OK); }
 
 void CFontMapOptionDlg::OnAdd() {
   CString strFont, strFontStyle, strTextStyle, strLayer;
@@ -132,7 +132,7 @@ void CFontMapOptionDlg::OnAdd() {
     if (m_list.GetItemText(i, 0).CompareNoCase(strFont) != 0 || m_list.GetItemText(i, 1).CompareNoCase(strFontStyle) != 0)
       continue;
     if (MessageBoxW(GetSafeHwnd(), _T("The font map already contains a same font. Would you like to replace it?"),
-                    kCaption, MB_YESNO) != IDYES)
+                    kMessageCaption, MB_YESNO) != IDYES)
       return;
     m_list.SetItemText(i, 2, strTextStyle);
     m_list.SetItemText(i, 3, strLayer);
@@ -144,7 +144,7 @@ void CFontMapOptionDlg::OnAdd() {
 }
 
 void CFontMapOptionDlg::OnRemove() {
-  if (MessageBoxW(GetSafeHwnd(), _T("Are you sure you want to remove this font?"), kCaption, MB_YESNO) != IDYES) return;
+  if (MessageBoxW(GetSafeHwnd(), _T("Are you sure you want to remove this font?"), kMessageCaption, MB_YESNO) != IDYES) return;
   POSITION pos = m_list.GetFirstSelectedItemPosition();
   if (!pos) return;
   const int nRow = m_list.GetNextSelectedItem(pos);

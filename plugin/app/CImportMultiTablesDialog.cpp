@@ -7,12 +7,12 @@
 #include "CRegistry.h"
 #include "ExcelUtils.h"
 #include "ExcelUtilsDispatch.h"
+#include "GridmereProduct.h"
 
 #include <unordered_set>
 
 namespace {
 
-const WCHAR* const kCaption = _T("Veltrop Gridmere");
 const WCHAR* const kDuplicate = _T("There is already an item with the same workbook, worksheet and range in the list.");
 const WCHAR* const kListFilter = _T("Excel File List (*.gmxls)|*.gmxls|All Files (*.*)|*.*||");
 // Excel's Visible of a worksheet that is shown (xlSheetVisible); hidden sheets are 0,
@@ -21,7 +21,7 @@ constexpr LONG kSheetVisible = -1;
 // Workbooks.Open's UpdateLinks: external and remote references updated.
 constexpr long kUpdateAllLinks = 3;
 
-void Inform(CWnd* pOwner, LPCTSTR pszText) { ::MessageBoxW(pOwner->GetSafeHwnd(), pszText, kCaption, MB_OK | MB_ICONINFORMATION); }
+void Inform(CWnd* pOwner, LPCTSTR pszText) { ::MessageBoxW(pOwner->GetSafeHwnd(), pszText, kMessageCaption, MB_OK | MB_ICONINFORMATION); }
 
 BOOL WriteItemValue(const CMultiImportItem& item) {
   return CRegistry::SetString(kMultiImportListKey, FormatMultiImportItem(item), _T(""));
@@ -187,7 +187,7 @@ void CImportMultiTablesDialog::OnAdd() {
 }
 
 void CImportMultiTablesDialog::OnRemove() {
-  if (::MessageBoxW(GetSafeHwnd(), _T("Are you sure you want to remove the selected item(s) from the list?"), kCaption,
+  if (::MessageBoxW(GetSafeHwnd(), _T("Are you sure you want to remove the selected item(s) from the list?"), kMessageCaption,
                     MB_YESNO | MB_ICONINFORMATION) != IDYES)
     return;
   for (int nRow = m_list.GetItemCount() - 1; nRow >= 0; --nRow) {

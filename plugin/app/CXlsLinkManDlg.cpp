@@ -14,6 +14,7 @@
 #include "CSelectionSet.h"
 #include "ExcelUtils.h"
 #include "GMUtiAcadLink.h"
+#include "GridmereProduct.h"
 #include "UtiFunc.h"
 
 #include <vector>
@@ -21,7 +22,6 @@
 namespace {
 
 const WCHAR* const kTemplate = _T("IDD_D9ED570F_08D7_4DEB_9C91_345A325CB00B");
-const WCHAR* const kCaption = _T("Veltrop Gridmere");
 
 bool IsSeparator(WCHAR c) { return c == _T('\\') || c == _T('/'); }
 
@@ -167,7 +167,7 @@ void CXlsLinkManDlg::ClearLinkTexts() {
 }
 
 int CXlsLinkManDlg::Message(LPCTSTR pszText, UINT nType) {
-  return MessageBoxW(GetSafeHwnd(), pszText, kCaption, nType | MB_ICONINFORMATION);
+  return MessageBoxW(GetSafeHwnd(), pszText, kMessageCaption, nType | MB_ICONINFORMATION);
 }
 
 void CXlsLinkManDlg::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult) {
@@ -316,7 +316,7 @@ int ReplaceLink(CXlsLinkManDlg* pDlg, CString strOldFolder, CString strNewFolder
     if (pDlg->m_nAnnotationLink) ReplaceInAnnotations(strOldFolder, strNewFolder);
     return 1;
   } catch (...) {
-    MessageBoxW(pDlg->GetSafeHwnd(), _T("Unknown fatal error raised in ReplaceLink."), kCaption,
+    MessageBoxW(pDlg->GetSafeHwnd(), _T("Unknown fatal error raised in ReplaceLink."), kMessageCaption,
                 MB_OK | MB_ICONINFORMATION);
     return 0;
   }

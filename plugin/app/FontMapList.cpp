@@ -10,6 +10,7 @@
 
 #include "../res/resource.h"
 #include "FontMapFile.h"
+#include "GridmereProduct.h"
 
 namespace {
 
@@ -89,10 +90,10 @@ bool FontMapList::LoadFromFile(CWnd* pOwner, ExcelFontMapArray& fontMap) {
           bRefused = true;
         }
       }
-      if (bRefused) MessageBoxW(hOwner, _T("Invalid font name."), _T("Veltrop Gridmere"), MB_OK);
+      if (bRefused) MessageBoxW(hOwner, _T("Invalid font name."), kMessageCaption, MB_OK);
       return true;
     }
-    MessageBoxW(hOwner, _T("This is not a valid font map file."), _T("Veltrop Gridmere"), MB_OK);
+    MessageBoxW(hOwner, _T("This is not a valid font map file."), kMessageCaption, MB_OK);
   } catch (CException* e) {
     e->ReportError();
     e->Delete();

@@ -74,11 +74,28 @@ CString ComErrorText(const _com_error& error) {
   return !description ? CString(error.ErrorMessage()) : CString(static_cast<LPCTSTR>(description));
 }
 
+// Runs a call of the connector: a failure is shown (with pszUnknown when it is none of
+// the automation's) and gives `failure`.
+template <class Result, class Body>
+Result ShowingFailures(LPCTSTR pszUnknown, Result failure, Body body) {
+  try {
+    return body();
+  } catch (CException* e) {
+    ShowMessage(FailureText(e));
+    e->Delete();
+  } catch (const _com_error& error) {
+    ShowMessage(ComErrorText(error));
+  } catch (...) {
+    ShowMessage(pszUnknown);
+  }
+  return failure;
+}
+
 }  // namespace
 
 CString GetWorkbookPathOnProjectWise(IDispatch* pExcel) {
   if (!IsConnectorInstalled() || !pExcel) return CString();
-  try {
+  return ShowingFailures(_T("Unknown error raised in GetWorkbookPathOnProjectWise."), CString(), [&] {
     bool hasObject = false;
     IDispatch* connector = ConnectorOf(pExcel, hasObject);
     if (!connector) return CString();
@@ -86,15 +103,7 @@ CString GetWorkbookPathOnProjectWise(IDispatch* pExcel) {
     CString path;
     driver.InvokeHelper(kDocumentPath, DISPATCH_PROPERTYGET, VT_BSTR, &path, nullptr);
     return path;
-  } catch (CException* e) {
-    ShowMessage(FailureText(e));
-    e->Delete();
-  } catch (const _com_error& error) {
-    ShowMessage(ComErrorText(error));
-  } catch (...) {
-    ShowMessage(_T("Unknown error raised in GetWorkbookPathOnProjectWise."));
-  }
-  return CString();
+  });
 }
 
 bool OpenWorkbookOnProjectWise(IDispatch* pExcel, LPCTSTR pszPath, int nMode) {
@@ -109,7 +118,7 @@ bool OpenWorkbookOnProjectWise(IDispatch* pExcel, LPCTSTR pszPath, int nMode) {
     ShowMessage(_T("Invalid ProjectWise workbook path."));
     return false;
   }
-  try {
+  return ShowingFailures(_T("Unknown error raises in OpenWorkbookOnProjectWise."), false, [&] {
     bool hasObject = false;
     IDispatch* connector = pExcel ? ConnectorOf(pExcel, hasObject) : nullptr;
     if (!hasObject) {
@@ -137,15 +146,7 @@ bool OpenWorkbookOnProjectWise(IDispatch* pExcel, LPCTSTR pszPath, int nMode) {
       return false;
     }
     return true;
-  } catch (CException* e) {
-    ShowMessage(FailureText(e));
-    e->Delete();
-  } catch (const _com_error& error) {
-    ShowMessage(ComErrorText(error));
-  } catch (...) {
-    ShowMessage(_T("Unknown error raises in OpenWorkbookOnProjectWise."));
-  }
-  return false;
+  });
 }
 
 namespace {

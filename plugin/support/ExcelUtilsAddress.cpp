@@ -2,6 +2,7 @@
 #include "ExcelUtils.h"
 
 #include "CStringTokenizer.h"
+#include "GridmereProduct.h"
 #include "UtiFunc.h"
 
 #include <winuser.h>
@@ -35,7 +36,7 @@ bool ExcelUtils::ParseAbsoluteAddress(LPCTSTR pszAddress, int& nRow, int& nCol) 
 
 CString ExcelUtils::FormatAbsoluteAddress(int nRow, int nCol) {
   if (nRow <= 0 || nCol <= 0) {
-    MessageBoxW(nullptr, _T("The row index and column index should be a positive number."), _T("Veltrop Gridmere"),
+    MessageBoxW(nullptr, _T("The row index and column index should be a positive number."), kMessageCaption,
                 MB_OK | MB_ICONINFORMATION);
     return CString();
   }

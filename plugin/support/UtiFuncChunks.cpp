@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "GridmereProduct.h"
 #include "UtiFuncError.h"
 
 namespace {
@@ -78,7 +79,7 @@ bool StoreChunks(AcDbObject* pOwner, const resbuf* pChain, LPCTSTR pszRecord) {
 void ShowFileError(LPCTSTR pszFormat, LPCTSTR pszPath, int nCause) {
   CString strText;
   strText.Format(pszFormat, pszPath, nCause);
-  MessageBoxW(adsw_acadMainWnd(), strText, _T("Veltrop Gridmere"), MB_OK | MB_ICONINFORMATION);
+  MessageBoxW(adsw_acadMainWnd(), strText, kMessageCaption, MB_OK | MB_ICONINFORMATION);
 }
 
 // The record's data, or null when the owner has no such record.

@@ -50,32 +50,37 @@ namespace {
 
 std::string_view Trim(std::string_view s) { return TrimGroupText(s); }
 
-// Record names this host reads, by section.
+// Classes by the record name each registers (its dxfName), for the records of one section.
+class ClassesByRecordName {
+ public:
+  ClassesByRecordName(std::initializer_list<AcRxClass*> classes) {
+    for (AcRxClass* pClass : classes) m_classes.emplace(gm::ToUtf8(pClass->dxfName()), pClass);
+  }
+  AcRxClass* Find(std::string_view name) const {
+    auto it = m_classes.find(name);
+    return it == m_classes.end() ? nullptr : it->second;
+  }
+
+ private:
+  std::map<std::string, AcRxClass*, std::less<>> m_classes;
+};
+
+// The classes this host reads, by section.
 AcRxClass* EntityClass(std::string_view type) {
-  static const std::map<std::string_view, AcRxClass*> classes = {
-      {"LINE", AcDbLine::desc()},        {"LWPOLYLINE", AcDbPolyline::desc()}, {"TEXT", AcDbText::desc()},
-      {"MTEXT", AcDbMText::desc()},      {"SOLID", AcDbSolid::desc()},         {"HATCH", AcDbHatch::desc()},
-      {"ELLIPSE", AcDbEllipse::desc()},  {"CIRCLE", AcDbCircle::desc()},       {"ARC", AcDbArc::desc()},
-      {"INSERT", AcDbBlockReference::desc()}, {"IMAGE", AcDbRasterImage::desc()},
-      {"ATTDEF", AcDbAttributeDefinition::desc()}, {"ATTRIB", AcDbAttribute::desc()},
-      {"SEQEND", AcDbSequenceEnd::desc()},      {"MULTILEADER", AcDbMLeader::desc()}};
-  auto it = classes.find(type);
-  return it == classes.end() ? nullptr : it->second;
+  static const ClassesByRecordName classes = {
+      AcDbLine::desc(),   AcDbPolyline::desc(),       AcDbText::desc(),           AcDbMText::desc(),
+      AcDbSolid::desc(),  AcDbHatch::desc(),          AcDbEllipse::desc(),        AcDbCircle::desc(),
+      AcDbArc::desc(),    AcDbBlockReference::desc(), AcDbRasterImage::desc(),    AcDbAttributeDefinition::desc(),
+      AcDbAttribute::desc(), AcDbSequenceEnd::desc(), AcDbMLeader::desc()};
+  return classes.Find(type);
 }
 
 AcRxClass* ObjectClass(std::string_view type) {
-  static const std::map<std::string_view, AcRxClass*> classes = {
-      {"DICTIONARY", AcDbDictionary::desc()},
-      {"XRECORD", AcDbXrecord::desc()},
-      {"GROUP", AcDbGroup::desc()},
-      {"IMAGEDEF", AcDbRasterImageDef::desc()},
-      {"IMAGEDEF_REACTOR", AcDbRasterImageDefReactor::desc()},
-      {"RASTERVARIABLES", AcDbRasterVariables::desc()},
-      {"SORTENTSTABLE", AcDbSortentsTable::desc()},
-      {"LAYOUT", AcDbLayout::desc()},
-      {"MLINESTYLE", AcDbMlineStyle::desc()}};
-  auto it = classes.find(type);
-  return it == classes.end() ? nullptr : it->second;
+  static const ClassesByRecordName classes = {
+      AcDbDictionary::desc(),           AcDbXrecord::desc(),           AcDbGroup::desc(),
+      AcDbRasterImageDef::desc(),       AcDbRasterImageDefReactor::desc(), AcDbRasterVariables::desc(),
+      AcDbSortentsTable::desc(),        AcDbLayout::desc(),            AcDbMlineStyle::desc()};
+  return classes.Find(type);
 }
 
 struct TableKind {

@@ -38,27 +38,6 @@ item "Load &Menu..." "^C^CMENULOAD"
 end
 )";
 
-// The host's commands and what each does, as HELP lists them.
-const struct {
-  const char16_t* name;
-  const char16_t* does;
-} kHostCommands[] = {
-    {u"NEW", u"starts a new drawing (offers to save a changed one first)"},
-    {u"OPEN", u"opens a drawing (DXF; offers to save a changed one first)"},
-    {u"SAVE", u"saves the drawing to its file (asks for one the first time)"},
-    {u"SAVEAS", u"saves the drawing as a DXF file (asks before replacing one)"},
-    {u"QUIT", u"ends the session without saving"},
-    {u"APPLOAD", u"loads a module"},
-    {u"MENULOAD", u"loads a menu file; the profile remembers its group"},
-    {u"MENUUNLOAD", u"unloads a menu group and forgets it"},
-    {u"MENUBAR", u"lists the pull-downs of the menu bar"},
-    {u"MENUPICK", u"runs a menu item, given as PULLDOWN.ITEM (from 1)"},
-    {u"WMFIN", u"imports a Windows metafile as a block and inserts it"},
-    {u"PLOT", u"draws the drawing as on white paper into a PNG or PDF file"},
-    {u"HELP", u"lists the commands and what they do"},
-    {u"?", u"the same as HELP"},
-};
-
 // Names padded to one column.
 std::u16string Padded(const std::u16string& name, size_t width) {
   return name + std::u16string(name.size() < width ? width - name.size() : 1, u' ');
@@ -102,31 +81,6 @@ int AskKeyword(const std::u16string& prompt, const ACHAR* keywords, std::u16stri
   return rc;
 }
 
-// What HELP shows: the commands there are now, then how prompts, dialogs and Excel
-// are answered.
-std::u16string CommandListing() {
-  std::u16string text = u"\nHost commands:";
-  for (const std::u16string& name : gm::cad::HostCommandNames()) {
-    text += u"\n  " + Padded(name, 12);
-    for (const auto& command : kHostCommands)
-      if (name == command.name) text += command.does;
-  }
-  const auto modules = gm::cad::ModuleCommandNames();
-  text += modules.empty() ? u"\nNo module commands (no module is loaded)."
-                          : u"\nCommands of the loaded modules, with the menu item that runs each:";
-  for (const auto& [group, names] : modules) {
-    text += u"\n  " + group + u":";
-    for (const std::u16string& name : names) {
-      const std::u16string item = gm::cad::MenuItemOfCommand(name);
-      text += u"\n    " + Padded(name, 34) + (item.empty() ? u"(no menu item)" : item);
-    }
-  }
-  text += u"\nTransparent commands, also while a prompt waits (what the person does in Excel):\n";
-  text += gm::FromUtf8(gm::xl::CExcelUser::CommandHelp());
-  text += gm::FromUtf8(gm::ui::ActionLanguageHelp());
-  return text;
-}
-
 }  // namespace
 
 struct CadShell::Impl {
@@ -142,6 +96,15 @@ struct CadShell::Impl {
   void DestroyWindows();
   void RegisterCommands();
   void UnregisterCommands();
+
+  // The host's own commands: the name, what HELP says it does, and what it does.
+  struct Command {
+    const char16_t* name;
+    const char16_t* does;
+    void (*run)(Impl& shell);
+  };
+  static const Command kCommands[];
+  static std::u16string CommandListing();
 };
 
 // Asks for a file and saves the drawing there; an existing file is replaced only when
@@ -192,65 +155,101 @@ void CadShell::Impl::DestroyWindows() {
   UnregisterClassW(kWindowClass, nullptr);
 }
 
+const CadShell::Impl::Command CadShell::Impl::kCommands[] = {
+    {u"NEW", u"starts a new drawing (offers to save a changed one first)",
+     [](Impl& shell) {
+       if (shell.SaveChangesFirst()) shell.drawings.New();
+     }},
+    {u"OPEN", u"opens a drawing (DXF; offers to save a changed one first)",
+     [](Impl& shell) {
+       if (!shell.SaveChangesFirst()) return;
+       std::u16string path = TypedPath(AskText(u"\nDrawing to open: "));
+       if (path.empty()) return;
+       if (!PathFileExistsW(path.c_str()) && PathFileExistsW(DrawingPath(path).c_str())) path = DrawingPath(path);
+       shell.drawings.Open(path);
+     }},
+    {u"SAVE", u"saves the drawing to its file (asks for one the first time)",
+     [](Impl& shell) {
+       if (!shell.drawings.FileName().empty())
+         shell.drawings.Save(u"");
+       else
+         shell.SaveAs();
+     }},
+    {u"SAVEAS", u"saves the drawing as a DXF file (asks before replacing one)", [](Impl& shell) { shell.SaveAs(); }},
+    {u"QUIT", u"ends the session without saving", [](Impl& shell) { shell.quit = true; }},
+    {u"APPLOAD", u"loads a module",
+     [](Impl&) {
+       const std::u16string path = AskText(u"\nModule to load: ");
+       if (!path.empty()) acrxLoadModule(path.c_str(), true);
+     }},
+    {u"MENULOAD", u"loads a menu file; the profile remembers its group",
+     [](Impl&) {
+       const std::u16string path = AskText(u"\nMenu file to load: ");
+       if (!path.empty()) gm::cad::LoadMenuGroup(path);
+     }},
+    {u"MENUUNLOAD", u"unloads a menu group and forgets it",
+     [](Impl&) {
+       const std::u16string name = AskText(u"\nMenu group to unload: ");
+       if (name.empty()) return;
+       if (gm::cad::UnloadMenuGroup(name))
+         gm::cad::WriteCommandLine(u"\nMenu group " + name + u" unloaded.");
+       else
+         gm::cad::WriteCommandLine(u"\nNo menu group " + name + u" is loaded.");
+     }},
+    {u"MENUBAR", u"lists the pull-downs of the menu bar",
+     [](Impl&) {
+       std::u16string line = u"\nMenu bar:";
+       int position = 0;
+       for (const std::u16string& title : gm::cad::MenuBarTitles())
+         line += (position++ ? u" | " : u" ") + title;
+       gm::cad::WriteCommandLine(line);
+     }},
+    {u"MENUPICK", u"runs a menu item, given as PULLDOWN.ITEM (from 1)",
+     [](Impl&) {
+       const std::u16string item = AskText(u"\nMenu item (pull-down.item): ");
+       const size_t dot = item.find(u'.');
+       const int pullDown = dot == std::u16string::npos ? 0 : _wtoi(item.substr(0, dot).c_str());
+       const int entry = dot == std::u16string::npos ? 0 : _wtoi(item.substr(dot + 1).c_str());
+       if (!item.empty() && !gm::cad::PickMenuItem(pullDown, entry))
+         gm::cad::WriteCommandLine(u"\nThe menu bar has no item " + item + u".");
+     }},
+    {u"WMFIN", u"imports a Windows metafile as a block and inserts it", [](Impl&) { gm::cad::wmf::MetafileImportCommand(); }},
+    {u"PLOT", u"draws the drawing as on white paper into a PNG or PDF file", [](Impl&) { gm::cad::plot::PlotCommand(); }},
+    {u"HELP", u"lists the commands and what they do", [](Impl&) { gm::cad::WriteCommandLine(CommandListing()); }},
+    {u"?", u"the same as HELP", [](Impl&) { gm::cad::WriteCommandLine(CommandListing()); }},
+};
+
+// What HELP shows: the commands there are now, then how prompts, dialogs and Excel
+// are answered.
+std::u16string CadShell::Impl::CommandListing() {
+  std::u16string text = u"\nHost commands:";
+  for (const std::u16string& name : gm::cad::HostCommandNames()) {
+    text += u"\n  " + Padded(name, 12);
+    for (const Command& command : kCommands)
+      if (name == command.name) text += command.does;
+  }
+  const auto modules = gm::cad::ModuleCommandNames();
+  text += modules.empty() ? u"\nNo module commands (no module is loaded)."
+                          : u"\nCommands of the loaded modules, with the menu item that runs each:";
+  for (const auto& [group, names] : modules) {
+    text += u"\n  " + group + u":";
+    for (const std::u16string& name : names) {
+      const std::u16string item = gm::cad::MenuItemOfCommand(name);
+      text += u"\n    " + Padded(name, 34) + (item.empty() ? u"(no menu item)" : item);
+    }
+  }
+  text += u"\nTransparent commands, also while a prompt waits (what the person does in Excel):\n";
+  text += gm::FromUtf8(gm::xl::CExcelUser::CommandHelp());
+  text += gm::FromUtf8(gm::ui::ActionLanguageHelp());
+  return text;
+}
+
 void CadShell::Impl::RegisterCommands() {
-  using gm::cad::RegisterHostCommand;
-  RegisterHostCommand(u"NEW", [this] {
-    if (SaveChangesFirst()) drawings.New();
-  });
-  RegisterHostCommand(u"OPEN", [this] {
-    if (!SaveChangesFirst()) return;
-    std::u16string path = TypedPath(AskText(u"\nDrawing to open: "));
-    if (path.empty()) return;
-    if (!PathFileExistsW(path.c_str()) && PathFileExistsW(DrawingPath(path).c_str())) path = DrawingPath(path);
-    drawings.Open(path);
-  });
-  RegisterHostCommand(u"SAVEAS", [this] { SaveAs(); });
-  RegisterHostCommand(u"SAVE", [this] {
-    if (!drawings.FileName().empty())
-      drawings.Save(u"");
-    else
-      SaveAs();
-  });
-  RegisterHostCommand(u"QUIT", [this] { quit = true; });
-  RegisterHostCommand(u"HELP", [] { gm::cad::WriteCommandLine(CommandListing()); });
-  RegisterHostCommand(u"?", [] { gm::cad::WriteCommandLine(CommandListing()); });
-  RegisterHostCommand(u"WMFIN", gm::cad::wmf::MetafileImportCommand);
-  RegisterHostCommand(u"PLOT", gm::cad::plot::PlotCommand);
-  RegisterHostCommand(u"APPLOAD", [] {
-    const std::u16string path = AskText(u"\nModule to load: ");
-    if (!path.empty()) acrxLoadModule(path.c_str(), true);
-  });
-  RegisterHostCommand(u"MENULOAD", [] {
-    const std::u16string path = AskText(u"\nMenu file to load: ");
-    if (!path.empty()) gm::cad::LoadMenuGroup(path);
-  });
-  RegisterHostCommand(u"MENUUNLOAD", [] {
-    const std::u16string name = AskText(u"\nMenu group to unload: ");
-    if (name.empty()) return;
-    if (gm::cad::UnloadMenuGroup(name))
-      gm::cad::WriteCommandLine(u"\nMenu group " + name + u" unloaded.");
-    else
-      gm::cad::WriteCommandLine(u"\nNo menu group " + name + u" is loaded.");
-  });
-  RegisterHostCommand(u"MENUBAR", [] {
-    std::u16string line = u"\nMenu bar:";
-    int position = 0;
-    for (const std::u16string& title : gm::cad::MenuBarTitles())
-      line += (position++ ? u" | " : u" ") + title;
-    gm::cad::WriteCommandLine(line);
-  });
-  RegisterHostCommand(u"MENUPICK", [] {
-    const std::u16string item = AskText(u"\nMenu item (pull-down.item): ");
-    const size_t dot = item.find(u'.');
-    const int pullDown = dot == std::u16string::npos ? 0 : _wtoi(item.substr(0, dot).c_str());
-    const int entry = dot == std::u16string::npos ? 0 : _wtoi(item.substr(dot + 1).c_str());
-    if (!item.empty() && !gm::cad::PickMenuItem(pullDown, entry))
-      gm::cad::WriteCommandLine(u"\nThe menu bar has no item " + item + u".");
-  });
+  for (const Command& command : kCommands) gm::cad::RegisterHostCommand(command.name, [this, &command] { command.run(*this); });
 }
 
 void CadShell::Impl::UnregisterCommands() {
-  for (const auto& command : kHostCommands) gm::cad::RegisterHostCommand(command.name, nullptr);
+  for (const Command& command : kCommands) gm::cad::RegisterHostCommand(command.name, nullptr);
 }
 
 CadShell::CadShell() : m_pImpl(std::make_unique<Impl>()) {}
