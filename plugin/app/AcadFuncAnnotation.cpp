@@ -36,7 +36,6 @@ namespace {
 
 const WCHAR* const kPreparing = _T("\nPreparing for annotation update...\n");
 constexpr double kPi = 3.1415926535897922;
-constexpr DISPID kText = 0x8A;
 
 void Warn(LPCTSTR pszText) { MessageBoxW(adsw_acadMainWnd(), pszText, kMessageCaption, MB_OK | MB_ICONWARNING); }
 

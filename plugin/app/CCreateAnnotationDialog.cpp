@@ -19,12 +19,6 @@ namespace {
 
 constexpr double kPi = 3.1415926535897922;
 
-// Excel's dispatch ids that ExcelUtils has no name for.
-constexpr DISPID kActiveCell = 0x131;
-constexpr DISPID kAddress = 0xEC;
-constexpr DISPID kText = 0x8A;
-constexpr LONG kA1 = 1;  // xlA1, the reference style of Address
-
 // A system variable's text; empty when it cannot be read.
 CString GetTextVariable(LPCTSTR pszName) {
   resbuf value{};

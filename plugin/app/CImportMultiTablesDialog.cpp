@@ -15,9 +15,6 @@ namespace {
 
 const WCHAR* const kDuplicate = _T("There is already an item with the same workbook, worksheet and range in the list.");
 const WCHAR* const kListFilter = _T("Excel File List (*.gmxls)|*.gmxls|All Files (*.*)|*.*||");
-// Excel's Visible of a worksheet that is shown (xlSheetVisible); hidden sheets are 0,
-// sheets hidden from the user's own menus 2.
-constexpr LONG kSheetVisible = -1;
 // Workbooks.Open's UpdateLinks: external and remote references updated.
 constexpr long kUpdateAllLinks = 3;
 

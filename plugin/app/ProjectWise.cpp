@@ -6,13 +6,14 @@
 #include <shlwapi.h>
 #include <windows.h>
 
+#include "ExcelUtilsDispatch.h"
+
 namespace {
 
 constexpr LPCTSTR kConnectorClassKey = _T("CLSID\\{88CCE1C4-8A32-4DA2-8ED4-743FBB0E9BA5}");
 constexpr LPCTSTR kConnectorProgId = _T("GridmerePW.Connect");
 // {4F0485EF-CBC0-4A33-8DE9-253CF76D5F64}: the connector's interface.
 const IID kConnectorIid = {0x4F0485EF, 0xCBC0, 0x4A33, {0x8D, 0xE9, 0x25, 0x3C, 0xF7, 0x6D, 0x5F, 0x64}};
-constexpr DISPID kComAddIns = 0x663;
 constexpr DISPID kDocumentPath = 4;
 constexpr DISPID kOpenDocument = 1;
 
@@ -41,12 +42,12 @@ IDispatch* ConnectorOf(IDispatch* pExcel, bool& hasObject) {
   hasObject = false;
   COleDispatchDriver excel(pExcel, FALSE);
   LPDISPATCH addIns = nullptr;
-  excel.InvokeHelper(kComAddIns, DISPATCH_PROPERTYGET, VT_DISPATCH, &addIns, nullptr);
+  excel.InvokeHelper(excelutils::kComAddIns, DISPATCH_PROPERTYGET, VT_DISPATCH, &addIns, nullptr);
   COleDispatchDriver addInsDriver(addIns);
   COleVariant progId(kConnectorProgId);
   static const BYTE itemParams[] = VTS_PVARIANT;
   LPDISPATCH addIn = nullptr;
-  addInsDriver.InvokeHelper(DISPID_VALUE, DISPATCH_METHOD | DISPATCH_PROPERTYGET, VT_DISPATCH, &addIn, itemParams,
+  addInsDriver.InvokeHelper(excelutils::kDefault, DISPATCH_METHOD | DISPATCH_PROPERTYGET, VT_DISPATCH, &addIn, itemParams,
                             static_cast<VARIANT*>(&progId));
   COleDispatchDriver addInDriver(addIn);
   if (!addIn) return nullptr;

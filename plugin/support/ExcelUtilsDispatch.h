@@ -8,34 +8,120 @@
 
 namespace excelutils {
 
-// Excel's dispatch ids of the members used.
-constexpr DISPID kWorkbooks = 0x23C;
-constexpr DISPID kActiveWorkbook = 0x134;
-constexpr DISPID kVisible = 0x22E;
-constexpr DISPID kVersion = 0x188;
-constexpr DISPID kHwnd = 0x79E;
-constexpr DISPID kQuit = 0x12E;
-constexpr DISPID kCount = 0x76;
-constexpr DISPID kItem = 0xAA;
-constexpr DISPID kAdd = 0xB5;
-constexpr DISPID kOpen = 0x2AA;
-constexpr DISPID kFullName = 0x121;
-constexpr DISPID kName = 0x6E;
-constexpr DISPID kPath = 0x123;
-constexpr DISPID kActiveSheet = 0x133;
-constexpr DISPID kWorksheets = 0x1EE;
-constexpr DISPID kBuiltinDocumentProperties = 0x498;
-constexpr DISPID kActivate = 0x130;
-constexpr DISPID kRange = 0xC5;
-constexpr DISPID kSelect = 0xEB;
-constexpr DISPID kDefault = 0;
-constexpr DISPID kClose = 0x115;
-constexpr DISPID kDisplayAlerts = 0x157;
-constexpr DISPID kSheets = 0x1E5;
-constexpr DISPID kSaveCopyAs = 0xAF;
-constexpr DISPID kSaved = 0x12A;
-constexpr DISPID kPageSetup = 0x3E6;
-constexpr DISPID kPrintArea = 0x3FB;
+// Excel's dispatch ids of the members the plug-in calls, in one list that a test holds
+// against Excel's GetIDsOfNames. ID(constant, id, interface, member) declares the
+// constant for the member of that name on that interface; ALSO(constant, interface,
+// member) names a further interface the same id is called on. The interfaces are the
+// type library's (excel.h), named only where the list is expanded for the test.
+#define GM_EXCEL_DISPIDS(ID, ALSO)                                                \
+  ID(kActiveCell, 0x131, Excel::_Application, ActiveCell)                         \
+  ID(kActiveSheet, 0x133, Excel::_Application, ActiveSheet)                       \
+  ALSO(kActiveSheet, Excel::_Workbook, ActiveSheet)                               \
+  ID(kActiveWorkbook, 0x134, Excel::_Application, ActiveWorkbook)                 \
+  ID(kCaption, 0x8B, Excel::_Application, Caption)                                \
+  ID(kComAddIns, 0x663, Excel::_Application, COMAddIns)                           \
+  ID(kDisplayAlerts, 0x157, Excel::_Application, DisplayAlerts)                   \
+  ID(kHwnd, 0x79E, Excel::_Application, Hwnd)                                     \
+  ID(kQuit, 0x12E, Excel::_Application, Quit)                                     \
+  ID(kSelection, 0x93, Excel::_Application, Selection)                            \
+  ID(kVersion, 0x188, Excel::_Application, Version)                               \
+  ID(kVisible, 0x22E, Excel::_Application, Visible)                               \
+  ALSO(kVisible, Excel::_Worksheet, Visible)                                      \
+  ID(kWorkbooks, 0x23C, Excel::_Application, Workbooks)                           \
+  /* the collections */                                                           \
+  ID(kAdd, 0xB5, Excel::Workbooks, Add)                                           \
+  ALSO(kAdd, Excel::Sheets, Add)                                                  \
+  ID(kCount, 0x76, Excel::Workbooks, Count)                                       \
+  ALSO(kCount, Excel::Sheets, Count)                                              \
+  ID(kItem, 0xAA, Excel::Workbooks, Item)                                         \
+  ALSO(kItem, Excel::Sheets, Item)                                                \
+  ALSO(kItem, Excel::Range, Item)                                                 \
+  ALSO(kItem, Excel::Borders, Item)                                               \
+  ID(kOpen, 0x2AA, Excel::Workbooks, _Open)                                       \
+  /* a workbook */                                                                \
+  ID(kActivate, 0x130, Excel::_Workbook, Activate)                                \
+  ALSO(kActivate, Excel::_Worksheet, Activate)                                    \
+  ID(kBuiltinDocumentProperties, 0x498, Excel::_Workbook, BuiltinDocumentProperties) \
+  ID(kClose, 0x115, Excel::_Workbook, Close)                                      \
+  ID(kFullName, 0x121, Excel::_Workbook, FullName)                                \
+  ID(kName, 0x6E, Excel::_Workbook, Name)                                         \
+  ALSO(kName, Excel::_Worksheet, Name)                                            \
+  ID(kPath, 0x123, Excel::_Workbook, Path)                                        \
+  ID(kSaveCopyAs, 0xAF, Excel::_Workbook, SaveCopyAs)                             \
+  ID(kSaved, 0x12A, Excel::_Workbook, Saved)                                     \
+  ID(kSheets, 0x1E5, Excel::_Workbook, Sheets)                                    \
+  ID(kWorksheets, 0x1EE, Excel::_Workbook, Worksheets)                            \
+  /* a worksheet */                                                               \
+  ID(kApplication, 0x94, Excel::_Worksheet, Application)                          \
+  ID(kCells, 0xEE, Excel::_Worksheet, Cells)                                      \
+  ID(kColumns, 0xF1, Excel::_Worksheet, Columns)                                  \
+  ALSO(kColumns, Excel::Range, Columns)                                           \
+  ID(kPageSetup, 0x3E6, Excel::_Worksheet, PageSetup)                             \
+  ID(kRange, 0xC5, Excel::_Worksheet, Range)                                      \
+  ID(kRows, 0x102, Excel::_Worksheet, Rows)                                       \
+  ALSO(kRows, Excel::Range, Rows)                                                 \
+  ID(kUsedRange, 0x19C, Excel::_Worksheet, UsedRange)                             \
+  /* a range */                                                                   \
+  ID(kAddComment, 0x56D, Excel::Range, AddComment)                                \
+  ID(kAddress, 0xEC, Excel::Range, Address)                                       \
+  ID(kAutoFit, 0xED, Excel::Range, AutoFit)                                       \
+  ID(kBorders, 0x1B3, Excel::Range, Borders)                                      \
+  ID(kClearComments, 0x56E, Excel::Range, ClearComments)                          \
+  ID(kComment, 0x38E, Excel::Range, Comment)                                      \
+  ID(kDelete, 0x75, Excel::Range, Delete)                                         \
+  ALSO(kDelete, Excel::Comment, Delete)                                           \
+  ALSO(kDelete, Excel::Hyperlinks, Delete)                                        \
+  ID(kFont, 0x92, Excel::Range, Font)                                             \
+  ID(kHeight, 0x7B, Excel::Range, Height)                                         \
+  ID(kHorizontalAlignment, 0x88, Excel::Range, HorizontalAlignment)               \
+  ID(kHyperlinks, 0x571, Excel::Range, Hyperlinks)                                \
+  ID(kInsert, 0xFC, Excel::Range, Insert)                                         \
+  ID(kInterior, 0x81, Excel::Range, Interior)                                     \
+  ID(kLeft, 0x7F, Excel::Range, Left)                                             \
+  ID(kMerge, 0x234, Excel::Range, Merge)                                          \
+  ID(kResize, 0x100, Excel::Range, Resize)                                        \
+  ID(kSelect, 0xEB, Excel::Range, Select)                                         \
+  ID(kText, 0x8A, Excel::Range, Text)                                             \
+  ID(kTop, 0x7E, Excel::Range, Top)                                               \
+  ID(kValue, 0x6, Excel::Range, Value)                                            \
+  ID(kVerticalAlignment, 0x89, Excel::Range, VerticalAlignment)                   \
+  ID(kWidth, 0x7A, Excel::Range, Width)                                           \
+  ID(kWrapText, 0x114, Excel::Range, WrapText)                                    \
+  /* a range's parts, whose Parent is the range */                                \
+  ID(kParent, 0x96, Excel::Font, Parent)                                          \
+  ALSO(kParent, Excel::Interior, Parent)                                          \
+  ID(kBold, 0x60, Excel::Font, Bold)                                              \
+  ID(kItalic, 0x65, Excel::Font, Italic)                                          \
+  ID(kColorIndex, 0x61, Excel::Interior, ColorIndex)                              \
+  ALSO(kColorIndex, Excel::Border, ColorIndex)                                    \
+  ID(kLineStyle, 0x77, Excel::Border, LineStyle)                                  \
+  ID(kWeight, 0x78, Excel::Border, Weight)                                        \
+  ID(kPrintArea, 0x3FB, Excel::PageSetup, PrintArea)                              \
+  /* the default members of Office's collections and properties */               \
+  ID(kDefault, 0, Office::DocumentProperties, Item)                               \
+  ALSO(kDefault, Office::DocumentProperty, Value)                                 \
+  ALSO(kDefault, Office::COMAddIns, Item)
+
+#define GM_DECLARE_EXCEL_DISPID(constant, id, iface, member) inline constexpr DISPID constant = id;
+#define GM_DECLARE_NOTHING(constant, iface, member)
+GM_EXCEL_DISPIDS(GM_DECLARE_EXCEL_DISPID, GM_DECLARE_NOTHING)
+#undef GM_DECLARE_EXCEL_DISPID
+#undef GM_DECLARE_NOTHING
+
+// Excel's enumeration values the plug-in passes or compares: X(constant, name in the
+// type library, value). A test holds each against the type library.
+#define GM_EXCEL_UTILS_CONSTANTS(X)                      \
+  X(kA1, xlA1, 1) /* the reference style of Address */    \
+  X(kColorIndexAutomatic, xlColorIndexAutomatic, -4105)   \
+  X(kSheetVisible, xlSheetVisible, -1)
+
+#define GM_DECLARE_EXCEL_CONSTANT(constant, name, value) inline constexpr LONG constant = value;
+GM_EXCEL_UTILS_CONSTANTS(GM_DECLARE_EXCEL_CONSTANT)
+#undef GM_DECLARE_EXCEL_CONSTANT
+
+// Excel's interfaces that the plug-in asks an object for.
+inline constexpr IID kRangeInterface = {0x00020846, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+inline constexpr IID kWindowInterface = {0x00020893, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
 inline const COleVariant& Missing() {
   static const COleVariant missing(static_cast<LONG>(DISP_E_PARAMNOTFOUND), VT_ERROR);

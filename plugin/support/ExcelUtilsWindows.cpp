@@ -10,12 +10,8 @@ using namespace excelutils;
 
 namespace {
 
-constexpr DISPID kCaption = 0x8B;
-constexpr DISPID kApplication = 0x94;
 // The caption Excel's main window wears while it is looked for.
 constexpr LPCTSTR kSearchCaption = _T("{165C7FE3-BDF8-4145-A6F1-A070B5ABD129}");
-// Excel's Window interface, which a workbook window hands to accessibility.
-const IID kWindowInterface = {0x00020893, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
 }  // namespace
 

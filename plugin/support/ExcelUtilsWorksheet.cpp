@@ -18,46 +18,10 @@ using namespace excelutils;
 
 namespace {
 
-constexpr DISPID kCells = 0xEE;
-constexpr DISPID kText = 0x8A;
-constexpr DISPID kHeight = 0x7B;
-constexpr DISPID kLeft = 0x7F;
-constexpr DISPID kTop = 0x7E;
-constexpr DISPID kWidth = 0x7A;
-constexpr DISPID kAddress = 0xEC;
-constexpr DISPID kValue = 0x6;
-constexpr DISPID kSelection = 0x93;
-constexpr DISPID kResize = 0x100;
-constexpr DISPID kClearComments = 0x56E;
-constexpr DISPID kHyperlinks = 0x571;
-constexpr DISPID kDelete = 0x75;
-constexpr DISPID kComment = 0x38E;
-constexpr DISPID kAddComment = 0x56D;
-constexpr DISPID kFont = 0x92;
-constexpr DISPID kBold = 0x60;
-constexpr DISPID kItalic = 0x65;
-constexpr DISPID kHorizontalAlignment = 0x88;
-constexpr DISPID kVerticalAlignment = 0x89;
-constexpr DISPID kInterior = 0x81;
-constexpr DISPID kColorIndex = 0x61;
-constexpr DISPID kWrapText = 0x114;
-constexpr DISPID kBorders = 0x1B3;
-constexpr DISPID kLineStyle = 0x77;
-constexpr DISPID kWeight = 0x78;
-constexpr DISPID kMerge = 0x234;
-constexpr DISPID kInsert = 0xFC;
-constexpr DISPID kRows = 0x102;
-constexpr DISPID kColumns = 0xF1;
-constexpr DISPID kAutoFit = 0xED;
-constexpr DISPID kUsedRange = 0x19C;
-constexpr DISPID kParent = 0x96;
-constexpr long kColorIndexAutomatic = -4105;
 constexpr long kMaxRows = 1048576;
 constexpr long kMaxColumns = 16384;
 // Addresses joined into one reference: Excel's references have a length limit.
 constexpr int kBatchSize = 20;
-
-const IID kRangeInterface = {0x00020846, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
 // The status-bar meter of a read, removed on every path.
 class CProgressMeter {
