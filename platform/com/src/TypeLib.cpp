@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -506,8 +507,13 @@ HRESULT LoadFromPath(LPCOLESTR szFile, ITypeLib** pptlib) {
   }
   std::ifstream in(gm::NativePath(path), std::ios::binary);
   if (!in) return TYPE_E_CANTLOADLIBRARY;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.rfind("GMTL", 0) == 0) return FromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), pptlib);
+  // A type library file starts with its mark; a module (megabytes of code) is not read here.
+  char mark[4] = {};
+  if (in.read(mark, sizeof mark) && std::memcmp(mark, "GMTL", sizeof mark) == 0) {
+    std::string bytes(mark, sizeof mark);
+    bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return FromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), pptlib);
+  }
   // A module: its resource, taken from the loaded module (loaded for the look only when it is not).
   HMODULE module = GetModuleHandleW(path.c_str());
   bool loaded = false;
