@@ -1,10 +1,9 @@
 #include "CCharFont.h"
 
+#include "CharRuns.h"
+
 CString CCharFont::Format() const {
-  CString strText;
-  strText.Format(_T("%s|b%d|i%d|s%d|%d"), static_cast<LPCTSTR>(m_strName), m_bBold ? 1 : 0, m_bItalic ? 1 : 0, m_nScript,
-                 m_nPosition);
-  return strText;
+  return CharRuns::Format(m_strName, m_bBold != 0, m_bItalic != 0, m_nScript, m_nPosition);
 }
 
 void CCharFont::Reset() {
@@ -37,12 +36,12 @@ CString CCharFont::JoinRuns(const CArray<CCharFont, const CCharFont&>& runs, int
     run.m_nPosition = runs[i].m_nPosition;
     const bool bLast = i + 1 == runs.GetSize() || run.m_nPosition + 1 >= nTextLength;
     if (bLast) run.m_nPosition = nTextLength - 1;
-    CString strItem = (strJoined.IsEmpty() ? CString() : CString(_T(":"))) + run.Format();
+    CString strItem = (strJoined.IsEmpty() ? CString() : CString(CharRuns::kRunSeparator)) + run.Format();
     // The next run must still fit behind this one, else this one ends with the text.
     if (!bLast) {
       CCharFont ending = run;
       ending.m_nPosition = nTextLength - 1;
-      const CString strEnding = (strJoined.IsEmpty() ? CString() : CString(_T(":"))) + ending.Format();
+      const CString strEnding = (strJoined.IsEmpty() ? CString() : CString(CharRuns::kRunSeparator)) + ending.Format();
       CCharFont next;
       next.CopyFormat(runs[i + 1]);
       next.m_nPosition = nTextLength - 1;

@@ -1,6 +1,5 @@
-// One run of differently formatted characters of a cell, as the add-in sends it: the
-// run text "%s|b%d|i%d|s%d|%d" (font, bold, italic, script, the index of the run's last
-// character in the escaped cell text) that the plug-in parses back.
+// One run of differently formatted characters of a cell, as the add-in sends it in the
+// text form of CharRuns.h that the plug-in parses back.
 #pragma once
 #include <afx.h>
 #include <afxtempl.h>
@@ -10,7 +9,7 @@ class CCharFont {
   CCharFont() = default;
   virtual ~CCharFont() = default;
 
-  // "%s|b%d|i%d|s%d|%d" with name, bold, italic, script and position.
+  // The run's text (CharRuns::Format).
   CString Format() const;
   void Reset();
   // Same name (without regard to case), bold, italic and script.
@@ -18,7 +17,7 @@ class CCharFont {
   // Takes name, bold, italic and script; keeps the position.
   void CopyFormat(const CCharFont& other);
 
-  // The runs' texts joined by ":" for a cell text of nTextLength characters (the text
+  // The runs' texts joined by CharRuns::kRunSeparator for a cell text of nTextLength characters (the text
   // may have been cut to fit its field): runs that begin beyond the text are left out,
   // the last one ends with the text, and runs that would not fit in nCapacity - 1
   // characters are left out with the last one kept ending with the text.

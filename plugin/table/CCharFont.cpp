@@ -1,5 +1,7 @@
 #include "CCharFont.h"
 
+#include <CharRuns.h>
+
 #include <algorithm>
 #include <climits>
 
@@ -26,26 +28,22 @@ CCharFont::CCharFont(LPCTSTR pszName, bool bBold, bool bItalic, int nPosition, i
 
 CCharFont::~CCharFont() = default;
 
-CString CCharFont::Format() const {
-  CString strItem;
-  strItem.Format(_T("%s|b%d|i%d|s%d|%d"), m_strName, m_bBold ? 1 : 0, m_bItalic ? 1 : 0, m_nScript, m_nPosition);
-  return strItem;
-}
+CString CCharFont::Format() const { return CharRuns::Format(m_strName, m_bBold, m_bItalic, m_nScript, m_nPosition); }
 
 bool CCharFont::Parse(LPCTSTR pszItem) {
   CString strItem(pszItem);
   int iStart = 0;
   // Empty fields are skipped and do not count.
-  CString strField = strItem.Tokenize(_T("|"), iStart);
+  CString strField = strItem.Tokenize(CharRuns::kFieldSeparator, iStart);
   for (int nField = 1; iStart >= 0 && nField <= 5; ++nField) {
     switch (nField) {
       case 1: m_strName = strField; break;
-      case 2: m_bBold = strField.CompareNoCase(_T("b1")) == 0; break;
-      case 3: m_bItalic = strField.CompareNoCase(_T("i1")) == 0; break;
+      case 2: m_bBold = strField.CompareNoCase(CharRuns::kBoldOn) == 0; break;
+      case 3: m_bItalic = strField.CompareNoCase(CharRuns::kItalicOn) == 0; break;
       case 4: ReadScript(strField, m_nScript); break;
       case 5: m_nPosition = _wtoi(strField); break;
     }
-    strField = strItem.Tokenize(_T("|"), iStart);
+    strField = strItem.Tokenize(CharRuns::kFieldSeparator, iStart);
   }
   return !m_strName.IsEmpty() && m_nPosition >= 0;
 }

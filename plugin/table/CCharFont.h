@@ -12,7 +12,7 @@ class CCharFont {
   CCharFont& operator=(const CCharFont& src) = default;
   virtual ~CCharFont();
 
-  // The run in its exchange form "name|b1|i0|s0|4".
+  // The run in its exchange form (CharRuns.h), "name|b1|i0|s0|4".
   CString Format() const;
   // Reads one item of the exchange form; fields the item lacks keep their
   // values. True when the run has a name and a position that is not negative.

@@ -2,6 +2,7 @@
 
 #include "GridmereSetup.h"
 
+#include <CharRuns.h>
 #include <UtiFunc.h>
 
 #include <algorithm>
@@ -60,8 +61,8 @@ bool CCharMultiFont::Parse(LPCTSTR pszText) {
   const CString strText(pszText);
   if (strText.IsEmpty()) return false;
   int iStart = 0;
-  for (CString strItem = strText.Tokenize(_T(":"), iStart); iStart >= 0;
-       strItem = strText.Tokenize(_T(":"), iStart)) {
+  for (CString strItem = strText.Tokenize(CharRuns::kRunSeparator, iStart); iStart >= 0;
+       strItem = strText.Tokenize(CharRuns::kRunSeparator, iStart)) {
     CCharFont run;
     if (run.Parse(strItem)) m_runs.Add(run);
   }

@@ -1,2 +1,1 @@
-gridmere_fuzz_target(cell_address SOURCES targets/cell_address.cpp LIBS gm_plugin_support gm_excel
-  INCLUDES ${PROJECT_SOURCE_DIR}/plugin/support)
+gridmere_fuzz_target(cell_address SOURCES targets/cell_address.cpp LIBS gm_plugin_support gm_excel)

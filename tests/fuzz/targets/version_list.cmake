@@ -1,1 +1,1 @@
-gridmere_fuzz_target(version_list SOURCES targets/version_list.cpp ${PROJECT_SOURCE_DIR}/plugin/app/CVersionList.cpp ${PROJECT_SOURCE_DIR}/plugin/support/CStringTokenizer.cpp LIBS gm_mfc INCLUDES ${PROJECT_SOURCE_DIR}/plugin/app ${PROJECT_SOURCE_DIR}/plugin/support)
+gridmere_fuzz_target(version_list SOURCES targets/version_list.cpp ${PROJECT_SOURCE_DIR}/plugin/app/CVersionList.cpp LIBS gm_shared INCLUDES ${PROJECT_SOURCE_DIR}/plugin/app ${PROJECT_SOURCE_DIR}/plugin/support)
