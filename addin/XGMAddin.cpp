@@ -363,7 +363,8 @@ void CXGMAddin::OnHelp(IDispatch*, VARIANT_BOOL*) { OnRibbonHelp(nullptr); }
 HRESULT CXGMAddin::ShowOptions() {
   SetAddinRegistryRoot();
   const int nFuncState = OptionNames::GetDword(OptionNames::kFuncState);
-  const bool bTable = OptionNames::TableOptionsKey(nFuncState) == kCurrentOptionsKey;
+  // The keys are compared as texts: the same literal need not have one address in every module.
+  const bool bTable = CString(OptionNames::TableOptionsKey(nFuncState)) == kCurrentOptionsKey;
   const CString strCaption = bTable ? _T("Current Gridmere Options") : _T("Options");
   COptionsSheet sheet(strCaption);
   sheet.m_nFuncState = nFuncState;
