@@ -137,18 +137,10 @@ std::u16string StackPart(std::u16string_view part) {
   for (size_t i = 0; i < part.size(); ++i) {
     if (part[i] == u'\\' && i + 1 < part.size()) {
       ++i;
-      if (part[i] == u'U' && i + 5 < part.size() && part[i + 1] == u'+') {
-        int v = 0;
-        bool ok = true;
-        for (size_t k = i + 2; k <= i + 5; ++k) {
-          ok = ok && HexValue(part[k]) >= 0;
-          if (ok) v = v * 16 + HexValue(part[k]);
-        }
-        if (ok && v != 0) {
-          out += static_cast<char16_t>(v);
-          i += 5;
-          continue;
-        }
+      if (const int v = UnicodeEscapeAt(part, i); v > 0) {
+        out += static_cast<char16_t>(v);
+        i += 5;
+        continue;
       }
       if (part[i] != u'\\' && part[i] != u'{' && part[i] != u'}' && part[i] != u'^' && part[i] != u'/' &&
           part[i] != u'#' && part[i] != u';')
@@ -253,14 +245,8 @@ Token ReadUnit(std::u16string_view s, size_t pos) {
     case u'K': return simple(TokenKind::kStrike, true);
     case u'k': return simple(TokenKind::kStrike, false);
     case u'U': {
-      if (argPos + 5 > s.size() || s[argPos] != u'+') return unread();
-      int v = 0;
-      for (size_t k = argPos + 1; k < argPos + 5; ++k) {
-        const int h = HexValue(s[k]);
-        if (h < 0) return unread();
-        v = v * 16 + h;
-      }
-      if (v == 0) return unread();
+      const int v = UnicodeEscapeAt(s, argPos - 1);
+      if (v <= 0) return unread();
       t.kind = TokenKind::kText;
       t.text = std::u16string(1, static_cast<char16_t>(v));
       t.end = argPos + 5;
@@ -322,6 +308,32 @@ Token ReadUnit(std::u16string_view s, size_t pos) {
 }
 
 }  // namespace
+
+int UnicodeEscapeAt(std::u16string_view text, size_t at) {
+  if (at + 6 > text.size() || text[at] != u'U' || text[at + 1] != u'+') return -1;
+  int v = 0;
+  for (size_t k = at + 2; k < at + 6; ++k) {
+    const int h = HexValue(text[k]);
+    if (h < 0) return -1;
+    v = v * 16 + h;
+  }
+  return v == 0 ? -1 : v;
+}
+
+std::u16string DecodeUnicodeEscapes(std::u16string_view text) {
+  std::u16string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\\') {
+      if (const int v = UnicodeEscapeAt(text, i + 1); v > 0) {
+        out += static_cast<char16_t>(v);
+        i += 6;  // the backslash, "U+" and four digits
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
 
 std::vector<Token> Parse(std::u16string_view contents) {
   std::vector<Token> tokens;

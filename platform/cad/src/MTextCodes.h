@@ -56,6 +56,13 @@ struct Token {
   ParagraphCode paragraph;
 };
 
+// The code unit a \U+XXXX escape names when its "U" stands at `at`; -1 when none does
+// (four hexadecimal digits, not 0).
+int UnicodeEscapeAt(std::u16string_view text, size_t at);
+
+// A single-line text with its \U+XXXX escapes decoded, as hosts show TEXT entities.
+std::u16string DecodeUnicodeEscapes(std::u16string_view text);
+
 // Reads the contents into tokens, in order; neighbouring characters form one text token.
 std::vector<Token> Parse(std::u16string_view contents);
 

@@ -16,6 +16,7 @@
 #include <imgent.h>
 #include <sorttab.h>
 
+#include "MTextCodes.h"
 #include "MTextLayout.h"
 #include "PlotImages.h"
 
@@ -499,7 +500,8 @@ void Painter::PaintMText(const AcDbMText* pText, const Style& style, const Conte
 }
 
 void Painter::PaintText(const AcDbText* pText, const Style& style, const Context& /*context*/) {
-  const std::u16string_view text = pText->textStringConst();
+  // Hosts show a TEXT's \U+XXXX escapes as the characters they name.
+  const std::u16string text = mtext::DecodeUnicodeEscapes(pText->textStringConst());
   if (text.empty()) return;
   TextFont font = FontOfStyle(pText->textStyle());
   font.widthFactor = pText->widthFactor() > 0 ? pText->widthFactor() : font.widthFactor;

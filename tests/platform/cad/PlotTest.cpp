@@ -378,6 +378,24 @@ TEST(Plot, TextsLieWhereTheHostsLayoutPutsThem) {
   }
 }
 
+// A TEXT's \U+XXXX escapes are painted as the characters they name, as hosts show
+// them: the escaped and the plain Japanese text leave the same ink.
+TEST(Plot, TextEscapesArePaintedAsTheirCharacters) {
+  std::vector<Ink> inks;
+  for (const char16_t* contents : {u"\\U+65E5\\U+672C \\U+00D8", u"\u65E5\u672C \u00D8"}) {
+    cadtest::WorkingDrawing drawing;
+    auto* pText = new AcDbText(AcGePoint3d(10, 35, 0), contents, AcDbObjectId::kNull, 5, 0);
+    pText->setColorIndex(7);
+    cadtest::AddToModelSpace(drawing.db(), pText);
+    const std::string path = gmtest::ScratchFolder() + "/plot.png";
+    std::u16string message;
+    ASSERT_TRUE(PlotDrawing(drawing.db(), Window(path), message));
+    inks.push_back(InkOf(Picture(path)));
+  }
+  EXPECT_NEAR(inks[0].left, inks[1].left, 1e-9);
+  EXPECT_NEAR(inks[0].right, inks[1].right, 1e-9) << "the escapes were painted as written";
+}
+
 TEST(Plot, RequestsAsTyped) {
   const struct {
     const char16_t* typed;
