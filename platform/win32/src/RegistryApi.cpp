@@ -24,6 +24,10 @@ struct OpenKey {
   std::vector<std::u16string> path;
   uint64_t id;
   REGSAM access;
+  // The key as last found, valid while the key epoch stays `epoch`: most calls on a
+  // handle need not look its path up again.
+  Key* found = nullptr;
+  uint64_t epoch = 0;
 };
 
 class Registry {
@@ -97,7 +101,7 @@ struct Target {
 LONG Resolve(HKEY handle, const std::string& folder, Target& t, bool bThorough) {
   static const std::vector<std::u16string> kNoPath;
   Registry& r = Registry::Instance();
-  uint64_t id = 0;
+  OpenKey* open = nullptr;
   t.path = &kNoPath;
   if (auto root = PredefinedRoot(handle)) {
     t.root = *root;
@@ -105,15 +109,26 @@ LONG Resolve(HKEY handle, const std::string& folder, Target& t, bool bThorough) 
   } else {
     auto it = r.m_handles.find(reinterpret_cast<uintptr_t>(handle));
     if (it == r.m_handles.end()) return ERROR_INVALID_HANDLE;
-    t.root = it->second.root;
-    t.path = &it->second.path;
-    t.access = it->second.access;
-    id = it->second.id;
+    open = &it->second;
+    t.root = open->root;
+    t.path = &open->path;
+    t.access = open->access;
   }
   t.hive = &r.m_hives[static_cast<int>(t.root)];
+  // After the refresh, which may have replaced the tree.
   if (LONG rc = t.hive->Refresh(folder, r.m_counters, bThorough); rc != ERROR_SUCCESS) return rc;
-  t.key = t.path->empty() ? &t.hive->Root() : t.hive->Root().Find(*t.path);
-  if (!t.key || (!t.path->empty() && t.key->id != id)) return ERROR_KEY_DELETED;
+  if (!open || open->path.empty()) {
+    t.key = &t.hive->Root();
+    return ERROR_SUCCESS;
+  }
+  if (open->found && open->epoch == KeyEpoch()) {
+    t.key = open->found;
+    return ERROR_SUCCESS;
+  }
+  t.key = t.hive->Root().Find(open->path);
+  if (!t.key || t.key->id != open->id) return ERROR_KEY_DELETED;
+  open->found = t.key;
+  open->epoch = KeyEpoch();
   return ERROR_SUCCESS;
 }
 
@@ -136,9 +151,9 @@ LONG SplitSubKey(LPCWSTR subKey, std::vector<std::u16string>& parts) {
   }
 }
 
-HKEY NewHandle(const Target& base, const std::vector<std::u16string>& parts, const Key& key, REGSAM access) {
+HKEY NewHandle(const Target& base, const std::vector<std::u16string>& parts, Key& key, REGSAM access) {
   Registry& r = Registry::Instance();
-  OpenKey open{base.root, base.PathTo(parts, parts.size()), key.id, access};
+  OpenKey open{base.root, base.PathTo(parts, parts.size()), key.id, access, &key, KeyEpoch()};
   uintptr_t value = r.m_nextHandle;
   r.m_nextHandle += 4;
   r.m_handles.emplace(value, std::move(open));

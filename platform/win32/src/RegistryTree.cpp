@@ -59,6 +59,14 @@ Key* Key::Find(const std::vector<std::u16string>& path) {
   return key;
 }
 
+namespace {
+std::atomic<uint64_t> g_keyEpoch{0};
+}  // namespace
+
+Key::~Key() { g_keyEpoch.fetch_add(1, std::memory_order_relaxed); }
+
+uint64_t KeyEpoch() { return g_keyEpoch.load(std::memory_order_relaxed); }
+
 uint64_t NewKeyId() {
   static std::atomic<uint64_t> next{1};
   return next++;

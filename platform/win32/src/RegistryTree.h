@@ -22,6 +22,12 @@ struct Value {
 };
 
 struct Key {
+  Key() = default;
+  // Moves the key epoch on (see KeyEpoch).
+  ~Key();
+  Key(const Key&) = delete;
+  Key& operator=(const Key&) = delete;
+
   std::u16string name;
   // Identity of this key within the process: a handle to a deleted key must not
   // silently reach a new key created later under the same path.
@@ -39,6 +45,9 @@ struct Key {
 };
 
 uint64_t NewKeyId();
+// How many keys this process has destroyed: a key found while the epoch was E is
+// still the same live object as long as the epoch is E.
+uint64_t KeyEpoch();
 // Current time as FILETIME ticks (100 ns since 1601-01-01 UTC).
 uint64_t FileTimeNow();
 

@@ -308,6 +308,33 @@ TEST(RegistryStore, ProcessesSeeEachOthersWrites) {
   RegCloseKey(key);
 }
 
+// A handle used before remembers its key; another process deleting that key and
+// making a new one under the same path must still reach this process's handle,
+// while a handle to a key left alone goes on working across the re-read.
+TEST(RegistryStore, AKeyAnotherProcessReplacedIsDeletedForOpenHandles) {
+  HKEY replaced = Create(HKEY_CURRENT_USER, _T("Software\\Shared\\Replaced"));
+  HKEY kept = Create(HKEY_CURRENT_USER, _T("Software\\Shared\\Kept"));
+  ASSERT_EQ(ERROR_SUCCESS, SetDword(replaced, _T("Value"), 1));
+  ASSERT_EQ(ERROR_SUCCESS, SetDword(kept, _T("Value"), 1));
+  ASSERT_EQ(DWORD{1}, GetDword(replaced, _T("Value")));
+  EXPECT_EQ(0, InChild([] {
+              bool ok = RegDeleteKeyW(HKEY_CURRENT_USER, _T("Software\\Shared\\Replaced")) == ERROR_SUCCESS;
+              HKEY again = Create(HKEY_CURRENT_USER, _T("Software\\Shared\\Replaced"));
+              ok = ok && again && SetDword(again, _T("Value"), 2) == ERROR_SUCCESS;
+              HKEY kept = nullptr;
+              ok = ok && Open(HKEY_CURRENT_USER, _T("Software\\Shared\\Kept"), KEY_ALL_ACCESS, kept) == ERROR_SUCCESS &&
+                   SetDword(kept, _T("Value"), 3) == ERROR_SUCCESS;
+              return ok;
+            }));
+  EXPECT_EQ(ERROR_KEY_DELETED, RegQueryValueExW(replaced, _T("Value"), nullptr, nullptr, nullptr, nullptr));
+  EXPECT_EQ(ERROR_KEY_DELETED, SetDword(replaced, _T("Value"), 4));
+  EXPECT_EQ(DWORD{3}, GetDword(kept, _T("Value")));
+  HKEY again = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, Open(HKEY_CURRENT_USER, _T("Software\\Shared\\Replaced"), KEY_READ, again));
+  EXPECT_EQ(DWORD{2}, GetDword(again, _T("Value")));
+  for (HKEY key : {replaced, kept, again}) RegCloseKey(key);
+}
+
 // Each process rewrites the whole file; the lock held from re-read to rename
 // keeps one process from writing back a file that lacks the other's changes.
 TEST(RegistryStore, ConcurrentWritersLoseNothing) {
