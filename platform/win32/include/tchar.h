@@ -25,8 +25,17 @@ int _wtoi(const WCHAR* s);
 // The C library's _wtof: a real read in the C locale from the leading characters.
 double _wtof(const WCHAR* s);
 // Case mapping of one UTF-16 code unit (Latin, Greek, Cyrillic and full-width letters).
-WCHAR towupper16(WCHAR c);
-WCHAR towlower16(WCHAR c);
+// ASCII, most of what is compared without regard to case, is mapped in place.
+WCHAR towupper16BeyondAscii(WCHAR c);
+WCHAR towlower16BeyondAscii(WCHAR c);
+inline WCHAR towupper16(WCHAR c) {
+  if (c < 0x80) return c >= u'a' && c <= u'z' ? static_cast<WCHAR>(c - 32) : c;
+  return towupper16BeyondAscii(c);
+}
+inline WCHAR towlower16(WCHAR c) {
+  if (c < 0x80) return c >= u'A' && c <= u'Z' ? static_cast<WCHAR>(c + 32) : c;
+  return towlower16BeyondAscii(c);
+}
 bool iswalpha16(WCHAR c);
 bool iswdigit16(WCHAR c);
 bool iswspace16(WCHAR c);

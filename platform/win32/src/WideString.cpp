@@ -25,8 +25,7 @@ int wcsncmp(const WCHAR* a, const WCHAR* b, size_t n) {
   return 0;
 }
 
-WCHAR towupper16(WCHAR c) {
-  if (c >= u'a' && c <= u'z') return c - 32;
+WCHAR towupper16BeyondAscii(WCHAR c) {
   if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 32;
   if (c == 0xFF) return 0x178;
   if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x131 && c != 0x138 && c != 0x149 && c != 0x17F) {
@@ -42,8 +41,7 @@ WCHAR towupper16(WCHAR c) {
   return c;
 }
 
-WCHAR towlower16(WCHAR c) {
-  if (c >= u'A' && c <= u'Z') return c + 32;
+WCHAR towlower16BeyondAscii(WCHAR c) {
   if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
   if (c == 0x178) return 0xFF;
   if (c >= 0x100 && c <= 0x17F && towupper16(c + 1) == c && c + 1 != c) return c + 1;
