@@ -108,6 +108,16 @@ bool AcCmEntityColor::operator==(const AcCmEntityColor& o) const {
 Adesk::UInt32 AcCmEntityColor::lookUpRGB(Adesk::UInt8 colorIndex) { return Palette()[colorIndex]; }
 
 Adesk::UInt8 AcCmEntityColor::lookUpACI(Adesk::UInt8 red, Adesk::UInt8 green, Adesk::UInt8 blue) {
+  // A drawing uses few colours, each many times (every entity written names its index):
+  // the answers of the search are remembered by colour, 64 places, one colour each.
+  struct Remembered {
+    Adesk::UInt32 rgb = ~Adesk::UInt32{0};  // no colour
+    Adesk::UInt8 index = 0;
+  };
+  thread_local std::array<Remembered, 64> remembered;
+  const Adesk::UInt32 rgb = (Adesk::UInt32{red} << 16) | (Adesk::UInt32{green} << 8) | blue;
+  Remembered& place = remembered[(rgb ^ (rgb >> 6) ^ (rgb >> 12) ^ (rgb >> 18)) & 63];
+  if (place.rgb == rgb) return place.index;
   int best = 1;
   long bestDistance = LONG_MAX;
   for (int i = 1; i < 256; ++i) {
@@ -121,7 +131,8 @@ Adesk::UInt8 AcCmEntityColor::lookUpACI(Adesk::UInt8 red, Adesk::UInt8 green, Ad
       best = i;
     }
   }
-  return static_cast<Adesk::UInt8>(best);
+  place = {rgb, static_cast<Adesk::UInt8>(best)};
+  return place.index;
 }
 
 Adesk::UInt32 acedGetRGB(int color) {
