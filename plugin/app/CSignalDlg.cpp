@@ -143,11 +143,13 @@ LRESULT CSignalDlg::OnTableBegin(WPARAM wParam, LPARAM lParam) {
 
 BOOL CSignalDlg::OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct) {
   if (m_bReceiving && m_pTargetTable && pCopyDataStruct && pCopyDataStruct->lpData) {
-    // The record belongs to the sender: it is copied before any field is read.
+    // The record belongs to the sender: it is copied before any field is read. One buffer
+    // serves every record of an area (a fresh 13 KB block per cell made the allocator tidy
+    // its small blocks at every cell).
     if (pCopyDataStruct->cbData == xlscellinfo::kSize) {
-      auto record = std::make_unique<xlscellinfo>();
-      std::memcpy(record.get(), pCopyDataStruct->lpData, sizeof(xlscellinfo));
-      ReceiveCell(*record);
+      if (!m_pCellRecord) m_pCellRecord = std::make_unique<xlscellinfo>();
+      std::memcpy(m_pCellRecord.get(), pCopyDataStruct->lpData, sizeof(xlscellinfo));
+      ReceiveCell(*m_pCellRecord);
     } else if (pCopyDataStruct->cbData == xlsshapeinfo::kSize) {
       auto record = std::make_unique<xlsshapeinfo>();
       std::memcpy(record.get(), pCopyDataStruct->lpData, sizeof(xlsshapeinfo));

@@ -95,4 +95,6 @@ class CSignalDlg : public CDialog {
   bool m_bDamageReported = false;
   // The area announced is more than the machine can hold: its records are not kept.
   bool m_bRefused = false;
+  // The copy of the cell record being received.
+  std::unique_ptr<xlscellinfo> m_pCellRecord;
 };
