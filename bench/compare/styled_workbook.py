@@ -35,9 +35,10 @@ def write(path, rows, columns):
     }
     bold = wb.add_format({'bold': True, 'font_color': '#0070C0'})
     categories = ['Concrete', 'Steel', 'Timber', 'Glazing', 'Finishes', 'Services', 'External', 'Preliminaries']
-    ws.set_column(0, 0, 14)
-    ws.set_column(1, 1, 18)
-    ws.set_column(2, columns - 1, 11)
+    # Only the columns the sheet has: a range ending before it starts would overlap the others.
+    for first, last, width in ((0, 0, 14), (1, 1, 18), (2, columns - 1, 11)):
+        if first < columns:
+            ws.set_column(first, min(last, columns - 1), width)
     for r in range(rows):
         kind = r % 25
         if kind == 0:
