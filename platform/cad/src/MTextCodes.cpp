@@ -403,8 +403,10 @@ std::u16string ForFile(std::u16string_view contents) {
 }
 
 std::vector<std::u16string_view> SplitForFile(std::u16string_view contents, size_t maxPiece) {
-  std::vector<std::u16string_view> pieces;
   if (maxPiece == 0) maxPiece = 1;
+  // Most contents fit in one piece: nothing to cut, so no code needs reading.
+  if (contents.size() <= maxPiece) return {contents};
+  std::vector<std::u16string_view> pieces;
   size_t start = 0, pos = 0;
   while (pos < contents.size()) {
     size_t end = ReadUnit(contents, pos).end;
