@@ -1,6 +1,7 @@
 #include "CadShellRun.h"
 
 #include <gm/CompilerWarnings.h>
+#include <gmtest/DxfCheck.h>
 #include <gmtest/Fixture.h>
 #include <gmtest/Registry.h>
 
@@ -56,6 +57,19 @@ void RegisterAddin(bool bRegister) {
   const std::string command = ShellQuoted(BinaryDir() + "/bin/regsvr") + (bRegister ? " " : " /u ") +
                               ShellQuoted(BinaryDir() + "/lib/GridmereV19.so") + " > /dev/null";
   ASSERT_EQ(0, std::system(command.c_str())) << command;
+}
+
+void MakeImportWorkbooks(const std::string& folder) {
+  int exitCode = -1;
+  const std::string made = gmtest::RunTestScript("e2e/import_workbooks.py", {"make", folder}, exitCode);
+  ASSERT_EQ(0, exitCode) << made;
+}
+
+void ImportWorkbooksTest::SetUp() {
+  folder = gmtest::ScratchFolder();
+  ASSERT_NO_FATAL_FAILURE(MakeImportWorkbooks(folder));
+  RegisterAddin();
+  workbook = folder + "/styled_xlsxwriter.xlsx";
 }
 
 ShellRun RunCadShell(const std::vector<std::string>& arguments, const std::vector<std::string>& script,

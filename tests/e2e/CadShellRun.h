@@ -1,5 +1,7 @@
 // Runs the built console host on a script, with the test's platform folder.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -33,6 +35,18 @@ size_t CountGroups(const std::string& dxf, int code, const std::string& value);
 // Registers the add-in's module with the platform's regsvr tool, or unregisters it
 // (a test failure when the tool fails).
 void RegisterAddin(bool bRegister = true);
+
+// Writes the import tests' workbooks (import_workbooks.py) into the folder.
+void MakeImportWorkbooks(const std::string& folder);
+
+// A test with the import workbooks in a scratch folder of its own and the add-in registered.
+class ImportWorkbooksTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+
+  std::string folder;
+  std::string workbook;  // the styled workbook xlsxwriter wrote there
+};
 
 // The product's settings: HKEY_CURRENT_USER\Software\Veltrop\Gridmere.
 inline constexpr char16_t kProductKey[] = u"Software\\Veltrop\\Gridmere";

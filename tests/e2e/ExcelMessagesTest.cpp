@@ -22,9 +22,7 @@ std::string GluedExcelMessage(const std::string& output) {
 
 TEST(ExcelMessages, StandOnTheirOwnLinesAndSayWhatToDo) {
   const std::string folder = gmtest::ScratchFolder();
-  int exitCode = -1;
-  const std::string made = gmtest::RunTestScript("e2e/import_workbooks.py", {"make", folder}, exitCode);
-  ASSERT_EQ(0, exitCode) << made;
+  ASSERT_NO_FATAL_FAILURE(MakeImportWorkbooks(folder));
   fs::copy_file(folder + "/styled_xlsxwriter.xlsx", folder + "/with blank.xlsx");
   const std::string workbook = folder + "/styled_xlsxwriter.xlsx";
   const struct Case {

@@ -58,17 +58,8 @@ struct DxfGroups {
   std::string newline;
 };
 
-class ImportEdges : public ::testing::Test {
+class ImportEdges : public ImportWorkbooksTest {
  protected:
-  void SetUp() override {
-    folder = gmtest::ScratchFolder();
-    int exitCode = -1;
-    const std::string made = gmtest::RunTestScript("e2e/import_workbooks.py", {"make", folder}, exitCode);
-    ASSERT_EQ(0, exitCode) << made;
-    RegisterAddin();
-    workbook = folder + "/styled_xlsxwriter.xlsx";
-  }
-
   // Imports the selection of the workbook into a new drawing saved there.
   ShellRun Create(const std::string& book, const std::string& selection, const std::string& drawing) const {
     return RunCadShell({"--load", ModulePath()}, {"VTP_GRIDMERE_CREATETABLE", "'XL OPEN " + book,
@@ -76,8 +67,6 @@ class ImportEdges : public ::testing::Test {
                                                   "SAVEAS", "\"" + drawing + "\"", "QUIT"});
   }
 
-  std::string folder;
-  std::string workbook;
 };
 
 // A table whose settings record a newer version wrote was rebuilt from the user's

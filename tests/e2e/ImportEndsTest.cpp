@@ -15,17 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ImportEnds : public ::testing::Test {
+class ImportEnds : public ImportWorkbooksTest {
  protected:
-  void SetUp() override {
-    folder = gmtest::ScratchFolder();
-    int exitCode = -1;
-    const std::string made = gmtest::RunTestScript("e2e/import_workbooks.py", {"make", folder}, exitCode);
-    ASSERT_EQ(0, exitCode) << made;
-    RegisterAddin();
-    workbook = folder + "/styled_xlsxwriter.xlsx";
-  }
-
   // What the workbook file holds in Table!A3.
   std::string SavedA3(const std::string& book) const {
     int exitCode = -1;
@@ -35,8 +26,6 @@ class ImportEnds : public ::testing::Test {
                               exitCode);
   }
 
-  std::string folder;
-  std::string workbook;
 };
 
 // An empty cell or a row of hidden cells was drawn as an empty block, inserted without

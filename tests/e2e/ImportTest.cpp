@@ -34,16 +34,8 @@ std::vector<std::string> TempFiles() {
   return names;
 }
 
-class Import : public ::testing::Test {
+class Import : public ImportWorkbooksTest {
  protected:
-  void SetUp() override {
-    folder = gmtest::ScratchFolder();
-    int exitCode = -1;
-    const std::string made = gmtest::RunTestScript("e2e/import_workbooks.py", {"make", folder}, exitCode);
-    ASSERT_EQ(0, exitCode) << made;
-    RegisterAddin();
-  }
-
   // The create command with the workbook opened in Excel, the table selected and
   // Range Import clicked, the table placed at 0,0 and the drawing saved.
   std::vector<std::string> CreateScript(const std::string& workbook, const std::string& drawing) const {
@@ -57,7 +49,6 @@ class Import : public ::testing::Test {
     return exitCode == 0 ? std::string() : output;
   }
 
-  std::string folder;
 };
 
 TEST_F(Import, WorkbooksOfBothWritersAreDrawnAsExcelShowsThem) {

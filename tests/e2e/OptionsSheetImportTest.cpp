@@ -44,17 +44,7 @@ std::string ProductText(const char16_t* name) {
   return rc == ERROR_SUCCESS ? gm::ToUtf8(value) : "<missing>";
 }
 
-class OptionsSheetImport : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder = gmtest::ScratchFolder();
-    int exitCode = -1;
-    const std::string made = gmtest::RunTestScript("e2e/import_workbooks.py", {"make", folder}, exitCode);
-    ASSERT_EQ(0, exitCode) << made;
-    RegisterAddin();
-  }
-  std::string folder;
-};
+using OptionsSheetImport = ImportWorkbooksTest;
 
 TEST_F(OptionsSheetImport, EachPageWritesItsValuesAndTheImportUsesThem) {
   struct Case {
