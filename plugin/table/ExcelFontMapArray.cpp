@@ -41,6 +41,13 @@ INT_PTR ExcelFontMapArray::AddFontMap(LPCTSTR pszExcelFont, LPCTSTR pszFontStyle
   return Add(ExcelFontMap(pszExcelFont, pszFontStyle, pszTextStyle, pszLayer));
 }
 
+bool ExcelFontMapArray::SetTextStyle(LPCTSTR pszExcelFont, LPCTSTR pszFontStyle, LPCTSTR pszTextStyle) {
+  const INT_PTR index = IndexOf(pszExcelFont, pszFontStyle);
+  if (index < 0) return false;
+  ElementAt(index).SetTextStyle(pszTextStyle);
+  return true;
+}
+
 void ExcelFontMapArray::GetTextStyle(LPCTSTR pszExcelFont, BOOL bBold, BOOL bItalic, CString& strTextStyle,
                                      CString& strLayer) const {
   GetTextStyle(pszExcelFont, StyleName(bBold, bItalic), strTextStyle, strLayer);

@@ -20,6 +20,9 @@ class ExcelFontMapArray : public CArray<ExcelFontMap, const ExcelFontMap&> {
   void AddFont(LPCTSTR pszExcelFont, BOOL bBold, BOOL bItalic);
   // A complete entry unless the pair is present; the index of the entry.
   INT_PTR AddFontMap(LPCTSTR pszExcelFont, LPCTSTR pszFontStyle, LPCTSTR pszTextStyle, LPCTSTR pszLayer);
+  // Maps the entry of this font and style to the text style; false, with nothing
+  // changed, when the pair is not in the map.
+  bool SetTextStyle(LPCTSTR pszExcelFont, LPCTSTR pszFontStyle, LPCTSTR pszTextStyle);
 
   // The mapped text style ("*" when the pair is missing); the layer is replaced
   // only by a non-empty mapped layer.

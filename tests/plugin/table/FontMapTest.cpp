@@ -75,6 +75,25 @@ TEST(FontMapLookups, GetTextStyleKeepsTheCallersLayerUnlessMapped) {
   }
 }
 
+TEST(FontMapLookups, SetTextStyleChangesOnlyTheEntryOfThePair) {
+  const struct {
+    const char16_t* font;
+    const char16_t* style;
+    bool found;
+    std::vector<Entry> after;
+  } cases[] = {
+      {u"times", u"BOLD", true, {{"Arial", "Regular", "Standard", "Grid"}, {"Times", "Bold", "Notes", "Titles"}}},
+      {u"Arial", u"Regular", true, {{"Arial", "Regular", "Notes", "Grid"}, {"Times", "Bold", "Heavy", "Titles"}}},
+      {u"Arial", u"Bold", false, {{"Arial", "Regular", "Standard", "Grid"}, {"Times", "Bold", "Heavy", "Titles"}}},
+      {u"Courier", u"Regular", false, {{"Arial", "Regular", "Standard", "Grid"}, {"Times", "Bold", "Heavy", "Titles"}}},
+  };
+  for (const auto& c : cases) {
+    ExcelFontMapArray map = MapOf({{u"Arial", u"Regular", u"Standard", u"Grid"}, {u"Times", u"Bold", u"Heavy", u"Titles"}});
+    EXPECT_EQ(map.SetTextStyle(c.font, c.style, _T("Notes")), c.found) << U8(c.font) << " " << U8(c.style);
+    EXPECT_EQ(Entries(map), c.after) << U8(c.font) << " " << U8(c.style);
+  }
+}
+
 TEST(FontMapLookups, ApplyFromFillsStylesAndLayers) {
   const ExcelFontMapArray global = MapOf({{u"Arial", u"Regular", u"*", u""},
                                           {u"Times", u"Regular", u"Serif", u"Text"},
