@@ -19,6 +19,13 @@ class CSignalDlg;
 class GridmereSetup;
 struct xlslinkinfo;
 
+// The class of the commands' source, kept as the convention for such sources has it:
+// a virtual destructor, no data, never instantiated. The commands are free functions.
+class CAcadFunc {
+ public:
+  virtual ~CAcadFunc();
+};
+
 // The interactive roads (AcadFuncImport.cpp). CreateTable makes a new linked table,
 // EditTable lets the user edit a table's workbook and replaces the table's block.
 void CreateTable();

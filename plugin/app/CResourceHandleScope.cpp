@@ -12,4 +12,6 @@ CResourceHandleScope::CResourceHandleScope() {
   acDocManager->pushResourceHandle(hInstance);
 }
 
-CResourceHandleScope::~CResourceHandleScope() { acDocManager->popResourceHandle(); }
+CResourceHandleScope::~CResourceHandleScope() { RestoreResourceHandle(); }
+
+void RestoreResourceHandle() { acDocManager->popResourceHandle(); }

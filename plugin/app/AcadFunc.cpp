@@ -1,0 +1,3 @@
+#include "AcadFunc.h"
+
+CAcadFunc::~CAcadFunc() = default;
