@@ -17,6 +17,11 @@
 #include <dbsymtb.h>
 #include <gemat3d.h>
 
+void SetIdentityMatrix(ads_matrix matrix) {
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) matrix[i][j] = i == j ? 1.0 : 0.0;
+}
+
 namespace {
 
 FontMapEditor s_fontMapEditor = nullptr;
@@ -60,8 +65,7 @@ void DrawShapesAndFreeCells(CGridmere& table, AcDbObjectId blockId) {
 
 // The translation from one point to another as a host matrix.
 void TranslationMatrix(const AcGePoint3d& from, const AcGePoint3d& to, ads_matrix matrix) {
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) matrix[i][j] = i == j ? 1.0 : 0.0;
+  SetIdentityMatrix(matrix);
   matrix[0][3] = to.x - from.x;
   matrix[1][3] = to.y - from.y;
   matrix[2][3] = to.z - from.z;

@@ -34,3 +34,5 @@ int InsertTableReference(const AcGePoint3d& point, AcDbObjectId blockId, bool bD
 int DragEntity(const ads_name entityName, LPCTSTR pszPrompt, const ads_point basePoint);
 // The drag's preview: the translation by the cursor point.
 int DragTranslation(ads_point point, ads_matrix matrix);
+// Fills the host matrix with the identity.
+void SetIdentityMatrix(ads_matrix matrix);

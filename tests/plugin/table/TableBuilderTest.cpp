@@ -325,4 +325,23 @@ TEST_F(TableBuilderTest, ABuiltTableIsLinkedSavedAndReadBackEqual) {
   EXPECT_EQ("FromDialog", U8(readSetup.FontMap[0].GetTextStyle()));
 }
 
+// The drag's preview is a translation: the identity with the cursor point in the last
+// column, whatever the matrix held before.
+TEST(DragMatrices, IdentityAndTranslationOverwriteEveryEntry) {
+  ads_matrix matrix;
+  for (auto& row : matrix)
+    for (double& value : row) value = 7.5;
+  SetIdentityMatrix(matrix);
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) EXPECT_EQ(matrix[i][j], i == j ? 1.0 : 0.0) << i << "," << j;
+
+  for (auto& row : matrix)
+    for (double& value : row) value = -3;
+  ads_point cursor = {2, -4, 0.5};
+  EXPECT_EQ(RTNORM, DragTranslation(cursor, matrix));
+  const double expected[4][4] = {{1, 0, 0, 2}, {0, 1, 0, -4}, {0, 0, 1, 0.5}, {0, 0, 0, 1}};
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) EXPECT_EQ(matrix[i][j], expected[i][j]) << i << "," << j;
+}
+
 }  // namespace
