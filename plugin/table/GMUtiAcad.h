@@ -20,6 +20,8 @@ class CGMUtiAcad {
   // cell keeps text and diagonals, and the edges between its cells lose their borders.
   static void ApplyCenterAcrossSelection(CGridmere& table);
   static void PrepareMergeArea(CGridCell& cell);
+  // The merge-area step for every cell of the table, row by row, left to right.
+  static void PrepareMergeAreas(CGridmere& table);
   // Both steps over the table: centre-across runs, then every cell's merge area.
   static void PrepareLayout(CGridmere& table);
   // The cell passes, as ImportObj allows: every fill; every text, with long texts over

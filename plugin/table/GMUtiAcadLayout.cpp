@@ -69,6 +69,10 @@ void CGMUtiAcad::ApplyCenterAcrossSelection(CGridmere& table) {
 void CGMUtiAcad::PrepareLayout(CGridmere& table) {
   ApplyCenterAcrossSelection(table);
   if (table.GetRowCount() == 0 || table.GetColumnCount() == 0) return;
+  PrepareMergeAreas(table);
+}
+
+void CGMUtiAcad::PrepareMergeAreas(CGridmere& table) {
   CArray<CGridmereRow, const CGridmereRow&>& rows = table.GetRows();
   for (INT_PTR j = 0; j < rows.GetSize(); ++j)
     for (INT_PTR k = 0; k < rows[j].GetCount(); ++k) PrepareMergeArea(rows[j].GetAt(k));

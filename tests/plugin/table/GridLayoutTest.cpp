@@ -115,6 +115,40 @@ TEST_F(GridLayout, MergeAreaKeepsItsOutlineAndTheFirstCellsContent) {
   }
 }
 
+// The table-wide step reaches every cell of every row, rows of unequal length too, and
+// is the merge-area step only: centre-across cells are left to their own step.
+TEST_F(GridLayout, PrepareMergeAreasTreatsEveryCellOfTheTable) {
+  CGridmere table;
+  AddRow(table, 1, 1, 3, 0);
+  AddRow(table, 2, 1, 2, kHeight);
+  for (INT_PTR j = 0; j < 2; ++j) {
+    CGridmereRow* row = &table.GetRows()[j];
+    for (INT_PTR k = 0; k < row->GetCount(); ++k) {
+      CGridCell& cell = row->GetAt(k);
+      if (k < 2) cell.SetMergeArea(_T("$A$1:$B$2"));
+      cell.SetText(_T("x"));
+      SetFrame(cell, xlContinuous);
+      SetBorder(cell, CGridBorders::kDiagonalDown, xlContinuous);
+      SetBorder(cell, CGridBorders::kDiagonalUp, xlContinuous);
+    }
+  }
+  // C1 lies outside the area and is centred across the selection with B1 before it.
+  CellAt(table, 0, 2).SetHorizontalAlignment(xlHAlignCenterAcrossSelection);
+  CGMUtiAcad::PrepareMergeAreas(table);
+  const struct {
+    int j, k;
+    const char* kept;
+    const char* text;
+  } cases[] = {{0, 0, "TLDU", "x"}, {0, 1, "TR", ""}, {0, 2, "TBLRDU", "x"}, {1, 0, "BL", ""}, {1, 1, "BR", ""}};
+  for (const auto& c : cases) {
+    const CGridCell& cell = CellAt(table, c.j, c.k);
+    EXPECT_EQ(KeptBorders(cell), c.kept) << U8(cell.GetAddress());
+    EXPECT_EQ(U8(cell.GetText()), c.text) << U8(cell.GetAddress());
+    EXPECT_EQ(U8(cell.GetMergeArea()), c.k < 2 ? "$A$1:$B$2" : "$C$1") << U8(cell.GetAddress());
+  }
+  EXPECT_EQ(CellAt(table, 0, 2).GetHorizontalAlignment(), xlHAlignCenterAcrossSelection);
+}
+
 TEST_F(GridLayout, SingleRowMergeAreaLosesOnlyTheInnerEdge) {
   CGridmere table;
   CGridmereRow& row = AddRow(table, 1, 1, 2, 0);
