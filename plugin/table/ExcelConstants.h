@@ -27,6 +27,13 @@
   X(xlDot, -4118)                                           \
   X(xlDash, -4115)                                          \
   X(xlDouble, -4119)                                        \
+  /* XlBordersIndex */                                      \
+  X(xlDiagonalDown, 5)                                      \
+  X(xlDiagonalUp, 6)                                        \
+  X(xlEdgeLeft, 7)                                          \
+  X(xlEdgeTop, 8)                                           \
+  X(xlEdgeBottom, 9)                                        \
+  X(xlEdgeRight, 10)                                        \
   /* XlBorderWeight */                                      \
   X(xlThin, 2)                                              \
   X(xlMedium, -4138)                                        \

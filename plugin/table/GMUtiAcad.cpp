@@ -1,5 +1,7 @@
 #include "GMUtiAcad.h"
 
+#include "ExcelConstants.h"
+
 #include <ExcelUtils.h>
 
 CGMUtiAcad::~CGMUtiAcad() = default;
@@ -34,4 +36,18 @@ int CGMUtiAcad::GetBorderKind(const CGridBorder& border) {
   const CString& strLinetype = border.GetLinetype();
   if (strLinetype.IsEmpty()) return kBorderNone;
   return strLinetype.CompareNoCase(_T("Double")) == 0 ? kBorderDouble : kBorderSingle;
+}
+
+int CGMUtiAcad::GetBorderKind(const CGridCell& cell, int nExcelBorder) {
+  int nBorder = 0;
+  switch (nExcelBorder) {
+    case xlDiagonalDown: nBorder = CGridBorders::kDiagonalDown; break;
+    case xlDiagonalUp: nBorder = CGridBorders::kDiagonalUp; break;
+    case xlEdgeLeft: nBorder = CGridBorders::kLeft; break;
+    case xlEdgeTop: nBorder = CGridBorders::kTop; break;
+    case xlEdgeBottom: nBorder = CGridBorders::kBottom; break;
+    case xlEdgeRight: nBorder = CGridBorders::kRight; break;
+    default: return kBorderNone;
+  }
+  return GetBorderKind(cell.GetBorders()[nBorder]);
 }

@@ -41,6 +41,9 @@ class CGMUtiAcad {
   enum { kBorderNone = 0, kBorderSingle = 1, kBorderDouble = 4 };
   // None for an empty linetype, double for "Double", single otherwise.
   static int GetBorderKind(const CGridBorder& border);
+  // The kind of the cell's border by Excel's index: diagonal down 5, diagonal up 6,
+  // left 7, top 8, bottom 9, right 10; none for any other index.
+  static int GetBorderKind(const CGridCell& cell, int nExcelBorder);
 
   // Colours. RGB values are Excel's 0x00BBGGRR.
   // Palette index 1..255 nearest to the colour; greys match greys only.
