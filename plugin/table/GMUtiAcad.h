@@ -53,6 +53,7 @@ class CGMUtiAcad {
   static void ApplyBorderColor(AcDbEntity* pEntity, int nRGB, double& dWidth);
   // The text colour by TextClrOpt.
   static AcCmColor GetTextColor(int nRGB, bool bBold);
+  static void ApplyTextColor(AcDbEntity* pEntity, int nRGB, bool bBold);
   // Fill and pattern colours; FillColorByLayer makes both ByLayer.
   static AcCmColor GetFillColor(int nRGB);
   static AcCmColor GetPatternColor(int nRGB);

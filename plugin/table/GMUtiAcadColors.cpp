@@ -93,6 +93,10 @@ AcCmColor CGMUtiAcad::GetTextColor(int nRGB, bool bBold) {
   }
 }
 
+void CGMUtiAcad::ApplyTextColor(AcDbEntity* pEntity, int nRGB, bool bBold) {
+  if (pEntity) pEntity->setColor(GetTextColor(nRGB, bBold));
+}
+
 AcCmColor CGMUtiAcad::GetFillColor(int nRGB) {
   if (GridmereSetup::Active().FillColorByLayer) return AcCmColor();
   // Black fills show in dark grey.

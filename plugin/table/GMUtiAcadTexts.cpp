@@ -97,7 +97,7 @@ bool CGMUtiAcad::DrawText(CGridCell& cell, AcDbObjectId blockId, AcDbExtents& ex
 
   const CGridFont& font = std::as_const(cell).GetFont();
   auto pMText = std::make_unique<AcDbMText>();
-  pMText->setColor(GetTextColor(font.GetColor(), font.GetBold() != 0));
+  ApplyTextColor(pMText.get(), font.GetColor(), font.GetBold() != 0);
 
   const CString strUnderline = font.GetUnderline() ? _T("\\L") : _T("");
   int nCharset = 0, nPitch = 0;

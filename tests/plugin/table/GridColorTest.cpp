@@ -109,4 +109,27 @@ TEST_F(GridColor, TextFillAndPatternColours) {
   EXPECT_EQ(Describe(CGMUtiAcad::GetPatternColor(0xFF0000)), "ByLayer");
 }
 
+// The text rule set on an entity: every mode replaces the colour the entity had.
+TEST_F(GridColor, ApplyTextColorSetsTheTextRulesColourOnTheEntity) {
+  CGridmere table;
+  GridmereSetup& setup = table.GetSetup();
+  setup.RegularColorIndex = 2;
+  setup.BoldColorIndex = 6;
+  const struct {
+    int textClrOpt;
+    int rgb;
+    bool bold;
+    const char* color;
+  } cases[] = {{1, 0, false, "i7"},          {1, 0x00FF00, true, "rgb(0,255,0)"}, {2, 0x00FF00, true, "i6"},
+               {2, 0x00FF00, false, "i2"},   {0, 0x00FF00, true, "ByLayer"},      {3, 0, false, "ByLayer"}};
+  for (const auto& c : cases) {
+    setup.TextClrOpt = c.textClrOpt;
+    AcDbLine line(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+    line.setColorIndex(4);
+    CGMUtiAcad::ApplyTextColor(&line, c.rgb, c.bold);
+    EXPECT_EQ(Describe(line.color()), c.color) << c.textClrOpt << " " << c.rgb << " " << c.bold;
+  }
+  CGMUtiAcad::ApplyTextColor(nullptr, 0, false);
+}
+
 }  // namespace
