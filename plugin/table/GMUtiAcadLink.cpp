@@ -37,6 +37,25 @@ bool HasDictionaryRecord(const AcDbObject* pObject, LPCTSTR pszRecord) {
   return bHas;
 }
 
+// Whether the object has the extension-dictionary record; false also when reading fails.
+bool HasRecordSafely(const AcDbObject* pObject, LPCTSTR pszRecord) {
+  if (!pObject) return false;
+  try {
+    return HasDictionaryRecord(pObject, pszRecord);
+  } catch (...) {
+    return false;
+  }
+}
+
+// The test on the object opened for read; false when it cannot be opened.
+bool TestObjectById(AcDbObjectId objectId, bool (*test)(const AcDbObject*)) {
+  AcDbObject* pObject = nullptr;
+  if (objectId.isNull() || acdbOpenObject(pObject, objectId, AcDb::kForRead) != Acad::eOk) return false;
+  const bool bHas = test(pObject);
+  pObject->close();
+  return bHas;
+}
+
 // The path from the drawing file to the workbook; empty when there is no drawing file
 // or no relative path between the two.
 CString RelativeToDrawing(LPCTSTR pszPath) {
@@ -150,22 +169,17 @@ bool HasLinkMarker(const AcDbObject* pObject) {
   }
 }
 
-bool HasLinkMarkerById(AcDbObjectId objectId) {
-  AcDbObject* pObject = nullptr;
-  if (objectId.isNull() || acdbOpenObject(pObject, objectId, AcDb::kForRead) != Acad::eOk) return false;
-  const bool bHas = HasLinkMarker(pObject);
-  pObject->close();
-  return bHas;
+bool HasLinkMarkerById(AcDbObjectId objectId) { return TestObjectById(objectId, HasLinkMarker); }
+
+bool HasLegacyMarker(const AcDbObject* pObject) { return HasRecordSafely(pObject, kLegacyTableRecord); }
+
+bool HasLegacyMarkerById(AcDbObjectId objectId) { return TestObjectById(objectId, HasLegacyMarker); }
+
+bool HasEmbeddedWorkbook(const AcDbObject* pObject) {
+  return HasRecordSafely(pObject, CUtiFunc::kEmbeddedWorkbookRecord);
 }
 
-bool HasLegacyMarker(const AcDbObject* pObject) {
-  if (!pObject) return false;
-  try {
-    return HasDictionaryRecord(pObject, kLegacyTableRecord);
-  } catch (...) {
-    return false;
-  }
-}
+bool HasEmbeddedWorkbookById(AcDbObjectId objectId) { return TestObjectById(objectId, HasEmbeddedWorkbook); }
 
 void UpgradeLegacyTable(AcDbBlockTableRecord* pBlock) {
   if (!pBlock || !HasLegacyMarker(pBlock) || HasLinkMarker(pBlock)) return;

@@ -49,7 +49,12 @@ bool LoadTableFontMap(const AcDbObject* pCarrier, GridmereSetup* pSetup);
 
 bool HasLinkMarker(const AcDbObject* pObject);
 bool HasLinkMarkerById(AcDbObjectId objectId);
+// The extension-dictionary records of an older table's marker and of an embedded
+// workbook; false without the object or when it cannot be opened or read.
 bool HasLegacyMarker(const AcDbObject* pObject);
+bool HasLegacyMarkerById(AcDbObjectId objectId);
+bool HasEmbeddedWorkbook(const AcDbObject* pObject);
+bool HasEmbeddedWorkbookById(AcDbObjectId objectId);
 
 // Gives a table of the older format (its marker record, no link marker, no settings)
 // the link marker and a settings record guessed from its first MText and polyline.

@@ -371,6 +371,43 @@ TEST_F(TableLinkTest, AnOlderTableIsUpgradedFromItsFirstTextAndPolyline) {
   EXPECT_EQ(U8(CString()), U8(StoredText(kLinkPathApp))) << "no path is invented";
 }
 
+// Each record answers only for itself, on the open object and by id alike.
+TEST_F(TableLinkTest, MarkerAndEmbeddedWorkbookRecordsAreToldApart) {
+  const struct {
+    const char* name;
+    bool legacy;
+    bool embedded;
+  } cases[] = {{"no record", false, false},
+               {"the older tables' marker", true, false},
+               {"an embedded workbook", false, true},
+               {"both records", true, true}};
+  for (const auto& c : cases) {
+    AcDbBlockTableRecord* pBlock = NewCarrier();
+    CMemFile legacy, workbook;
+    workbook.Write("PK\x03\x04", 4);
+    workbook.SeekToBegin();
+    if (c.legacy) {
+      EXPECT_TRUE(CUtiFunc::WriteXrecordChunks(pBlock, &legacy, kLegacyTableRecord)) << c.name;
+    }
+    if (c.embedded) {
+      EXPECT_TRUE(CUtiFunc::WriteXrecordChunks(pBlock, &workbook, CUtiFunc::kEmbeddedWorkbookRecord)) << c.name;
+    }
+    EXPECT_EQ(HasLegacyMarker(pBlock), c.legacy) << c.name;
+    EXPECT_EQ(HasEmbeddedWorkbook(pBlock), c.embedded) << c.name;
+    pBlock->close();
+    EXPECT_EQ(HasLegacyMarkerById(m_blockId), c.legacy) << c.name;
+    EXPECT_EQ(HasEmbeddedWorkbookById(m_blockId), c.embedded) << c.name;
+  }
+  EXPECT_FALSE(HasLegacyMarker(nullptr));
+  EXPECT_FALSE(HasEmbeddedWorkbook(nullptr));
+  EXPECT_FALSE(HasLegacyMarkerById(AcDbObjectId::kNull));
+  EXPECT_FALSE(HasEmbeddedWorkbookById(AcDbObjectId::kNull));
+  // An erased table cannot be opened: it answers false.
+  ASSERT_TRUE(CUtiFunc::EraseObject(m_blockId));
+  EXPECT_FALSE(HasLegacyMarkerById(m_blockId));
+  EXPECT_FALSE(HasEmbeddedWorkbookById(m_blockId));
+}
+
 // ---- Whether an update takes a table ----
 
 class UpdateCheckTest : public TableLinkTest {
