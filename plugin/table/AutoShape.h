@@ -8,6 +8,7 @@
 
 #include <dbelipse.h>
 #include <gept2dar.h>
+#include <gevec2d.h>
 #include <gevec3d.h>
 
 class CLineShape : public CGridShape {
@@ -24,6 +25,8 @@ class CLineShape : public CGridShape {
              int nHorizontalFlip);
 
   int Draw(AcDbObjectId blockId) override;
+  // The same drawing under a second name.
+  int DrawLine(AcDbObjectId blockId);
 
   void SetBeginArrowheadStyle(int n) { m_nBeginArrowheadStyle = n; }
   void SetEndArrowheadStyle(int n) { m_nEndArrowheadStyle = n; }
@@ -117,11 +120,34 @@ class CArrowShape : public CPolygonShape {
 
   int Draw(AcDbObjectId blockId) override;
 
+  // Outlines of one style at the tip, pointing in the direction (radians), sized by
+  // the Office width and length values and the head's line weight; each replaces the
+  // head's style, outline and base point. The stealth outline here has no notch: its
+  // wings meet straight across, and the line still ends two thirds back from the tip.
+  void BuildTriangle(const AcGePoint3d& tip, double dDirection, int nWidth, int nLength);
+  void BuildStealth(const AcGePoint3d& tip, double dDirection, int nWidth, int nLength);
+  void BuildDiamond(const AcGePoint3d& tip, double dDirection);
+  void BuildOval(const AcGePoint3d& tip);
+
   // Where the line is to end so that it does not run through the head.
   const AcGePoint3d& GetBasePoint() const { return m_ptBase; }
   int GetStyle() const { return m_nStyle; }
+  double GetRadius() const { return m_dRadius; }
 
  private:
+  // The tip, the direction towards it, the head's depth along it, the middle of its
+  // back and the two wings (left and right looking along the direction).
+  struct HeadFrame {
+    AcGePoint2d tip;
+    AcGeVector2d along;
+    double depth = 0;
+    AcGePoint2d back;
+    AcGePoint2d leftWing;
+    AcGePoint2d rightWing;
+  };
+  HeadFrame Frame(const AcGePoint3d& tip, double dDirection, int nWidth, int nLength) const;
+  void StartOutline(int nStyle, const AcGePoint3d& tip);
+
   int m_nStyle;
   AcGePoint3d m_ptBase;
   AcGePoint3d m_ptRotationCentre;

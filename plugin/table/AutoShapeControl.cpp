@@ -104,10 +104,10 @@ void CFormControl::DrawScrollBar(AcDbObjectId blockId) const {
 int CFormControl::Draw(AcDbObjectId blockId) {
   const double L = m_dLeft, T = m_dTop, R = L + m_dWidth, B = T - m_dHeight, H = m_dHeight;
   switch (m_nControlType) {
-    case kButton: DrawPolyline(blockId, Points({{L, T}, {R, T}, {R, B}, {L, B}}), true); return 1;
+    case kButton: DrawRectangle(blockId); return 1;
     case kCheckBox: DrawCheckBox(blockId); return 1;
     case kDropDown:
-      DrawPolyline(blockId, Points({{L, T}, {R, T}, {R, B}, {L, B}}), true);
+      DrawRectangle(blockId);
       Finish(new AcDbLine(AcGePoint3d(R - H, T, 0), AcGePoint3d(R - H, B, 0)), blockId);
       DrawPolyline(blockId, Points({{R - 0.8 * H, T - 0.4 * H}, {R - 0.2 * H, T - 0.4 * H}, {R - 0.5 * H, T - 0.8 * H}}),
                    true);

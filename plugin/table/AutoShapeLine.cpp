@@ -99,6 +99,8 @@ int CLineShape::Draw(AcDbObjectId blockId) {
   return 1;
 }
 
+int CLineShape::DrawLine(AcDbObjectId blockId) { return Draw(blockId); }
+
 CConnectorShape::CConnectorShape() : m_nConnectorType(kStraight), m_dElbowPosition(0.5) {}
 
 CConnectorShape::CConnectorShape(double dLeft, double dTop, double dWidth, double dHeight, double dRotation,
@@ -133,54 +135,90 @@ CArrowShape::CArrowShape(const AcGePoint3d& tip, double dDirection, int nStyle, 
     : m_nStyle(nStyle), m_ptRotationCentre(rotationCentre), m_ptTip(tip), m_dRadius(0) {
   m_dLineWeight = dLineWeight;
   m_dRotation = dRotation;
-  const bool bWeighted = dLineWeight >= 1;
+  switch (nStyle) {
+    case CLineShape::kArrowOpen: {
+      const HeadFrame head = Frame(tip, dDirection, nWidth, nLength);
+      m_vertices.append(head.leftWing);
+      m_vertices.append(head.tip);
+      m_vertices.append(head.rightWing);
+      m_ptBase = tip;
+      break;
+    }
+    case CLineShape::kArrowStealth:
+      BuildStealth(tip, dDirection, nWidth, nLength);
+      // The notch between the wings, where the line ends.
+      m_vertices.insertAt(2, Point2d(m_ptBase));
+      break;
+    case CLineShape::kArrowDiamond: BuildDiamond(tip, dDirection); break;
+    case CLineShape::kArrowOval: BuildOval(tip); break;
+    default:
+      BuildTriangle(tip, dDirection, nWidth, nLength);
+      // Any other style draws as a triangle.
+      m_nStyle = nStyle;
+      break;
+  }
+}
+
+CArrowShape::HeadFrame CArrowShape::Frame(const AcGePoint3d& tip, double dDirection, int nWidth, int nLength) const {
+  HeadFrame head;
   const double w = ArrowheadSize(nWidth), l = ArrowheadSize(nLength);
-  const double k = bWeighted ? 2 * dLineWeight : 0;
+  const double k = m_dLineWeight >= 1 ? 2 * m_dLineWeight : 0;
+  head.along = AcGeVector2d(std::cos(dDirection), std::sin(dDirection));
+  const AcGeVector2d left(-head.along.y, head.along.x);
+  head.tip = Point2d(tip);
+  head.depth = l + k;
+  head.back = head.tip - head.along * head.depth;
+  head.leftWing = head.back + left * ((w + k) / 2);
+  head.rightWing = head.leftWing - left * (w + k);
+  return head;
+}
+
+void CArrowShape::StartOutline(int nStyle, const AcGePoint3d& tip) {
+  m_nStyle = nStyle;
+  m_ptTip = tip;
+  m_dRadius = 0;
+  m_vertices.removeAll();
+}
+
+void CArrowShape::BuildTriangle(const AcGePoint3d& tip, double dDirection, int nWidth, int nLength) {
+  StartOutline(CLineShape::kArrowTriangle, tip);
+  const HeadFrame head = Frame(tip, dDirection, nWidth, nLength);
+  m_vertices.append(head.tip);
+  m_vertices.append(head.leftWing);
+  m_vertices.append(head.rightWing);
+  m_vertices.append(head.tip);
+  m_ptBase.set(head.back.x, head.back.y, 0);
+}
+
+void CArrowShape::BuildStealth(const AcGePoint3d& tip, double dDirection, int nWidth, int nLength) {
+  StartOutline(CLineShape::kArrowStealth, tip);
+  const HeadFrame head = Frame(tip, dDirection, nWidth, nLength);
+  m_vertices.append(head.tip);
+  m_vertices.append(head.leftWing);
+  m_vertices.append(head.rightWing);
+  m_vertices.append(head.tip);
+  const AcGePoint2d notch = head.tip - head.along * (head.depth * 2 / 3);
+  m_ptBase.set(notch.x, notch.y, 0);
+}
+
+void CArrowShape::BuildDiamond(const AcGePoint3d& tip, double dDirection) {
+  StartOutline(CLineShape::kArrowDiamond, tip);
+  const double s = (m_dLineWeight >= 1 ? 7.5 + 2 * m_dLineWeight : 7.5) / 2;
   const AcGeVector2d along(std::cos(dDirection), std::sin(dDirection));
   const AcGeVector2d left(-along.y, along.x);
   const AcGePoint2d t = Point2d(tip);
-  const AcGePoint2d back = t - along * (l + k);
-  const AcGePoint2d leftWing = back + left * ((w + k) / 2);
-  const AcGePoint2d rightWing = leftWing - left * (w + k);
-  switch (nStyle) {
-    case CLineShape::kArrowOpen:
-      m_vertices.append(leftWing);
-      m_vertices.append(t);
-      m_vertices.append(rightWing);
-      m_ptBase = tip;
-      break;
-    case CLineShape::kArrowStealth: {
-      const AcGePoint2d notch = t - along * ((l + k) * 2 / 3);
-      m_vertices.append(t);
-      m_vertices.append(leftWing);
-      m_vertices.append(notch);
-      m_vertices.append(rightWing);
-      m_vertices.append(t);
-      m_ptBase.set(notch.x, notch.y, 0);
-      break;
-    }
-    case CLineShape::kArrowDiamond: {
-      const double s = (bWeighted ? 7.5 + 2 * dLineWeight : 7.5) / 2;
-      m_vertices.append(t + along * s);
-      m_vertices.append(t + left * s);
-      m_vertices.append(t - along * s);
-      m_vertices.append(t - left * s);
-      m_vertices.append(t + along * s);
-      m_ptBase = tip;
-      break;
-    }
-    case CLineShape::kArrowOval:
-      m_dRadius = bWeighted ? 3.75 + dLineWeight : 3.75;
-      m_ptBase = tip;
-      break;
-    default:
-      m_vertices.append(t);
-      m_vertices.append(leftWing);
-      m_vertices.append(rightWing);
-      m_vertices.append(t);
-      m_ptBase.set(back.x, back.y, 0);
-      break;
-  }
+  m_vertices.append(t + along * s);
+  m_vertices.append(t + left * s);
+  m_vertices.append(t - along * s);
+  m_vertices.append(t - left * s);
+  m_vertices.append(t + along * s);
+  m_ptBase = tip;
+}
+
+void CArrowShape::BuildOval(const AcGePoint3d& tip) {
+  StartOutline(CLineShape::kArrowOval, tip);
+  m_dRadius = m_dLineWeight >= 1 ? 3.75 + m_dLineWeight : 3.75;
+  m_ptBase = tip;
 }
 
 int CArrowShape::Draw(AcDbObjectId blockId) {

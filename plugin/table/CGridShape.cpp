@@ -4,6 +4,7 @@
 #include "GMUtiAcad.h"
 #include "GridmereSetup.h"
 
+#include <dbpl.h>
 #include <gemat3d.h>
 
 #include <cmath>
@@ -70,6 +71,17 @@ void CGridShape::SetDashStyle(int nDashStyle) {
     case 6: m_strLinetype = _T("DIVIDE"); break;
     default: break;
   }
+}
+
+bool CGridShape::DrawRectangle(AcDbObjectId blockId) const {
+  const double dRight = m_dLeft + m_dWidth, dBottom = m_dTop - m_dHeight;
+  auto* pPolyline = new AcDbPolyline;
+  pPolyline->addVertexAt(0, AcGePoint2d(m_dLeft, m_dTop));
+  pPolyline->addVertexAt(1, AcGePoint2d(dRight, m_dTop));
+  pPolyline->addVertexAt(2, AcGePoint2d(dRight, dBottom));
+  pPolyline->addVertexAt(3, AcGePoint2d(m_dLeft, dBottom));
+  pPolyline->setClosed(true);
+  return Finish(pPolyline, blockId);
 }
 
 bool CGridShape::DrawsShapes() { return (GridmereSetup::Active().ImportObj & GridmereSetup::kDrawShapes) != 0; }

@@ -23,6 +23,10 @@ class CGridShape : public CObject {
   // Puts the entity on the settings' AutoShapeLayer when one is named.
   virtual void SetLayer(AcDbEntity* pEntity) const;
 
+  // The object's rectangle as a closed polyline, on the object's layer, scaled and
+  // appended; false when the block refuses it.
+  bool DrawRectangle(AcDbObjectId blockId) const;
+
   // The linetype of an Office dash style: 1 "CONTINUOUS"; 2, 3 "DOT"; 4, 7
   // "DASHED"; 5, 8 "DASHDOT"; 6 "DIVIDE"; other values change nothing.
   void SetDashStyle(int nDashStyle);

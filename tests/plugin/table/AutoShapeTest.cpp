@@ -152,6 +152,93 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// The outline routines of the arrowheads, one style each, whatever the head held before.
+struct HeadOutlineCase {
+  const char* name;
+  std::function<void(CArrowShape&)> build;
+  double weight;
+  int style;
+  std::string vertices;
+  std::string base;
+  double radius;
+};
+
+std::string Vertices(const AcGePoint2dArray& points) {
+  std::string text;
+  for (int i = 0; i < points.length(); ++i) text += (i ? " " : "") + Point(points[i].x, points[i].y);
+  return text;
+}
+
+TEST_F(ShapeTest, ArrowheadOutlinesOfEachStyle) {
+  const AcGePoint3d tip(100, 0, 0), up(0, 0, 0);
+  const HeadOutlineCase cases[] = {
+      {"triangle", [&](CArrowShape& h) { h.BuildTriangle(tip, 0, 2, 2); }, 0, 2,
+       "100,0 92.5,3.75 92.5,-3.75 100,0", "92.5,0", 0},
+      {"triangle, weight 2, long and narrow", [&](CArrowShape& h) { h.BuildTriangle(tip, 0, 1, 3); }, 2, 2,
+       "100,0 84.75,4.625 84.75,-4.625 100,0", "84.75,0", 0},
+      {"triangle pointing up has its left wing on the left", [&](CArrowShape& h) { h.BuildTriangle(up, kPi / 2, 2, 2); },
+       0, 2, "0,0 -3.75,-7.5 3.75,-7.5 0,0", "0,-7.5", 0},
+      {"stealth without a notch ends the line two thirds back", [&](CArrowShape& h) { h.BuildStealth(tip, 0, 2, 2); },
+       0, 4, "100,0 92.5,3.75 92.5,-3.75 100,0", "95,0", 0},
+      {"stealth, weight 2", [&](CArrowShape& h) { h.BuildStealth(tip, 0, 2, 2); }, 2, 4,
+       "100,0 88.5,5.75 88.5,-5.75 100,0", "92.3333,0", 0},
+      {"diamond", [&](CArrowShape& h) { h.BuildDiamond(tip, 0); }, 0, 5,
+       "103.75,0 100,3.75 96.25,0 100,-3.75 103.75,0", "100,0", 0},
+      {"diamond, weight 2, pointing up", [&](CArrowShape& h) { h.BuildDiamond(up, kPi / 2); }, 2, 5,
+       "0,5.75 -5.75,0 0,-5.75 5.75,0 0,5.75", "0,0", 0},
+      {"oval", [&](CArrowShape& h) { h.BuildOval(tip); }, 0, 6, "", "100,0", 3.75},
+      {"oval, weight 2", [&](CArrowShape& h) { h.BuildOval(tip); }, 2, 6, "", "100,0", 5.75},
+  };
+  for (const HeadOutlineCase& c : cases) {
+    // A head built as another style first: the routine replaces all of it.
+    CArrowShape head(AcGePoint3d(7, 7, 0), 1, CLineShape::kArrowOval, 2, 2, 0, 0, AcGePoint3d::kOrigin);
+    head.BuildDiamond(AcGePoint3d(-7, 3, 0), 2);
+    head.SetLineWeight(c.weight);
+    c.build(head);
+    EXPECT_EQ(head.GetStyle(), c.style) << c.name;
+    EXPECT_EQ(Vertices(head.GetVertices()), c.vertices) << c.name;
+    EXPECT_EQ(Point(head.GetBasePoint().x, head.GetBasePoint().y), c.base) << c.name;
+    EXPECT_DOUBLE_EQ(head.GetRadius(), c.radius) << c.name;
+  }
+}
+
+TEST_F(ShapeTest, ANotchlessStealthHeadIsFilledAsATriangle) {
+  CArrowShape head;
+  head.BuildStealth(AcGePoint3d(100, 0, 0), 0, 2, 2);
+  EXPECT_EQ(DrawShape(head), std::vector<std::string>{"HATCH SOLID 100,0 92.5,3.75 92.5,-3.75"});
+}
+
+// The second entry of a line draws what the line draws, and nothing without the
+// import bit of drawing objects.
+TEST_F(ShapeTest, TheSecondLineEntryDrawsTheLine) {
+  std::unique_ptr<CLineShape> pLine(Line(2, 4, 2));
+  const AcDbObjectId blockId = NewBlock();
+  EXPECT_EQ(pLine->DrawLine(blockId), 1);
+  AcDbDatabase read(false, true);
+  EXPECT_EQ(Sorted(Texts(BlockEntities(SaveAndReadBack(blockId, read)))),
+            Sorted({"HATCH SOLID 0,0 11.5,-5.75 11.5,5.75", "HATCH SOLID 100,0 88.5,5.75 92.3333,0 88.5,-5.75",
+                    "PLINE w2 11.5,0 92.3333,0"}));
+  Settings().ImportObj = 0x7F & ~0x10;
+  const AcDbObjectId emptyId = NewBlock();
+  EXPECT_EQ(pLine->DrawLine(emptyId), 1);
+  EXPECT_TRUE(BlockEntities(emptyId).empty());
+}
+
+// The base operation outlines the object's rectangle on the object's layer, scaled by
+// the unit factor like every entity of a drawing object.
+TEST_F(ShapeTest, TheRectangleIsAClosedPolylineOnTheObjectsLayerInDrawingUnits) {
+  CUtiFunc::CreateLayer(_T("Shapes"));
+  Settings().AutoShapeLayer = _T("Shapes");
+  Settings().CellExcelPoints = 2;
+  COvalShape oval(10, 20, 40, 30, 0);
+  const AcDbObjectId blockId = NewBlock();
+  EXPECT_TRUE(oval.DrawRectangle(blockId));
+  const std::vector<Drawn> drawn = BlockEntities(blockId);
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0].text, "PLINE w0 5,-10 25,-10 25,-25 5,-25 closed");
+  EXPECT_EQ(drawn[0].layer, "Shapes");
+}
+
 TEST_F(ShapeTest, ATurnedLineStaysJoinedToItsHeadAtAnyUnitFactor) {
   for (double dPoints : {1.0, 72.0}) {
     Settings().CellExcelPoints = dPoints;
