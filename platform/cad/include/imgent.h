@@ -46,7 +46,6 @@ class AcDbRasterImage : public AcDbImage {
   void getOwnedIds(AcDbObjectIdArray& ids) const override;
   void getHardReferenceIds(AcDbObjectIdArray& ids) const override;
 
- private:
   AcDbObjectId m_imageDefId;
   AcDbObjectId m_reactorId;
   AcGePoint3d m_origin;

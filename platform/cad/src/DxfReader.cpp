@@ -2,6 +2,7 @@
 #include <dbents.h>
 #include <dbfiler.h>
 #include <dbsymtb.h>
+#include <dbwipe.h>
 #include <gm/Utf.h>
 
 #include <acutads.h>
@@ -71,7 +72,7 @@ AcRxClass* EntityClass(std::string_view type) {
       AcDbLine::desc(),   AcDbPolyline::desc(),       AcDbText::desc(),           AcDbMText::desc(),
       AcDbSolid::desc(),  AcDbHatch::desc(),          AcDbEllipse::desc(),        AcDbCircle::desc(),
       AcDbArc::desc(),    AcDbBlockReference::desc(), AcDbRasterImage::desc(),    AcDbAttributeDefinition::desc(),
-      AcDbAttribute::desc(), AcDbSequenceEnd::desc(), AcDbMLeader::desc()};
+      AcDbAttribute::desc(), AcDbSequenceEnd::desc(), AcDbMLeader::desc(), AcDbWipeout::desc()};
   return classes.Find(type);
 }
 

@@ -35,6 +35,7 @@ const ClassInfo kClasses[] = {
     {"IMAGEDEF", "AcDbRasterImageDef", "ISM", 0, false},
     {"IMAGEDEF_REACTOR", "AcDbRasterImageDefReactor", "ISM", 1, false},
     {"RASTERVARIABLES", "AcDbRasterVariables", "ISM", 0, false},
+    {"WIPEOUT", "AcDbWipeout", "WipeOut", 127, true},
     {"SORTENTSTABLE", "AcDbSortentsTable", "ObjectDBX Classes", 0, false},
     {"LAYOUT", "AcDbLayout", "ObjectDBX Classes", 0, false},
     {"MULTILEADER", "AcDbMLeader", "ACDB_MLEADER_CLASS", 3071, true},

@@ -13,11 +13,13 @@
 #include <gm/TextPainter.h>
 #include <gm/Utf.h>
 #include <imgdef.h>
+#include <dbwipe.h>
 #include <imgent.h>
 #include <sorttab.h>
 
 #include "MTextCodes.h"
 #include "MTextLayout.h"
+#include "PlotWipeout.h"
 #include "PlotImages.h"
 
 #include <algorithm>
@@ -307,6 +309,8 @@ void Painter::PaintEntity(const AcDbEntity* pEntity, const Context& context) {
     PaintMText(pMText, style, context);
   } else if (const auto* pText = AcDbText::cast(pEntity)) {
     if (!AcDbAttributeDefinition::cast(pEntity)) PaintText(pText, style, context);
+  } else if (const auto* pWipeout = AcDbWipeout::cast(pEntity)) {
+    PaintWipeout(m_cr, pWipeout);
   } else if (const auto* pImage = AcDbRasterImage::cast(pEntity)) {
     PaintImage(pImage, style, context);
   } else if (const auto* pReference = AcDbBlockReference::cast(pEntity)) {

@@ -4,6 +4,7 @@
 #include "DxfFile.h"
 
 #include <arxHeaders.h>
+#include <dbwipe.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -80,6 +81,30 @@ void gmfuzz::MakeSeeds(Seeds& seeds) {
   acutRelRb(xdata);
   space->close();
   seeds.Add("entities.dxf", Written(db.get()));
+
+  // Wipeouts: a polygon as this host writes it, and the same area given by two corners
+  // (boundary type 1), as other programs may write it.
+  auto wiped = std::make_unique<AcDbDatabase>();
+  if (acdbOpenObject(space, wiped->modelSpaceId(), AcDb::kForWrite) != Acad::eOk) std::exit(1);
+  auto* wipeout = new AcDbWipeout;
+  AcGePoint2dArray area;
+  for (auto [x, y] : {std::pair{0, 0}, {4, 0}, {4, 2}, {0, 2}}) area.append(AcGePoint2d(x, y));
+  if (wipeout->setFrom(AcGePoint3d(1, 1, 0), AcGeVector3d::kXAxis, AcGeVector3d::kYAxis, area) != Acad::eOk)
+    std::exit(1);
+  Append(space, wipeout);
+  Append(space, new AcDbLine(AcGePoint3d(0, 2, 0), AcGePoint3d(6, 2, 0)));
+  space->close();
+  const std::string polygon = Written(wiped.get());
+  seeds.Add("wipeout.dxf", polygon);
+  const std::string boundary = " 71\r\n2\r\n 91\r\n5\r\n";
+  const size_t at = polygon.find(boundary), end = polygon.find("290\r\n", at);
+  if (at == std::string::npos || end == std::string::npos) {
+    std::fprintf(stderr, "the wipeout seed has no polygon boundary\n");
+    std::exit(1);
+  }
+  std::string twoCorners = polygon;
+  twoCorners.replace(at, end - at, " 71\r\n1\r\n 91\r\n2\r\n 14\r\n-0.5\r\n 24\r\n-0.5\r\n 14\r\n0.5\r\n 24\r\n0.5\r\n");
+  seeds.Add("wipeout-two-corners.dxf", twoCorners);
 
   // R12 layouts, which are given handles, owners, subclasses and block records on reading:
   // one with handles, space blocks named $MODEL_SPACE, an insert with its attribute and a

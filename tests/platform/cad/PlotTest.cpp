@@ -6,6 +6,7 @@
 #include <dbhatch.h>
 #include <dbmtext.h>
 #include <dbsymtb.h>
+#include <dbwipe.h>
 #include <gm/Plot.h>
 #include <gm/Utf.h>
 #include <gmtest/Fixture.h>
@@ -266,6 +267,44 @@ TEST(Plot, ImagesFromTheirFiles) {
     for (const AcGePoint2d& p : {AcGePoint2d(21, 11), AcGePoint2d(50, 25), AcGePoint2d(79, 39)})
       EXPECT_TRUE(Near(picture.At(p.x, p.y), kColour, c.tolerance)) << std::hex << picture.At(p.x, p.y);
     EXPECT_EQ(picture.At(50, 45), 0xFFFFFFu) << "the image stays in its place";
+  }
+}
+
+AcDbEntity* Thick(AcDbEntity* pEntity) {
+  pEntity->setLineWeight(AcDb::kLnWt100);
+  return pEntity;
+}
+
+// A wipeout covers in the paper's white what was drawn before it, not what comes after,
+// and is left out with its layer.
+TEST(Plot, AWipeoutCoversWhatLiesBelowItInWhite) {
+  for (bool layerOff : {false, true}) {
+    SCOPED_TRACE(layerOff ? "on a layer that is off" : "on a layer that is on");
+    cadtest::WorkingDrawing drawing;
+    AcDbDatabase* pDb = drawing.db();
+    AddLayer(pDb, u"Masks", 1, layerOff);
+    cadtest::AddToModelSpace(pDb, Colored(Square(10, 10, 30), 1));
+    cadtest::AddToModelSpace(pDb, Thick(new AcDbLine(AcGePoint3d(0, 25, 0), AcGePoint3d(100, 25, 0))));
+    auto* pWipeout = new AcDbWipeout;
+    AcGePoint2dArray triangle;
+    for (const AcGePoint2d& p : {AcGePoint2d(20, 20), AcGePoint2d(60, 20), AcGePoint2d(20, 40)}) triangle.append(p);
+    ASSERT_EQ(pWipeout->setFrom(AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, AcGeVector3d::kYAxis, triangle), Acad::eOk);
+    pWipeout->setLayer(u"Masks");
+    cadtest::AddToModelSpace(pDb, pWipeout);
+    // Drawn after the wipeout: stays.
+    cadtest::AddToModelSpace(pDb, Thick(new AcDbLine(AcGePoint3d(22, 0, 0), AcGePoint3d(22, 50, 0))));
+    const std::string folder = gmtest::ScratchFolder();
+    std::u16string message;
+    ASSERT_TRUE(PlotDrawing(pDb, Window(folder + "/plot.png"), message)) << gm::ToUtf8(message);
+    Picture picture(folder + "/plot.png");
+    ASSERT_TRUE(picture.Ok());
+    const uint32_t kRed = 0xFF0000;
+    EXPECT_EQ(picture.At(15, 15), kRed) << "the solid outside the wipeout";
+    EXPECT_EQ(picture.At(25, 22), layerOff ? kRed : 0xFFFFFFu) << "the solid under the wipeout";
+    EXPECT_TRUE(Picture::Dark(picture.At(70, 25))) << "the line outside the wipeout";
+    EXPECT_EQ(Picture::Dark(picture.At(30, 25)), layerOff) << "the line under the wipeout";
+    EXPECT_TRUE(Picture::Dark(picture.At(22, 30))) << "the line drawn after the wipeout";
+    EXPECT_EQ(picture.At(35, 35), kRed) << "the solid beyond the triangle's slanted edge";
   }
 }
 
