@@ -11,6 +11,8 @@
 #include <dbmain.h>
 #include <dbmtext.h>
 
+class AcDbWipeout;
+
 class CGMUtiAcad {
  public:
   virtual ~CGMUtiAcad();
@@ -63,6 +65,11 @@ class CGMUtiAcad {
   // was drawn.
   static bool DrawFill(const CGridmere& table, int j, int k, AcDbObjectId blockId);
   static bool DrawPattern(const CGridmere& table, int j, int k, AcDbObjectId blockId);
+  // A wipeout over the rectangle that runs width to the right and height down from the
+  // corner, appended to the block and left open for write for the caller to close;
+  // null, with "\nCannot add the wipeout.", when the block does not take it.
+  static AcDbWipeout* AddRectangleWipeout(AcDbObjectId blockId, const AcGePoint3d& corner, double dWidth,
+                                          double dHeight);
 
   // Border lines. Collecting changes the table: short rows are padded, an edge
   // column and an edge row are appended, and cell borders are replaced by winning

@@ -4,6 +4,10 @@
 #include "GMUtiAcadError.h"
 #include "GridmereSetup.h"
 
+#include <ArxUtilsBlocks.h>
+#include <acutads.h>
+#include <dbwipe.h>
+
 #include <dbents.h>
 #include <dbhatch.h>
 #include <gept2dar.h>
@@ -112,4 +116,22 @@ bool CGMUtiAcad::DrawPattern(const CGridmere& table, int j, int k, AcDbObjectId 
     return false;
   }
   return AppendToBlock(pHatch, blockId);
+}
+
+AcDbWipeout* CGMUtiAcad::AddRectangleWipeout(AcDbObjectId blockId, const AcGePoint3d& corner, double dWidth,
+                                             double dHeight) {
+  AcGePoint2dArray boundary;
+  boundary.append(AcGePoint2d(0, 0));
+  boundary.append(AcGePoint2d(dWidth, 0));
+  boundary.append(AcGePoint2d(dWidth, dHeight));
+  boundary.append(AcGePoint2d(0, dHeight));
+  boundary.append(AcGePoint2d(0, 0));
+  auto* pWipeout = new AcDbWipeout;
+  // Rows of the block run downwards: the frame's second axis points down.
+  Acad::ErrorStatus es = pWipeout->setFrom(corner, AcGeVector3d(1, 0, 0), AcGeVector3d(0, -1, 0), boundary);
+  if (es == Acad::eOk && appendToBlock(pWipeout, blockId, false).isValid()) return pWipeout;
+  if (es != Acad::eOk) GMUTIACAD_ARX_ERROR(es);
+  delete pWipeout;
+  acutPrintf(_T("\nCannot add the wipeout."));
+  return nullptr;
 }

@@ -13,6 +13,7 @@
 #include <dbpl.h>
 #include <dbdict.h>
 #include <dbelipse.h>
+#include <dbwipe.h>
 #include <dbsymtb.h>
 #include <gearc2d.h>
 #include <geell2d.h>
@@ -193,6 +194,11 @@ inline Drawn Describe(const AcDbEntity* pEntity) {
     drawn.normal = pEllipse->normal();
   } else if (const AcDbCircle* pCircle = AcDbCircle::cast(pEntity)) {
     drawn.text = "CIRCLE " + Point(pCircle->center().x, pCircle->center().y) + " " + Num(pCircle->radius());
+  } else if (const AcDbWipeout* pWipeout = AcDbWipeout::cast(pEntity)) {
+    AcGePoint3dArray vertices;
+    pWipeout->getVertices(vertices);
+    drawn.text = "WIPEOUT";
+    for (const AcGePoint3d& p : vertices) drawn.text += " " + Point(p.x, p.y);
   } else if (const AcDbRasterImage* pImage = AcDbRasterImage::cast(pEntity)) {
     AcGePoint3d origin;
     AcGeVector3d u, v;
