@@ -7,8 +7,11 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace {
 
+using e2e::BinaryDir;
 using e2e::Has;
 using e2e::ModulePath;
 using e2e::RunCadShell;
@@ -70,6 +73,31 @@ TEST(CadShellUsage, ControlCharactersOfAFileAreShownEscaped) {
   EXPECT_TRUE(Has(run.output, "\"\\x1B[2J\\x07\" is not a group code")) << run.output;
   EXPECT_FALSE(Has(run.output, "\x1b")) << "no raw escape reaches the terminal";
   EXPECT_FALSE(Has(run.output, "\x07"));
+}
+
+TEST(CadShellUsage, APlatformFolderOthersCanWriteStopsEachProgramWithOneLine) {
+  const std::string open = gmtest::ScratchFolder() + "/open";
+  std::filesystem::create_directory(open);
+  ASSERT_EQ(0, chmod(open.c_str(), 0777));
+  const std::string refusal = "The platform folder " + open + "/platform cannot be used: " + open +
+                              " can be written by others; set GRIDMERE_PLATFORM_HOME to a folder of your own.\n";
+  const struct {
+    std::string program;
+    std::string arguments;
+    int exitCode;
+  } cases[] = {{"cadshell", "", 3},
+               {"regsvr", gmtest::ShellQuoted(BinaryDir() + "/lib/GridmereV19.so"), 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program + " " + c.arguments);
+    int exitCode = -1;
+    const std::string output =
+        gmtest::RunCommand("GRIDMERE_PLATFORM_HOME=" + gmtest::ShellQuoted(open + "/platform") + " " +
+                               gmtest::ShellQuoted(BinaryDir() + "/bin/" + c.program) + " " + c.arguments + " < /dev/null",
+                           exitCode);
+    EXPECT_EQ(c.exitCode, exitCode);
+    EXPECT_EQ(c.program + ": " + refusal, output);
+  }
+  EXPECT_FALSE(std::filesystem::exists(open + "/platform"));
 }
 
 }  // namespace

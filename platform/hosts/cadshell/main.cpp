@@ -2,6 +2,7 @@
 #include <acedads.h>
 #include <gm/CadShell.h>
 #include <gm/HostFace.h>
+#include <gm/PlatformFolder.h>
 #include <gm/ShellOutput.h>
 #include <gm/UiDriver.h>
 
@@ -37,6 +38,10 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::fputs(gm::cadshell::HelpText().c_str(), stdout);
     return 0;
+  }
+  if (const std::string problem = gm::PlatformFolderProblem(); !problem.empty()) {
+    std::fprintf(stderr, "cadshell: %s\n", problem.c_str());
+    return gm::kPlatformFolderRefused;
   }
   auto input = gm::cadshell::MakeInput(options.script, error);
   if (!input) {
