@@ -75,6 +75,21 @@ TEST(CadShellUsage, ControlCharactersOfAFileAreShownEscaped) {
   EXPECT_FALSE(Has(run.output, "\x07"));
 }
 
+TEST(CadShellUsage, ArgumentsTheHostDoesNotTakeGetOneLineAndWhereTheHelpIs) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* line;
+  } cases[] = {{{"--lod", "x"}, "cadshell: unknown option --lod (cadshell --help shows what it takes)\n"},
+               {{"a.dxf", "b.dxf"}, "cadshell: only one drawing can be given (cadshell --help shows what it takes)\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const ShellRun run = RunCadShell(c.arguments, {"QUIT"});
+    EXPECT_EQ(2, run.exitCode);
+    EXPECT_EQ(c.line, run.errors);
+    EXPECT_EQ("", run.output);
+  }
+}
+
 TEST(CadShellUsage, APlatformFolderOthersCanWriteStopsEachProgramWithOneLine) {
   const std::string open = gmtest::ScratchFolder() + "/open";
   std::filesystem::create_directory(open);

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   gm::cadshell::Options options;
   std::string error;
   if (!gm::cadshell::ParseArguments(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-    std::fprintf(stderr, "cadshell: %s\n%s", error.c_str(), gm::cadshell::HelpText().c_str());
+    std::fprintf(stderr, "cadshell: %s (cadshell --help shows what it takes)\n", error.c_str());
     return 2;
   }
   if (options.help) {
