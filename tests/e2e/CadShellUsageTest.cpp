@@ -90,6 +90,14 @@ TEST(CadShellUsage, ArgumentsTheHostDoesNotTakeGetOneLineAndWhereTheHelpIs) {
   }
 }
 
+TEST(CadShellUsage, APlotWindowWithOneCornerIsToldItNeedsTwo) {
+  const std::string path = gmtest::ScratchFolder() + "/x.png";
+  const ShellRun run = RunCadShell({}, {"PLOT " + path + " 0,0", "QUIT"});
+  EXPECT_TRUE(Has(run.output, " 0,0\nA window needs two corners, as x,y x,y.\nCommand: QUIT")) << run.output;
+  EXPECT_FALSE(Has(run.output, "must end in")) << run.output;
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 TEST(CadShellUsage, APlatformFolderOthersCanWriteStopsEachProgramWithOneLine) {
   const std::string open = gmtest::ScratchFolder() + "/open";
   std::filesystem::create_directory(open);
