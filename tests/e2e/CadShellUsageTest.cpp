@@ -75,6 +75,33 @@ TEST(CadShellUsage, ControlCharactersOfAFileAreShownEscaped) {
   EXPECT_FALSE(Has(run.output, "\x07"));
 }
 
+TEST(CadShellUsage, AFileThatIsNoDrawingIsNamedInWords) {
+  const std::string folder = gmtest::ScratchFolder();
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* words;
+  } cases[] = {
+      {"my tables.xlsx", std::string("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0", 18),
+       "it is a zip package (an Excel workbook is one), not a DXF drawing"},
+      {"plan.dwg", std::string("AC1032\0\0\0\0\0\x1f\x0b\x01", 14),
+       "it is a DWG drawing, which cannot be read: drawings are read from DXF files (save it as DXF)"},
+      {"old.dwg", std::string("AC1.50\0\0\x03", 9),
+       "it is a DWG drawing, which cannot be read: drawings are read from DXF files (save it as DXF)"},
+      {"picture.dxf", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+       "it holds binary data, not the text of a DXF drawing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder + "/" + c.name;
+    gmtest::WriteFileBytes(path, c.bytes);
+    const ShellRun run = RunCadShell({path}, {"QUIT"});
+    EXPECT_EQ(1, run.exitCode);
+    EXPECT_TRUE(Has(run.output, "Cannot open " + path + ": " + c.words + ".\nCommand: QUIT")) << run.output;
+    EXPECT_FALSE(Has(run.output, "\\x")) << "no bytes are quoted";
+  }
+}
+
 TEST(CadShellUsage, ArgumentsTheHostDoesNotTakeGetOneLineAndWhereTheHelpIs) {
   const struct {
     std::vector<std::string> arguments;
