@@ -7,8 +7,11 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace {
 
+using e2e::BinaryDir;
 using e2e::Has;
 using e2e::ModulePath;
 using e2e::RunCadShell;
@@ -70,6 +73,81 @@ TEST(CadShellUsage, ControlCharactersOfAFileAreShownEscaped) {
   EXPECT_TRUE(Has(run.output, "\"\\x1B[2J\\x07\" is not a group code")) << run.output;
   EXPECT_FALSE(Has(run.output, "\x1b")) << "no raw escape reaches the terminal";
   EXPECT_FALSE(Has(run.output, "\x07"));
+}
+
+TEST(CadShellUsage, AFileThatIsNoDrawingIsNamedInWords) {
+  const std::string folder = gmtest::ScratchFolder();
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* words;
+  } cases[] = {
+      {"my tables.xlsx", std::string("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0", 18),
+       "it is a zip package (an Excel workbook is one), not a DXF drawing"},
+      {"plan.dwg", std::string("AC1032\0\0\0\0\0\x1f\x0b\x01", 14),
+       "it is a DWG drawing, which cannot be read: drawings are read from DXF files (save it as DXF)"},
+      {"old.dwg", std::string("AC1.50\0\0\x03", 9),
+       "it is a DWG drawing, which cannot be read: drawings are read from DXF files (save it as DXF)"},
+      {"picture.dxf", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+       "it holds binary data, not the text of a DXF drawing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder + "/" + c.name;
+    gmtest::WriteFileBytes(path, c.bytes);
+    const ShellRun run = RunCadShell({path}, {"QUIT"});
+    EXPECT_EQ(1, run.exitCode);
+    EXPECT_TRUE(Has(run.output, "Cannot open " + path + ": " + c.words + ".\nCommand: QUIT")) << run.output;
+    EXPECT_FALSE(Has(run.output, "\\x")) << "no bytes are quoted";
+  }
+}
+
+TEST(CadShellUsage, ArgumentsTheHostDoesNotTakeGetOneLineAndWhereTheHelpIs) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* line;
+  } cases[] = {{{"--lod", "x"}, "cadshell: unknown option --lod (cadshell --help shows what it takes)\n"},
+               {{"a.dxf", "b.dxf"}, "cadshell: only one drawing can be given (cadshell --help shows what it takes)\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const ShellRun run = RunCadShell(c.arguments, {"QUIT"});
+    EXPECT_EQ(2, run.exitCode);
+    EXPECT_EQ(c.line, run.errors);
+    EXPECT_EQ("", run.output);
+  }
+}
+
+TEST(CadShellUsage, APlotWindowWithOneCornerIsToldItNeedsTwo) {
+  const std::string path = gmtest::ScratchFolder() + "/x.png";
+  const ShellRun run = RunCadShell({}, {"PLOT " + path + " 0,0", "QUIT"});
+  EXPECT_TRUE(Has(run.output, " 0,0\nA window needs two corners, as x,y x,y.\nCommand: QUIT")) << run.output;
+  EXPECT_FALSE(Has(run.output, "must end in")) << run.output;
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(CadShellUsage, APlatformFolderOthersCanWriteStopsEachProgramWithOneLine) {
+  const std::string open = gmtest::ScratchFolder() + "/open";
+  std::filesystem::create_directory(open);
+  ASSERT_EQ(0, chmod(open.c_str(), 0777));
+  const std::string refusal = "The platform folder " + open + "/platform cannot be used: " + open +
+                              " can be written by others; set GRIDMERE_PLATFORM_HOME to a folder of your own.\n";
+  const struct {
+    std::string program;
+    std::string arguments;
+    int exitCode;
+  } cases[] = {{"cadshell", "", 3},
+               {"regsvr", gmtest::ShellQuoted(BinaryDir() + "/lib/GridmereV19.so"), 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program + " " + c.arguments);
+    int exitCode = -1;
+    const std::string output =
+        gmtest::RunCommand("GRIDMERE_PLATFORM_HOME=" + gmtest::ShellQuoted(open + "/platform") + " " +
+                               gmtest::ShellQuoted(BinaryDir() + "/bin/" + c.program) + " " + c.arguments + " < /dev/null",
+                           exitCode);
+    EXPECT_EQ(c.exitCode, exitCode);
+    EXPECT_EQ(c.program + ": " + refusal, output);
+  }
+  EXPECT_FALSE(std::filesystem::exists(open + "/platform"));
 }
 
 }  // namespace

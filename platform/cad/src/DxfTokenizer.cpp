@@ -7,9 +7,35 @@
 
 namespace gm::cad {
 
+namespace {
+
+// What the file is, in words, when its first bytes show that it is not a DXF drawing at
+// all; "" when it may be one. Quoting such a file's bytes would tell the user nothing.
+std::string NotADrawing(std::string_view text) {
+  if (text.substr(0, 4) == std::string_view("PK\x03\x04", 4))
+    return "it is a zip package (an Excel workbook is one), not a DXF drawing";
+  // A DWG file starts with its version, "AC1032" or an old one such as "AC2.10".
+  const std::string_view version = text.substr(0, 6);
+  if (version.size() == 6 && version.substr(0, 2) == "AC" &&
+      version.substr(2).find_first_not_of("0123456789.") == std::string_view::npos)
+    return "it is a DWG drawing, which cannot be read: drawings are read from DXF files (save it as DXF)";
+  // Text holds no NUL byte, and the start of a drawing only the header's names and
+  // numbers; the start of an image, an archive or a program soon holds one.
+  if (text.substr(0, 512).find('\0') != std::string_view::npos)
+    return "it holds binary data, not the text of a DXF drawing";
+  return "";
+}
+
+}  // namespace
+
 DxfTokenizer::DxfTokenizer(std::string_view text) : m_text(text) {
   static constexpr std::string_view kBinary = "AutoCAD Binary DXF";
-  if (m_text.substr(0, kBinary.size()) == kBinary) fail(1, "binary DXF files are not supported");
+  if (m_text.substr(0, kBinary.size()) == kBinary) {
+    fail(1, "binary DXF files are not supported");
+  } else if (std::string reason = NotADrawing(m_text); !reason.empty()) {
+    m_error = std::move(reason);
+    m_end = true;
+  }
   if (m_text.substr(0, 3) == "\xEF\xBB\xBF") m_pos = 3;
 }
 

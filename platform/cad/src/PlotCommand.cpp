@@ -111,6 +111,10 @@ bool ParsePlotRequest(const std::u16string& typed, PlotRequest& request, std::u1
     if (n >= 3 && ParsePoint(words[n - 2].second, p) && ParsePoint(words[n - 1].second, q)) {
       rest = words[n - 2].second + u" " + words[n - 1].second;
       text = Trimmed(text.substr(0, words[n - 2].first));
+    } else if (n >= 2 && ParsePoint(words[n - 1].second, q)) {
+      // One corner: no file name ends in a point, so the window lacks its other corner.
+      rest = words[n - 1].second;
+      text = Trimmed(text.substr(0, words[n - 1].first));
     }
     request.path = text;
   }
@@ -123,7 +127,7 @@ bool ParsePlotRequest(const std::u16string& typed, PlotRequest& request, std::u1
     const std::u16string second = blank == std::u16string::npos ? u"" : Trimmed(rest.substr(blank));
     if (blank == std::u16string::npos || !ParsePoint(rest.substr(0, blank), request.corner1) ||
         !ParsePoint(second, request.corner2)) {
-      error = u"A window is two corners, as x,y x,y.";
+      error = u"A window needs two corners, as x,y x,y.";
       return false;
     }
     if (request.corner1.x == request.corner2.x || request.corner1.y == request.corner2.y) {

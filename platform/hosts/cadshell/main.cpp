@@ -2,6 +2,7 @@
 #include <acedads.h>
 #include <gm/CadShell.h>
 #include <gm/HostFace.h>
+#include <gm/PlatformFolder.h>
 #include <gm/ShellOutput.h>
 #include <gm/UiDriver.h>
 
@@ -31,12 +32,16 @@ int main(int argc, char** argv) {
   gm::cadshell::Options options;
   std::string error;
   if (!gm::cadshell::ParseArguments(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-    std::fprintf(stderr, "cadshell: %s\n%s", error.c_str(), gm::cadshell::HelpText().c_str());
+    std::fprintf(stderr, "cadshell: %s (cadshell --help shows what it takes)\n", error.c_str());
     return 2;
   }
   if (options.help) {
     std::fputs(gm::cadshell::HelpText().c_str(), stdout);
     return 0;
+  }
+  if (const std::string problem = gm::PlatformFolderProblem(); !problem.empty()) {
+    std::fprintf(stderr, "cadshell: %s\n", problem.c_str());
+    return gm::kPlatformFolderRefused;
   }
   auto input = gm::cadshell::MakeInput(options.script, error);
   if (!input) {

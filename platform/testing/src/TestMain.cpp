@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace gmtest {
@@ -35,7 +36,8 @@ std::string CurrentPlatformFolder() { return gm::PlatformFolder(); }
 std::string FreshPlatformFolder() {
   if (g_runFolder.empty()) g_runFolder = MakeTempFolder("gridmere-test");
   std::string folder = g_runFolder + "/p" + std::to_string(++g_counter);
-  std::filesystem::create_directories(folder);
+  // Private whatever the umask: the platform refuses a folder others can write into.
+  if (mkdir(folder.c_str(), 0700) != 0) throw std::runtime_error("cannot create " + folder);
   setenv(gm::kPlatformHomeVariable, folder.c_str(), 1);
   return folder;
 }

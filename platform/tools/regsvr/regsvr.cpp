@@ -1,8 +1,9 @@
 // regsvr [/u] [/s] module
 // Loads the module, calls its DllRegisterServer (or DllUnregisterServer with /u) and
 // says what happened. Exit codes as the Windows tool's: 0 done, 1 bad arguments,
-// 2 COM could not start, 3 the module did not load, 4 it lacks the entry point,
+// 2 COM could not start (or the platform folder cannot be used), 3 the module did not load, 4 it lacks the entry point,
 // 5 the entry point failed.
+#include <gm/PlatformFolder.h>
 #include <gm/Utf.h>
 #include <objbase.h>
 #include <olectl.h>
@@ -54,6 +55,10 @@ int main(int argc, char** argv) {
   if (!module) {
     Usage();
     return 1;
+  }
+  if (const std::string problem = gm::PlatformFolderProblem(); !problem.empty()) {
+    std::fprintf(stderr, "regsvr: %s\n", problem.c_str());
+    return 2;
   }
   HRESULT hr = CoInitialize(nullptr);
   if (FAILED(hr)) {

@@ -448,8 +448,11 @@ TEST(Plot, RequestsAsTyped) {
                {u"a.png 1,1 11,11", u"a.png", true, u""},
                {u"my plot.png", u"my plot.png", false, u""},
                {u"\"a.png", nullptr, false, u"The file name's quotes are not closed."},
-               {u"\"a.png\" 0,0", nullptr, false, u"A window is two corners, as x,y x,y."},
-               {u"\"a.png\" 0,0 x,5", nullptr, false, u"A window is two corners, as x,y x,y."},
+               {u"\"a.png\" 0,0", nullptr, false, u"A window needs two corners, as x,y x,y."},
+               {u"\"a.png\" 0,0 x,5", nullptr, false, u"A window needs two corners, as x,y x,y."},
+               // One corner is not read as part of the file name.
+               {u"a.png 0,0", nullptr, false, u"A window needs two corners, as x,y x,y."},
+               {u"my plot.pdf 0,0", nullptr, false, u"A window needs two corners, as x,y x,y."},
                {u"a.png 0,0 0,5", nullptr, false, u"The window has no area."},
                {u"  ", nullptr, false, u"No file was given."}};
   for (const auto& c : cases) {

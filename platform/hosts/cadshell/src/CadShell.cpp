@@ -342,7 +342,8 @@ Input
   Points: x,y[,z], @dx,dy[,dz] or @distance<degrees from the last point.
 
 Exit status: 0; 1 when a module or the drawing named here could not be loaded (the
-script still runs); 2 for arguments the host does not take.
+script still runs); 2 for arguments the host does not take; 3 when the platform folder
+(GRIDMERE_PLATFORM_HOME) cannot be used, as the one line printed says.
 
 Host commands (HELP or ? lists them with the loaded modules' commands)
   NEW, OPEN, SAVE, SAVEAS   drawings (DXF; other versions are read, saved as AutoCAD 2010).
