@@ -257,6 +257,9 @@ AcDbObjectId SilentImport(CExcelSession& excel, const AcGePoint3d& point, const 
         return AcDbObjectId::kNull;
       if (!SelectLinkedRange(excel, table, link)) return AcDbObjectId::kNull;
       if (!RequestTable(excel, table, link)) return AcDbObjectId::kNull;
+      // The receiver said why it refused the range; there is nothing to draw.
+      if (const CSignalDlg* pReceiver = GetSignalDlg(); pReceiver && pReceiver->IsAreaRefused())
+        return AcDbObjectId::kNull;
       strFullName = GetText(opened.Get(), kFullName);
       if (bStore) bWorkingCopy = GetWorkbookPathOnProjectWise(excel.app.m_lpDispatch).Find(_T('?')) >= 0;
     } catch (CException* e) {
