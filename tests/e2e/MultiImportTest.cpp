@@ -15,12 +15,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(MultiImport, AListEditedSavedAndLoadedImportsEveryRange) {
+// A scratch folder holding the link workbooks, with the add-in registered; empty (and
+// a failure) when the workbooks could not be made.
+std::string LinkWorkbooksFolder() {
   const std::string folder = gmtest::ScratchFolder();
   int exitCode = -1;
   const std::string made = gmtest::RunTestScript("e2e/link_workbooks.py", {"make", folder}, exitCode);
-  ASSERT_EQ(0, exitCode) << made;
+  EXPECT_EQ(0, exitCode) << made;
+  if (exitCode != 0) return {};
   RegisterAddin();
+  return folder;
+}
+
+TEST(MultiImport, AListEditedSavedAndLoadedImportsEveryRange) {
+  const std::string folder = LinkWorkbooksFolder();
+  ASSERT_FALSE(folder.empty());
   const std::string workbook = folder + "/ranges.xlsx";
   const std::string list = folder + "/ranges.gmxls";
   const std::string drawing = folder + "/multi.dxf";
@@ -77,11 +86,8 @@ TEST(MultiImport, ABrowsedFileExcelCannotOpenIsNamed) {
 // folder is, and items that cannot be imported. Each says what is wrong in one line,
 // the list stays, and the items after a failed one are imported.
 TEST(MultiImport, MistakenAnswersSayWhatIsWrongAndLoseNothing) {
-  const std::string folder = gmtest::ScratchFolder();
-  int exitCode = -1;
-  const std::string made = gmtest::RunTestScript("e2e/link_workbooks.py", {"make", folder}, exitCode);
-  ASSERT_EQ(0, exitCode) << made;
-  RegisterAddin();
+  const std::string folder = LinkWorkbooksFolder();
+  ASSERT_FALSE(folder.empty());
   const std::string workbook = folder + "/ranges.xlsx";
   const std::string list = folder + "/list.gmxls";
   gmtest::WriteFileBytes(list, folder + "/missing.xlsx*Prices*A1:B3\r\n" + workbook + "*Secret*A1\r\n" + workbook +
