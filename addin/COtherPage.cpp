@@ -9,6 +9,8 @@
 #include "UtiFunc.h"
 #include "resource.h"
 
+#include <cmath>
+
 namespace {
 
 const WCHAR* const kTemplate = _T("E801CC5F-DFC6-4A46-AEBC-7F5BE9ADC46A");
@@ -149,7 +151,9 @@ bool COtherPage::SaveValues() {
 
 void COtherPage::SaveToRegistry() {
   const LPCTSTR pszKey = OptionsKey();
-  OptionNames::SetReal(OptionNames::kRotationDegree, m_dRotation, pszKey);
+  // Whole turns change nothing, and an angle of many of them turns into no finite
+  // angle at all when the table is drawn: it is kept below one turn.
+  OptionNames::SetReal(OptionNames::kRotationDegree, std::fmod(m_dRotation, 360), pszKey);
   OptionNames::SetText(OptionNames::kPicturesFolder, m_strPicturesFolder);
   const int nLinkPathType = m_cbLinkPathType.GetCurSel();
   OptionNames::SetDword(OptionNames::kLinkPathType, nLinkPathType < 0 ? 0 : nLinkPathType);

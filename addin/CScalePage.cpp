@@ -4,6 +4,8 @@
 #include "UtiFunc.h"
 #include "resource.h"
 
+#include <cmath>
+
 namespace {
 
 const WCHAR* const kTemplate = _T("IDD_C6490801_37B6_4520_B168_398E08615BCF");
@@ -23,6 +25,14 @@ const ScaleRow ScaleTable[] = {
     {_T("1/4\" = 1'0\""), 48},   {_T("3/8\" = 1'0\""), 32},   {_T("1/2\" = 1'0\""), 24}, {_T("3/4\" = 1'0\""), 16},
     {_T("1\" = 1'0\""), 12},     {_T("3\" = 1'0\""), 4},      {_T("6\" = 1'0\""), 2},    {_T("1'0\" = 1'0\""), 1},
 };
+
+// Longer than any worksheet, in points (a million rows at the greatest row height).
+constexpr double kLongestSheetPoints = 1e9;
+
+// Whether every length of a worksheet stays a finite number at this scale.
+bool IsDrawableScale(double dDrawingUnits, double dExcelPoints) {
+  return std::isfinite(dDrawingUnits / dExcelPoints * kLongestSheetPoints);
+}
 
 }  // namespace
 
@@ -155,6 +165,13 @@ bool CScalePage::SaveValues() {
   }
   if (CUtiFunc::IsLessOrEqual(m_dCellExcelPoints, 0) || CUtiFunc::IsLessOrEqual(m_dFontExcelPoints, 0)) {
     MessageBox(_T("Please enter a positive real in Excel points field."), nullptr, MB_OK);
+    return false;
+  }
+  // 1e308 drawing units to 0.00001 points is a positive pair, but every length drawn
+  // with it is no finite number and no drawing holding one can be saved.
+  if (!IsDrawableScale(m_dCellDrawingUnits, m_dCellExcelPoints) ||
+      !IsDrawableScale(m_dFontDrawingUnits, m_dFontExcelPoints)) {
+    MessageBox(_T("Please enter a positive real in drawing units field."), nullptr, MB_OK);
     return false;
   }
   const LPCTSTR pszKey = OptionsKey();

@@ -22,17 +22,21 @@ BOOL CSignalDialog::FindReceiver() {
   return m_hReceiver != nullptr;
 }
 
-BOOL CSignalDialog::Send(UINT nMessage, WPARAM wParam, LPARAM lParam) {
+BOOL CSignalDialog::Send(UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT* pAnswer) {
   if ((!m_hReceiver || !::IsWindow(m_hReceiver)) && !FindReceiver()) {
     if (m_nFailedStep == 0) m_nFailedStep = m_pOwner && m_pOwner->GetStep() ? m_pOwner->GetStep() : -1;
     return FALSE;
   }
-  ::SendMessageW(m_hReceiver, nMessage, wParam, lParam);
+  const LRESULT nAnswer = ::SendMessageW(m_hReceiver, nMessage, wParam, lParam);
+  if (pAnswer) *pAnswer = nAnswer;
   return TRUE;
 }
 
 BOOL CSignalDialog::SendTableBegin(int nRows, int nColumns) {
-  return Send(WM_TABLE_BEGIN, static_cast<WPARAM>(nRows), static_cast<LPARAM>(nColumns));
+  LRESULT nAnswer = 0;
+  const BOOL bSent = Send(WM_TABLE_BEGIN, static_cast<WPARAM>(nRows), static_cast<LPARAM>(nColumns), &nAnswer);
+  m_bAreaRefused = bSent && nAnswer == kTableBeginRefused;
+  return bSent;
 }
 
 BOOL CSignalDialog::SendRecord(const void* pRecord, DWORD nSize) {

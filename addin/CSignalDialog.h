@@ -20,6 +20,9 @@ class CSignalDialog : public CDialog {
   // Each send goes to the receiver found (looked up again when the one kept is gone);
   // FALSE when there is none. The first failure is kept with the owner's step.
   BOOL SendTableBegin(int nRows, int nColumns);
+  // The receiver refused the area of the last begin message: nothing more of the
+  // import is to be read or sent but its end.
+  bool IsAreaRefused() const { return m_bAreaRefused; }
   BOOL SendRecord(const void* pRecord, DWORD nSize);
   BOOL SendTableEnd(int nStatus);
 
@@ -37,9 +40,10 @@ class CSignalDialog : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  BOOL Send(UINT nMessage, WPARAM wParam, LPARAM lParam);
+  BOOL Send(UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT* pAnswer = nullptr);
 
   HWND m_hReceiver = nullptr;
   CXGMAddin* m_pOwner;
   int m_nFailedStep = 0;
+  bool m_bAreaRefused = false;
 };

@@ -276,6 +276,7 @@ void CXGMAddin::SendAreaCells(Excel::Range* pArea, Excel::_Workbook* pWorkbook, 
 
   CSignalDialog* pSender = m_pSignalDlg;
   if (pSender) pSender->SendTableBegin(static_cast<int>(nRows), static_cast<int>(nColumns));
+  if (pSender && pSender->IsAreaRefused()) return;
   m_log.AddEntry(static_cast<LPCTSTR>(pWorkbook->GetFullName()), 691);
   m_log.AddEntry(pszSheetName, 692);
   m_log.AddEntry(pszAreaText, 693);

@@ -202,11 +202,15 @@ int CXGMAddin::ImportRange(int useSelection) {
     const CString strSheetName = static_cast<LPCTSTR>(pSheet->GetName());
 
     double dLeft = 0, dTop = 0, dWidth = 0, dHeight = 0;
+    // Set when the plug-in refuses an area: nothing more is read but the end is sent.
+    bool bRefused = false;
     auto sendArea = [&](Excel::Range* pSelected, const CString& strText) {
       // The area's own text goes with its cells; only what it reads is cut.
       Excel::RangePtr pArea = WithinUsedRange(pSheet, pSelected);
       SendAreaCells(pArea, pWorkbook, pSheet, nRow, nCol, strText, strSheetName, dLeft, dTop, dWidth, dHeight,
                     pProgress.get());
+      bRefused = m_pSignalDlg && m_pSignalDlg->IsAreaRefused();
+      if (bRefused) return;
       if (nImportObj & 0x10)
         SendAreaShapes(pSheet, nShape, nFuncState, static_cast<int>(nImportObj), dLeft, dTop,
                        useSelection, dWidth, dHeight, strBookPath, strBookName);
@@ -214,7 +218,7 @@ int CXGMAddin::ImportRange(int useSelection) {
     if (useSelection && nFuncState == OptionNames::kNewImport && strAreaText.Find(_T(',')) >= 0) {
       CStringTokenizer tokenizer(strAreaText, _T(","));
       CString strPart;
-      while (tokenizer.NextToken(strPart)) {
+      while (!bRefused && tokenizer.NextToken(strPart)) {
         if (strPart.IsEmpty()) continue;
         Excel::RangePtr pPart = pSheet->GetRange(_variant_t(strPart));
         sendArea(pPart, strPart);

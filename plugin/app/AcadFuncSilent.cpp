@@ -123,7 +123,12 @@ bool OpenLinkedWorkbook(CExcelSession& excel, const xlslinkinfo& link, const CSt
     opened.Take(workbook);
     return true;
   }
-  // A path kept in a drawing may name a folder or something gone since.
+  // A path kept in a drawing may name something gone since, or a folder.
+  if (GetFileAttributesW(strResolved) == INVALID_FILE_ATTRIBUTES) {
+    acutPrintf(CGridmereState::ImportFlag == 1 ? _T("\nCannot find %s. Skip it.\n") : _T("\nUnable to update. Cannot find %s.\n"),
+               static_cast<LPCTSTR>(strResolved));
+    return false;
+  }
   if (!IsWorkbookFile(strResolved)) {
     acutPrintf(_T("\n%s is not a workbook file. Skip it.\n"), static_cast<LPCTSTR>(strResolved));
     return false;
@@ -144,6 +149,7 @@ bool OpenLinkedWorkbook(CExcelSession& excel, const xlslinkinfo& link, const CSt
 // resolved file's name when Excel opened another); false when it is not there.
 bool ActivateLinkedSheet(CExcelSession& excel, COpenedWorkbook& opened, const xlslinkinfo& link,
                          const CString& strResolved) {
+  bool bHidden = false;
   try {
     COleDispatchDriver workbook = opened.Get();
     const CString strFileName = PathFindFileNameW(strResolved);
@@ -161,10 +167,20 @@ bool ActivateLinkedSheet(CExcelSession& excel, COpenedWorkbook& opened, const xl
     LPDISPATCH object = nullptr;
     sheets.InvokeHelper(kItem, DISPATCH_PROPERTYGET, VT_DISPATCH, &object, params, &key);
     COleDispatchDriver sheet(object);
-    sheet.InvokeHelper(kActivate, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
+    // Excel activates no hidden sheet: say so rather than that the sheet is missing.
+    LONG nVisible = kSheetVisible;
+    sheet.GetProperty(kVisible, VT_I4, &nVisible);
+    bHidden = nVisible != kSheetVisible;
+    if (!bHidden) sheet.InvokeHelper(kActivate, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
   } catch (CException* e) {
     e->Delete();
     PrintNotFound(strResolved, link.Worksheet, nullptr);
+    return false;
+  }
+  if (bHidden) {
+    acutPrintf(CGridmereState::ImportFlag == 1 ? _T("\nThe worksheet %s[%s] is hidden. Skip it.\n")
+                                               : _T("\nUnable to update. The worksheet %s[%s] is hidden.\n"),
+               static_cast<LPCTSTR>(strResolved), static_cast<LPCTSTR>(link.Worksheet));
     return false;
   }
   acutPrintf(CGridmereState::ImportFlag == 1 ? _T("\nImporting %s[%s].\n") : _T("\nUpdating %s[%s].\n"),
@@ -257,6 +273,9 @@ AcDbObjectId SilentImport(CExcelSession& excel, const AcGePoint3d& point, const 
         return AcDbObjectId::kNull;
       if (!SelectLinkedRange(excel, table, link)) return AcDbObjectId::kNull;
       if (!RequestTable(excel, table, link)) return AcDbObjectId::kNull;
+      // The receiver said why it refused the range; there is nothing to draw.
+      if (const CSignalDlg* pReceiver = GetSignalDlg(); pReceiver && pReceiver->IsAreaRefused())
+        return AcDbObjectId::kNull;
       strFullName = GetText(opened.Get(), kFullName);
       if (bStore) bWorkingCopy = GetWorkbookPathOnProjectWise(excel.app.m_lpDispatch).Find(_T('?')) >= 0;
     } catch (CException* e) {

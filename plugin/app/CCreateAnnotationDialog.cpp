@@ -247,7 +247,9 @@ void CCreateAnnotationDialog::OnOK() {
   }
   m_cbTextStyle.GetWindowText(m_strTextStyle);
   m_nJustification = m_cbJustify.GetCurSel();
+  // Whole turns change nothing, and an angle of very many of them is no finite angle
+  // once it is turned into radians: the rotation is kept below one turn.
   const double dRotation = _wtof(m_strRotation);
-  m_dRotation = std::isfinite(dRotation) ? dRotation : 0;
+  m_dRotation = std::isfinite(dRotation) ? std::fmod(dRotation, 360) : 0;
   EndDialog(IDOK);
 }

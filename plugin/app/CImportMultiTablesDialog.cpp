@@ -8,12 +8,14 @@
 #include "ExcelUtils.h"
 #include "ExcelUtilsDispatch.h"
 #include "GridmereProduct.h"
+#include "MultiImportListStore.h"
 
 #include <unordered_set>
 
 namespace {
 
 const WCHAR* const kDuplicate = _T("There is already an item with the same workbook, worksheet and range in the list.");
+const WCHAR* const kNotKept = _T("Some items of the list could not be kept in the registry.");
 const WCHAR* const kListFilter = _T("Excel File List (*.gmxls)|*.gmxls|All Files (*.*)|*.*||");
 // Workbooks.Open's UpdateLinks: external and remote references updated.
 constexpr long kUpdateAllLinks = 3;
@@ -22,6 +24,20 @@ void Inform(CWnd* pOwner, LPCTSTR pszText) { ::MessageBoxW(pOwner->GetSafeHwnd()
 
 BOOL WriteItemValue(const CMultiImportItem& item) {
   return CRegistry::SetString(kMultiImportListKey, FormatMultiImportItem(item), _T(""));
+}
+
+// Why a list file is not loaded; the list stays as it was.
+CString RefusedListText(ListFileStatus status, LPCTSTR pszPath, const CMultiImportListFile& file) {
+  CString strText;
+  if (status == ListFileStatus::kLongLine)
+    strText.Format(_T("Line %d of %s is longer than the %d characters an item may have. The list is unchanged."),
+                   file.nLongLine, pszPath, kMaxListLineLength);
+  else if (status == ListFileStatus::kTooLarge)
+    strText.Format(_T("%s is larger than the %d MB a list of workbooks may have. The list is unchanged."), pszPath,
+                   static_cast<int>(kMaxListFileBytes >> 20));
+  else
+    strText.Format(_T("%s is not a list of workbooks. The list is unchanged."), pszPath);
+  return strText;
 }
 
 
@@ -56,14 +72,7 @@ BOOL CImportMultiTablesDialog::OnInitDialog() {
   m_list.InsertColumn(0, _T("Workbook"), LVCFMT_LEFT, 200);
   m_list.InsertColumn(1, _T("Worksheet"), LVCFMT_LEFT, 120);
   m_list.InsertColumn(2, _T("Range"), LVCFMT_LEFT, 80);
-  CStringArray names, data;
-  CRegistry::Enumerate(HKEY_CURRENT_USER, _T("Software\\Veltrop\\Gridmere\\MultiImportList"), FALSE, names, data);
-  std::vector<CMultiImportItem> items;
-  for (INT_PTR i = 0; i < names.GetSize(); ++i) {
-    CMultiImportItem item;
-    if (ParseMultiImportItem(names[i], item)) items.push_back(item);
-  }
-  InsertItems(items, false);
+  InsertItems(ReadStoredMultiImportList(), false);
   return TRUE;
 }
 
@@ -93,7 +102,7 @@ int CImportMultiTablesDialog::InsertItems(const std::vector<CMultiImportItem>& i
     ++nInserted;
     if (bWriteRegistry && !WriteItemValue(item)) bWriteFailed = true;
   }
-  if (bWriteFailed) Inform(this, _T("Some items of the list could not be kept in the registry."));
+  if (bWriteFailed) Inform(this, kNotKept);
   return nInserted;
 }
 
@@ -214,21 +223,23 @@ void CImportMultiTablesDialog::OnLoadList() {
   // The file is read whole before anything changes: a file that cannot be read, or
   // is no list, leaves the list and the registry as they were.
   CMultiImportListFile file;
+  ListFileStatus status = ListFileStatus::kRead;
   try {
-    if (ReadMultiImportListFile(strPath, file) == ListFileStatus::kBinary) {
-      CString strMessage;
-      strMessage.Format(_T("%s is not a list of workbooks. The list is unchanged."), static_cast<LPCTSTR>(strPath));
-      Inform(this, strMessage);
-      return;
-    }
+    status = ReadMultiImportListFile(strPath, file);
   } catch (CException* e) {
     e->ReportError();
     e->Delete();
     return;
   }
+  if (status != ListFileStatus::kRead) {
+    Inform(this, RefusedListText(status, strPath, file));
+    return;
+  }
   m_list.DeleteAllItems();
-  CRegistry::DeleteKey(kMultiImportListKey);
-  InsertItems(file.items, true);
+  InsertItems(file.items, false);
+  std::vector<CMultiImportItem> rows;
+  for (int i = 0; i < m_list.GetItemCount(); ++i) rows.push_back(RowItem(i));
+  if (!ReplaceStoredMultiImportList(rows)) Inform(this, kNotKept);
   if (file.nDamaged > 0) {
     CString strMessage;
     strMessage.Format(_T("Skipped %d lines of %s that name no workbook and worksheet (the first is line %d)."),
@@ -274,7 +285,7 @@ LRESULT CImportMultiTablesDialog::OnEndEdit(WPARAM wParam, LPARAM) {
       CRegistry::DeleteValue(kMultiImportListKey, FormatMultiImportItem(old));
       m_editedItem = CMultiImportItem();
     }
-    if (!WriteItemValue(item)) Inform(this, _T("Some items of the list could not be kept in the registry."));
+    if (!WriteItemValue(item)) Inform(this, kNotKept);
   }
   return 0;
 }

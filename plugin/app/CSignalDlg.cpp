@@ -138,7 +138,8 @@ LRESULT CSignalDlg::OnTableBegin(WPARAM wParam, LPARAM lParam) {
   }
   // Options changed in Excel's options sheet while the command waited reach the table.
   if (m_pTargetTable) m_pTargetTable->GetSetup().LoadFromRegistry();
-  return 0;
+  // The add-in stops reading at once instead of sending every refused cell.
+  return m_bRefused ? kTableBeginRefused : 0;
 }
 
 BOOL CSignalDlg::OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct) {

@@ -33,6 +33,8 @@ class CSignalDlg : public CDialog {
   bool IsAddinDisconnected() const { return (m_nEndStatus & 2) != 0; }
   // 0 until the first end message of a transfer, then 1 (finished) or 2 (disconnecting).
   BYTE GetEndStatus() const { return m_nEndStatus; }
+  // The last area announced was refused: more cells than the machine can hold.
+  bool IsAreaRefused() const { return m_bRefused; }
 
   // The table that receives rows and drawing objects (not owned); null drops every record.
   void SetTargetTable(CGridmere* pTable) { m_pTargetTable = pTable; }

@@ -44,16 +44,18 @@ bool ReplacedPath(const CString& strPath, const CString& strOldFolder, const CSt
   return true;
 }
 
-// Moves the link path of a linked object in the old folder into the new one.
-void ReplaceInObject(AcDbObject* pObject, const CString& strOldFolder, const CString& strNewFolder) {
+// Moves the link path of a linked object in the old folder into the new one; counts
+// the links whose new path the drawing refused (it keeps the old one).
+void ReplaceInObject(AcDbObject* pObject, const CString& strOldFolder, const CString& strNewFolder, int& nRefused) {
   if (!HasLinkMarker(pObject)) return;
   xlslinkinfo link;
   CString strNew;
-  if (ReadTableLink(pObject, link) && ReplacedPath(link.WorkbookPath, strOldFolder, strNewFolder, strNew))
-    CUtiFunc::SetXDataString(pObject, kLinkPathApp, strNew);
+  if (ReadTableLink(pObject, link) && ReplacedPath(link.WorkbookPath, strOldFolder, strNewFolder, strNew) &&
+      !CUtiFunc::SetXDataString(pObject, kLinkPathApp, strNew))
+    ++nRefused;
 }
 
-void ReplaceInTables(const CString& strOldFolder, const CString& strNewFolder) {
+void ReplaceInTables(const CString& strOldFolder, const CString& strNewFolder, int& nRefused) {
   AcDbBlockTable* pTable = nullptr;
   if (acdbHostApplicationServices()->workingDatabase()->getBlockTable(pTable, AcDb::kForRead) != Acad::eOk) return;
   AcDbBlockTableIterator* pIterator = nullptr;
@@ -63,7 +65,7 @@ void ReplaceInTables(const CString& strOldFolder, const CString& strNewFolder) {
       if (pIterator->getRecord(pBlock, AcDb::kForWrite) != Acad::eOk) continue;
       if (pBlock->isAnonymous()) {
         UpgradeLegacyTable(pBlock);
-        ReplaceInObject(pBlock, strOldFolder, strNewFolder);
+        ReplaceInObject(pBlock, strOldFolder, strNewFolder, nRefused);
       }
       pBlock->close();
     }
@@ -72,7 +74,7 @@ void ReplaceInTables(const CString& strOldFolder, const CString& strNewFolder) {
   pTable->close();
 }
 
-void ReplaceInAnnotations(const CString& strOldFolder, const CString& strNewFolder) {
+void ReplaceInAnnotations(const CString& strOldFolder, const CString& strNewFolder, int& nRefused) {
   resbuf* pFilter = NewAnnotationTextFilter();
   CSelectionSet selection;
   const int nResult = selection.Select(_T("X"), pFilter);
@@ -85,7 +87,7 @@ void ReplaceInAnnotations(const CString& strOldFolder, const CString& strNewFold
     if (acedSSName(selection.Name(), i, name) != RTNORM || acdbGetObjectId(id, name) != Acad::eOk ||
         acdbOpenObject(pText, id, AcDb::kForWrite) != Acad::eOk)
       continue;
-    ReplaceInObject(pText, strOldFolder, strNewFolder);
+    ReplaceInObject(pText, strOldFolder, strNewFolder, nRefused);
     pText->close();
   }
 }
@@ -301,19 +303,42 @@ void CXlsLinkManDlg::OnReplace() {
     Message(_T("You must enter a valid folder."));
     return;
   }
-  if (!ReplaceLink(this, strOld, strNew)) return;
+  int nNotChanged = 0;
+  if (!ReplaceLink(this, strOld, strNew, &nNotChanged)) return;
   m_links.ReplaceFolder(strOld, strNew);
+  // The rows show what the drawing holds, also for the links that kept their path.
+  if (nNotChanged > 0) ReloadStoredLinks();
   FillList();
   ClearLinkTexts();
   CString strText;
-  strText.Format(_T("Succeed to replace %s with %s."), static_cast<LPCTSTR>(strOld), static_cast<LPCTSTR>(strNew));
+  if (nNotChanged == 0)
+    strText.Format(_T("Succeed to replace %s with %s."), static_cast<LPCTSTR>(strOld), static_cast<LPCTSTR>(strNew));
+  else
+    strText.Format(_T("Unable to replace %s with %s in %d link(s): the new path is too long to be kept in the drawing. ")
+                   _T("Those links are unchanged."),
+                   static_cast<LPCTSTR>(strOld), static_cast<LPCTSTR>(strNew), nNotChanged);
   Message(strText);
 }
 
-int ReplaceLink(CXlsLinkManDlg* pDlg, CString strOldFolder, CString strNewFolder) {
+void CXlsLinkManDlg::ReloadStoredLinks() {
+  CXlsLinkMan stored;
+  for (INT_PTR i = 0; i < m_links.GetSize(); ++i) {
+    xlslinkinfo& group = m_links[i];
+    for (int j = 0; j < group.ObjectIds.length(); ++j) {
+      xlslinkinfo link;
+      stored.Add(ReadTableLinkById(group.ObjectIds[j], link) ? link : group, group.ObjectIds[j]);
+    }
+  }
+  m_links.RemoveAll();
+  for (INT_PTR i = 0; i < stored.GetSize(); ++i) m_links.CArray::Add(stored[i]);
+}
+
+int ReplaceLink(CXlsLinkManDlg* pDlg, CString strOldFolder, CString strNewFolder, int* pNotChanged) {
   try {
-    if (pDlg->m_nTableLink) ReplaceInTables(strOldFolder, strNewFolder);
-    if (pDlg->m_nAnnotationLink) ReplaceInAnnotations(strOldFolder, strNewFolder);
+    int nRefused = 0;
+    if (pDlg->m_nTableLink) ReplaceInTables(strOldFolder, strNewFolder, nRefused);
+    if (pDlg->m_nAnnotationLink) ReplaceInAnnotations(strOldFolder, strNewFolder, nRefused);
+    if (pNotChanged) *pNotChanged = nRefused;
     return 1;
   } catch (...) {
     MessageBoxW(pDlg->GetSafeHwnd(), _T("Unknown fatal error raised in ReplaceLink."), kMessageCaption,

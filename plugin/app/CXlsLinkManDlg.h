@@ -40,11 +40,14 @@ class CXlsLinkManDlg : public CDialog {
   void FillList();
   xlslinkinfo& RowLink(int nRow);
   void ClearLinkTexts();
+  // The groups anew from the links their objects hold.
+  void ReloadStoredLinks();
   void BrowseFolder(CString& strFolder);
   int Message(LPCTSTR pszText, UINT nType = MB_OK);
 };
 
 // Replaces the old folder by the new one at the start of every table link of the
 // drawing (with the dialog's "Table Link" check) and every annotation link (with
-// "Annotation Link"); 1 when the drawing was walked, 0 after a failure.
-int ReplaceLink(CXlsLinkManDlg* pDlg, CString strOldFolder, CString strNewFolder);
+// "Annotation Link"); 1 when the drawing was walked, 0 after a failure. pNotChanged
+// receives the number of links in the old folder whose new path the drawing refused.
+int ReplaceLink(CXlsLinkManDlg* pDlg, CString strOldFolder, CString strNewFolder, int* pNotChanged = nullptr);

@@ -94,12 +94,23 @@ ListFileStatus DecodeMultiImportList(const std::string& bytes, CMultiImportListF
     from = to + 1;
     strLine.Trim();
     if (strLine.IsEmpty()) continue;
+    if (strLine.GetLength() > kMaxListLineLength) {
+      const int nLongLine = nLine;
+      list = CMultiImportListFile();
+      list.nLongLine = nLongLine;
+      return ListFileStatus::kLongLine;
+    }
     CMultiImportItem item;
     if (!HasControlCharacter(strLine) && ParseMultiImportItem(strLine, item)) {
       list.items.push_back(item);
     } else if (list.nDamaged++ == 0) {
       list.nFirstDamagedLine = nLine;
     }
+  }
+  // Lines of which none is an item: some other file, not an empty list.
+  if (list.items.empty() && list.nDamaged > 0) {
+    list = CMultiImportListFile();
+    return ListFileStatus::kNoItem;
   }
   return ListFileStatus::kRead;
 }
@@ -120,8 +131,10 @@ std::string EncodeMultiImportList(const std::vector<CMultiImportItem>& items) {
 ListFileStatus ReadMultiImportListFile(LPCTSTR pszPath, CMultiImportListFile& list) {
   CFile file(pszPath, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary);
   const ULONGLONG nLength = file.GetLength();
-  if (nLength > static_cast<ULONGLONG>(INT_MAX))
-    AfxThrowFileException(CFileException::genericException, ERROR_NOT_ENOUGH_MEMORY, pszPath);
+  if (nLength > kMaxListFileBytes) {
+    list = CMultiImportListFile();
+    return ListFileStatus::kTooLarge;
+  }
   std::string bytes(static_cast<size_t>(nLength), '\0');
   if (!bytes.empty() && file.Read(bytes.data(), static_cast<UINT>(bytes.size())) != bytes.size())
     AfxThrowFileException(CFileException::endOfFile, ERROR_HANDLE_EOF, pszPath);

@@ -10,8 +10,13 @@ void SaveFileReplacing(LPCTSTR pszPath, const std::function<void(CFile& file)>& 
     AfxThrowFileException(CFileException::badPath, ERROR_BAD_PATHNAME, pszPath);
   PathRemoveFileSpecW(szFolder);
   if (!*szFolder) wcscpy_s(szFolder, MAX_PATH, _T("."));
-  if (!GetTempFileNameW(szFolder, _T("GRM"), 0, szTemp))
-    AfxThrowFileException(CFileException::accessDenied, static_cast<LONG>(GetLastError()), pszPath);
+  // Each failure carries the system's own cause (a missing folder, a full disk), not
+  // one word for all of them.
+  if (!GetTempFileNameW(szFolder, _T("GRM"), 0, szTemp)) {
+    const DWORD dwError = GetLastError();
+    // A folder that is not there: the path names none.
+    CFileException::ThrowOsError(static_cast<LONG>(dwError == ERROR_DIRECTORY ? ERROR_PATH_NOT_FOUND : dwError), pszPath);
+  }
   try {
     CFile file(szTemp, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary);
     write(file);
@@ -23,6 +28,6 @@ void SaveFileReplacing(LPCTSTR pszPath, const std::function<void(CFile& file)>& 
   if (!MoveFileExW(szTemp, pszPath, MOVEFILE_REPLACE_EXISTING)) {
     const DWORD dwError = GetLastError();
     DeleteFileW(szTemp);
-    AfxThrowFileException(CFileException::accessDenied, static_cast<LONG>(dwError), pszPath);
+    CFileException::ThrowOsError(static_cast<LONG>(dwError), pszPath);
   }
 }

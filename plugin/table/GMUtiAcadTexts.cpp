@@ -51,7 +51,7 @@ double TextShift(const CString& strText) {
     // The text is escaped: a backslash stands there doubled.
     const CString strSought = c == u'\\' ? CString(_T("\\\\")) : CString(c, 1);
     if (strText.Find(strSought) >= 0)
-      return GridmereSetup::Active().GetUnitFactor() * _wtof(OptionNames::GetText(OptionNames::kShiftPoints));
+      return GridmereSetup::Active().GetUnitFactor() * OptionNames::GetReal(OptionNames::kShiftPoints);
   }
   return 0;
 }

@@ -187,7 +187,8 @@ void GridmereSetup::LoadFromRegistry() {
   const LPCTSTR pszTable = TableOptionsKey(nFuncState);
   if (nFuncState == CGridmereState::kNewImport) EmbedWorkbook = GetDword(kEmbedWorkbook);
   for (const Binding& item : kTableBindings) Read(item, pszTable, *this);
-  Rotation = GetReal(kRotationDegree, pszTable) * kPi / 180;
+  // Whole turns first: 1e308 degrees in radians is no finite angle.
+  Rotation = std::fmod(GetReal(kRotationDegree, pszTable), 360) * kPi / 180;
   LoadUserOptions();
   LineSpacing = NormalLineSpacing(GetReal(kLineSpacing, pszTable));
 

@@ -107,6 +107,26 @@ TEST_F(RangeImport, TwoAreasInANewImportAreTwoTables) {
   EXPECT_EQ(got.back().lParam, 1);
 }
 
+// An area the plug-in refuses (more cells than the machine holds) ends the reading at
+// once: no cell, drawing object or further area is read, and the end still comes. The
+// add-in read and sent every refused cell before.
+TEST_F(RangeImport, AnAreaThePlugInRefusesEndsTheReadingAtOnce) {
+  Start(0, "cells.xlsx", "Cells");
+  app->GetRange(_variant_t(u"A6:B7,D9:E10"))->Select();
+  {
+    addintest::ReceiverWindow receiver;
+    receiver.RefuseAreas();
+    EXPECT_EQ(0, addin->ImportRange(1));
+    ASSERT_EQ(2u, receiver.Messages().size());
+    EXPECT_EQ(static_cast<UINT>(WM_TABLE_BEGIN), receiver.Messages()[0].message);
+    EXPECT_EQ(static_cast<UINT>(WM_TABLE_END), receiver.Messages()[1].message);
+  }
+  // The next import that is taken is read whole.
+  int result = -1;
+  EXPECT_EQ(1u + 4 + 1 + 4 + 1, Import("A6:B7,D9:E10", result).size());
+  EXPECT_EQ(0, result);
+}
+
 TEST_F(RangeImport, SeveralAreasInAnEditAreOneTableOfTheFirstArea) {
   Start(1, "cells.xlsx", "Cells");
   struct Case {

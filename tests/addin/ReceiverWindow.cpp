@@ -46,6 +46,7 @@ LRESULT CALLBACK ReceiverWindow::Procedure(HWND hWnd, UINT message, WPARAM wPara
     }
     it->second->m_messages.push_back(kept);
     if (message == WM_COPYDATA && it->second->m_onRecord) it->second->m_onRecord();
+    if (message == WM_TABLE_BEGIN && it->second->m_bRefuseAreas) return kTableBeginRefused;
     return TRUE;
   }
   return DefWindowProcW(hWnd, message, wParam, lParam);

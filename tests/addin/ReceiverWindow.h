@@ -31,12 +31,15 @@ class ReceiverWindow {
   void Destroy();
   // Runs for every record after it is kept: a test makes a pass fail in its middle.
   void OnRecord(std::function<void()> action) { m_onRecord = std::move(action); }
+  // Answers every begin message as the plug-in does for an area it cannot hold.
+  void RefuseAreas() { m_bRefuseAreas = true; }
 
  private:
   static LRESULT CALLBACK Procedure(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
   HWND m_hWnd = nullptr;
   std::vector<Message> m_messages;
   std::function<void()> m_onRecord;
+  bool m_bRefuseAreas = false;
 };
 
 }  // namespace addintest

@@ -7,6 +7,8 @@
 #include <gmtest/DxfCheck.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 namespace e2e {
@@ -128,6 +130,40 @@ TEST_F(AnnotationLink, NoRunningExcelOrNoWorkbookCreatesNothing) {
       {"--load", ModulePath()}, {"'XL OPEN " + workbook, "'XL CLOSE", "GRIDMERE_CREATE_ANNOTATION", "QUIT"});
   EXPECT_TRUE(Has(closed.output, "Failed to find an active workbook. Please open a workbook first.")) << closed.output;
   EXPECT_FALSE(Has(closed.output, "Create Annotation Link")) << closed.output;
+}
+
+// A rotation of very many turns is no finite angle once drawn (1e308 degrees in
+// radians overflow), and every save of the drawing failed after it: whole turns go.
+TEST_F(AnnotationLink, ARotationOfManyTurnsIsKeptBelowOneTurn) {
+  const struct {
+    const char* typed;
+    double degrees;
+  } cases[] = {{"1e308", std::fmod(1e308, 360.0)}, {"-1e308", std::fmod(-1e308, 360.0)}, {"30", 30}, {"inf", 0}};
+  std::vector<std::string> script = {"'XL OPEN " + workbook};
+  for (const auto& c : cases)
+    script.insert(script.end(), {"GRIDMERE_CREATE_ANNOTATION", "'XL SELECT Notes!A1", std::string("SET 204 ") + c.typed,
+                                 "CLICK IDOK", "10,10"});
+  const std::string drawing = folder + "/turned.dxf";
+  script.insert(script.end(), {"SAVEAS", "\"" + drawing + "\"", "QUIT"});
+  const ShellRun run = RunCadShell({"--load", ModulePath()}, script);
+  ASSERT_TRUE(fs::exists(drawing)) << run.output << run.errors;
+  EXPECT_EQ("", gmtest::CheckDxf(drawing));
+  // Each text's angle; one of 0 is not written.
+  std::vector<double> angles;
+  bool inText = false;
+  for (const auto& [code, value] : DxfGroups(gmtest::ReadFileBytes(drawing))) {
+    if (code == 0) {
+      inText = value == "TEXT";
+      if (inText) angles.push_back(0);
+    }
+    if (inText && code == 50) angles.back() = std::atof(value.c_str());
+  }
+  ASSERT_EQ(std::size(cases), angles.size()) << run.output;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const double expected = cases[i].degrees < 0 ? cases[i].degrees + 360 : cases[i].degrees;
+    const double angle = angles[i] < 0 ? angles[i] + 360 : angles[i];
+    EXPECT_NEAR(expected, angle, 1e-6) << cases[i].typed;
+  }
 }
 
 }  // namespace

@@ -15,12 +15,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(MultiImport, AListEditedSavedAndLoadedImportsEveryRange) {
+// A scratch folder holding the link workbooks, with the add-in registered; empty (and
+// a failure) when the workbooks could not be made.
+std::string LinkWorkbooksFolder() {
   const std::string folder = gmtest::ScratchFolder();
   int exitCode = -1;
   const std::string made = gmtest::RunTestScript("e2e/link_workbooks.py", {"make", folder}, exitCode);
-  ASSERT_EQ(0, exitCode) << made;
+  EXPECT_EQ(0, exitCode) << made;
+  if (exitCode != 0) return {};
   RegisterAddin();
+  return folder;
+}
+
+TEST(MultiImport, AListEditedSavedAndLoadedImportsEveryRange) {
+  const std::string folder = LinkWorkbooksFolder();
+  ASSERT_FALSE(folder.empty());
   const std::string workbook = folder + "/ranges.xlsx";
   const std::string list = folder + "/ranges.gmxls";
   const std::string drawing = folder + "/multi.dxf";
@@ -28,7 +37,7 @@ TEST(MultiImport, AListEditedSavedAndLoadedImportsEveryRange) {
       {"--load", ModulePath()},
       {"VTP_GRIDMERE_IMPORT_MULTI_TABLES",
        // The workbook is browsed: Excel reads its shown sheets into the list.
-       "CLICK 202", "FILE " + workbook, "PICK 104 Secret", "PICK 104 Prices", "SET 100 A1:B3", "CLICK 257",
+       "CLICK 202", "FILE " + workbook, "PICK 104 Secret", "PICK 104 Vault", "PICK 104 Prices", "SET 100 A1:B3", "CLICK 257",
        "PICK 104 Stock", "SET 100 A1:C2", "CLICK 257",
        // The same range again, in other case: refused.
        "PICK 104 Prices", "SET 100 a1:b3", "CLICK 257", "KEY ENTER",
@@ -43,7 +52,9 @@ TEST(MultiImport, AListEditedSavedAndLoadedImportsEveryRange) {
        // Each table is dragged into place.
        "0,0", "0,-40", "SAVEAS", "\"" + drawing + "\"", "QUIT"});
   ASSERT_TRUE(fs::exists(drawing)) << run.output << run.errors;
-  EXPECT_TRUE(Has(run.output, "has no entry \"Secret\"")) << "hidden sheets are not offered\n" << run.output;
+  // Excel activates no hidden sheet, so neither a hidden nor a very hidden one is offered.
+  for (const char* hidden : {"Secret", "Vault"})
+    EXPECT_TRUE(Has(run.output, std::string("has no entry \"") + hidden + "\"")) << hidden << "\n" << run.output;
   EXPECT_EQ(2u, Count(run.output, "There is already an item with the same workbook, worksheet and range in the list."))
       << run.output;
   const std::string saved = gmtest::ReadFileBytes(list);
@@ -69,6 +80,60 @@ TEST(MultiImport, ABrowsedFileExcelCannotOpenIsNamed) {
   // The status alone ("Catastrophic failure") said nothing of the file.
   EXPECT_TRUE(Has(run.output, "] 'broken.xlsx' is not a valid workbook")) << run.output;
   EXPECT_TRUE(Has(run.output, "has no entry \"Sheet1\"")) << run.output;
+}
+
+// What a user gets wrong on the way: files that are no list, a list saved where no
+// folder is, and items that cannot be imported. Each says what is wrong in one line,
+// the list stays, and the items after a failed one are imported.
+TEST(MultiImport, MistakenAnswersSayWhatIsWrongAndLoseNothing) {
+  const std::string folder = LinkWorkbooksFolder();
+  ASSERT_FALSE(folder.empty());
+  const std::string workbook = folder + "/ranges.xlsx";
+  const std::string list = folder + "/list.gmxls";
+  gmtest::WriteFileBytes(list, folder + "/missing.xlsx*Prices*A1:B3\r\n" + workbook + "*Secret*A1\r\n" + workbook +
+                                   "*Prices*A1:ZZ99999\r\n" + workbook + "*Stock*A1:C2\r\n");
+  // Files that are no list: lines without an item, bytes of no text, a line longer
+  // than a stored item can be.
+  std::string noise;
+  unsigned seed = 43;
+  for (int i = 0; i < 4096; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    noise += static_cast<char>(1 + (seed >> 16) % 255);
+  }
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string line;
+  } refused[] = {
+      {"notes.txt", "Buy bolts\r\nCall the office\r\n", "/notes.txt is not a list of workbooks. The list is unchanged."},
+      {"noise.bin", noise, "/noise.bin is not a list of workbooks. The list is unchanged."},
+      {"long.gmxls", workbook + "*Prices*" + std::string(17000, 'A') + "\r\n",
+       "Line 1 of " + folder + "/long.gmxls is longer than the 16383 characters an item may have. The list is unchanged."},
+  };
+  std::vector<std::string> script = {"VTP_GRIDMERE_IMPORT_MULTI_TABLES", "CLICK \"Load List\"", "FILE " + list};
+  for (const auto& r : refused) {
+    gmtest::WriteFileBytes(folder + "/" + r.name, r.bytes);
+    script.insert(script.end(), {"CLICK \"Load List\"", "FILE " + folder + "/" + r.name, "KEY ENTER"});
+  }
+  const std::string drawing = folder + "/multi.dxf";
+  script.insert(script.end(), {"CLICK \"Save List\"", "FILE " + folder + "/no such folder/list.gmxls", "KEY ENTER",
+                               "CLICK Import", "0,0", "SAVEAS", "\"" + drawing + "\"", "QUIT"});
+  const ShellRun run = RunCadShell({"--load", ModulePath()}, script);
+  ASSERT_TRUE(fs::exists(drawing)) << run.output << run.errors;
+  for (const auto& r : refused) EXPECT_TRUE(Has(run.output, r.line)) << r.name << "\n" << run.output;
+  // The save names the missing folder's fault; it said "Access ... was denied." before.
+  EXPECT_TRUE(Has(run.output, "/no such folder/list.gmxls contains an invalid path.")) << run.output;
+  EXPECT_FALSE(Has(run.output, "was denied")) << run.output;
+  EXPECT_TRUE(Has(run.output, "Cannot find " + folder + "/missing.xlsx. Skip it.")) << run.output;
+  EXPECT_FALSE(Has(run.output, "is not a workbook file")) << run.output;
+  EXPECT_TRUE(Has(run.output, "The worksheet " + workbook + "[Secret] is hidden. Skip it.")) << run.output;
+  // The refused selection stops the reading at once: the item after it is imported.
+  EXPECT_TRUE(Has(run.output, "The selection of 99999 x 702 cells needs about ")) << run.output;
+  EXPECT_TRUE(Has(run.output, "Importing " + workbook + "[Stock].")) << run.output;
+  EXPECT_EQ("", gmtest::CheckDxf(drawing));
+  const std::string dxf = gmtest::ReadFileBytes(drawing);
+  EXPECT_EQ(1u, Count(dxf, "\nINSERT\n") + Count(dxf, "\nINSERT\r\n")) << "the Stock table alone" << run.output;
+  EXPECT_TRUE(Has(dxf, "\nA1:C2\r\n") || Has(dxf, "\nA1:C2\n"));
 }
 
 }  // namespace

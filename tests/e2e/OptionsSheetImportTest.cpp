@@ -134,5 +134,33 @@ TEST_F(OptionsSheetImport, EachPageWritesItsValuesAndTheImportUsesThem) {
   }
 }
 
+// Numbers whose use in a drawing is no finite number: a scale of 1e308 drawing units to
+// 0.00001 points is refused with the page's message, a rotation of 1e308 degrees keeps
+// what it is below one turn. Both were taken, and no save of the drawing succeeded after.
+TEST_F(OptionsSheetImport, NumbersNoDrawingCanHoldAreRefusedOrTurnedBelowOneTurn) {
+  const std::string drawing = folder + "/turned.dxf";
+  const ShellRun run = RunCadShell(
+      {"--load", ModulePath()},
+      {"VTP_GRIDMERE_CREATETABLE", "'XL OPEN " + folder + "/styled_xlsxwriter.xlsx", "'XL CLICK Gridmere_Options",
+       "PAGE Scale", "SET 1032 1e308", "SET 1033 0.00001", "CLICK IDOK", "KEY ENTER", "SET 1032 1", "SET 1033 72",
+       "PAGE Other", "SET 225 1e308", "CLICK IDOK", "'XL SELECT Table!A1:E7", "'XL CLICK Gridmere_RangeImport", "0,0",
+       "SAVEAS", "\"" + drawing + "\"", "QUIT"});
+  ASSERT_TRUE(fs::exists(drawing)) << run.output << run.errors;
+  EXPECT_EQ(1u, Count(run.output, "Please enter a positive real in drawing units field.")) << run.output;
+  EXPECT_EQ("1", ProductText(u"CellDrawingUnits"));
+  EXPECT_EQ("72", ProductText(u"CellExcelPoints"));
+  const double turned = std::fmod(1e308, 360.0);
+  EXPECT_NEAR(turned, std::atof(ProductText(u"RotationDegree").c_str()), 1e-3);
+  EXPECT_EQ("", gmtest::CheckDxf(drawing));
+  const std::string dxf = gmtest::ReadFileBytes(drawing);
+  size_t turnedInserts = 0;
+  bool inInsert = false;
+  for (const auto& [code, value] : DxfGroups(dxf)) {
+    if (code == 0) inInsert = value == "INSERT";
+    if (inInsert && code == 50) turnedInserts += std::abs(std::atof(value.c_str()) - turned) < 1e-3;
+  }
+  EXPECT_EQ(1u, turnedInserts) << "the table block is turned by what the turns leave";
+}
+
 }  // namespace
 }  // namespace e2e

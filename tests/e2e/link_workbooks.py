@@ -4,7 +4,7 @@
   link_workbooks.py make FOLDER
       writes notes.xlsx (sheet "Notes": texts for annotations, Japanese and a character
       beyond the basic plane among them) and ranges.xlsx (sheets "Prices" and "Stock"
-      with small tables, and the hidden sheet "Secret").
+      with small tables, the hidden sheet "Secret" and the very hidden sheet "Vault").
   link_workbooks.py set WORKBOOK SHEET CELL TEXT
       changes one cell of a workbook, as a user saving it in Excel would.
   link_workbooks.py rename WORKBOOK SHEET NEWNAME
@@ -39,6 +39,9 @@ def make(folder):
     secret = wb.create_sheet("Secret")
     secret["A1"] = "not offered"
     secret.sheet_state = "hidden"
+    vault = wb.create_sheet("Vault")
+    vault["A1"] = "not offered either"
+    vault.sheet_state = "veryHidden"
     wb.save(f"{folder}/ranges.xlsx")
 
 

@@ -48,6 +48,12 @@ class AcDbDxfFiler {
                std::function<AcDbStub*(AcDbHandle, int line)> resolve)
       : AcDbDxfFiler(pDb, items.data() + begin, items.data() + end, std::move(resolve)) {}
 
+  // A writing filer that keeps nothing and notes only whether a real written to it is
+  // not a finite number: what an object holds, checked before it enters a drawing.
+  struct FiniteCheck {};
+  explicit AcDbDxfFiler(FiniteCheck);
+  bool wroteNonFinite() const { return m_bNonFinite; }
+
   bool isWriting() const { return m_pOut != nullptr; }
   AcDbDatabase* database() const { return m_pDb; }
 
@@ -146,4 +152,6 @@ class AcDbDxfFiler {
   const AcDbDxfKeptGroups* m_pWriteKept = nullptr;
   size_t m_nextKept = 0;
   RepairLog* m_pRepairs = nullptr;
+  bool m_bCheckOnly = false;
+  bool m_bNonFinite = false;
 };

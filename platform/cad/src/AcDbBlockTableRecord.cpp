@@ -18,6 +18,18 @@ void SetBlockLayout(AcDbObjectId blockId, AcDbObjectId layoutId) {
 }
 }  // namespace gm::cad
 
+namespace {
+
+// A coordinate, length or angle that is no finite number cannot be written to a drawing
+// file: the entity is refused as it comes, rather than every later save failing.
+bool HoldsOnlyFiniteNumbers(const AcDbEntity& entity) {
+  AcDbDxfFiler check{AcDbDxfFiler::FiniteCheck{}};
+  entity.dxfOutFields(&check);
+  return !check.wroteNonFinite();
+}
+
+}  // namespace
+
 AcDbBlockTableRecord::AcDbBlockTableRecord() = default;
 
 Acad::ErrorStatus AcDbBlockTableRecord::subAddedToDatabase(AcDbDatabase* pDb) {
@@ -38,6 +50,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& entityId,
   if (!assertWriteEnabled()) return Acad::eNotOpenForWrite;
   if (pEntity->database()) return Acad::eAlreadyInDb;
   if (pEntity->isKindOf(AcDbBlockBegin::desc()) || pEntity->isKindOf(AcDbBlockEnd::desc())) return Acad::eIllegalEntityType;
+  if (!HoldsOnlyFiniteNumbers(*pEntity)) return Acad::eInvalidInput;
   entityId = DatabaseAccess::Add(database(), pEntity, objectId(), true);
   m_entities.append(entityId);
   return Acad::eOk;

@@ -106,6 +106,8 @@ AcDbDxfFiler::AcDbDxfFiler(Sink sink, std::function<bool(AcDbObjectId)> isWritte
   m_buffer.reserve(kChunkBytes + 4096);
 }
 
+AcDbDxfFiler::AcDbDxfFiler(FiniteCheck) : m_pOut(&m_buffer), m_bCheckOnly(true) {}
+
 void AcDbDxfFiler::spill() {
   if (m_sinkError == 0 && !m_buffer.empty()) {
     m_sinkError = m_sink(m_buffer);
@@ -152,6 +154,7 @@ void AcDbDxfFiler::writeKept() {
 }
 
 void AcDbDxfFiler::writeString(int code, std::u16string_view text) {
+  if (m_bCheckOnly) return;
   AppendCode(*m_pOut, code);
   AppendText(*m_pOut, text);
   *m_pOut += kEol;
@@ -159,6 +162,7 @@ void AcDbDxfFiler::writeString(int code, std::u16string_view text) {
 }
 
 void AcDbDxfFiler::writeAscii(int code, std::string_view text) {
+  if (m_bCheckOnly) return;
   AppendCode(*m_pOut, code);
   m_pOut->append(text);
   *m_pOut += kEol;
@@ -166,6 +170,7 @@ void AcDbDxfFiler::writeAscii(int code, std::string_view text) {
 }
 
 void AcDbDxfFiler::writeInt(int code, long long value) {
+  if (m_bCheckOnly) return;
   char buf[24];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
   writeAscii(code, std::string_view(buf, static_cast<size_t>(end - buf)));
@@ -173,9 +178,12 @@ void AcDbDxfFiler::writeInt(int code, long long value) {
 
 void AcDbDxfFiler::writeDouble(int code, double value) {
   if (!std::isfinite(value)) {
+    m_bNonFinite = true;
+    if (m_bCheckOnly) return;
     fail(0, "group " + std::to_string(code) + " holds a value that is not a finite number");
     value = 0.0;
   }
+  if (m_bCheckOnly) return;
   if (value == 0.0) value = 0.0;  // no "-0.0"
   char buf[40];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
@@ -214,6 +222,7 @@ void AcDbDxfFiler::writeObjectId(int code, AcDbObjectId id) {
 }
 
 void AcDbDxfFiler::writeHandle(int code, AcDbHandle handle) {
+  if (m_bCheckOnly) return;
   char buf[20];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, handle.value(), 16);
   for (char* p = buf; p != end; ++p)
@@ -222,6 +231,7 @@ void AcDbDxfFiler::writeHandle(int code, AcDbHandle handle) {
 }
 
 void AcDbDxfFiler::writeBinary(int code, const void* bytes, size_t length) {
+  if (m_bCheckOnly) return;
   static const char kHex[] = "0123456789ABCDEF";
   AppendCode(*m_pOut, code);
   const auto* p = static_cast<const unsigned char*>(bytes);

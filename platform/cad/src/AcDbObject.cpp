@@ -207,7 +207,9 @@ Acad::ErrorStatus AcDbObject::subAddedToDatabase(AcDbDatabase*) { return Acad::e
 
 Acad::ErrorStatus AcDbObject::dxfOutFields(AcDbDxfFiler* f) const {
   // Dimension styles carry their handle in group 105, every other object in group 5.
-  f->writeHandle(isA()->dxfName() == std::u16string_view(u"DIMSTYLE") ? 105 : 5, m_pStub->m_handle);
+  // An object not yet in a drawing has no handle.
+  f->writeHandle(isA()->dxfName() == std::u16string_view(u"DIMSTYLE") ? 105 : 5,
+                 m_pStub ? m_pStub->m_handle : AcDbHandle());
   bool anyReactor = false;
   for (const AcDbObjectId& id : m_reactorIds) anyReactor = anyReactor || f->isWritten(id);
   if (anyReactor) {

@@ -3,6 +3,8 @@
 #include "CRegistry.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace OptionNames {
 
@@ -36,8 +38,14 @@ CString GetText(const Option& option, LPCTSTR pszTableKey, LPCTSTR pszDefault) {
 }
 
 double GetReal(const Option& option, LPCTSTR pszTableKey) {
-  const double dValue = _wtof(GetText(option, pszTableKey));
-  return std::isfinite(dValue) ? dValue : option.dDefault;
+  const CString strText = GetText(option, pszTableKey);
+  // A number may be followed by other characters ("2.5mm" is 2.5); a text that does
+  // not begin with one, or whose number is out of range, is damage: the default.
+  std::string ascii;
+  for (int i = 0; i < strText.GetLength() && strText[i] < 0x80; ++i) ascii += static_cast<char>(strText[i]);
+  char* pEnd = nullptr;
+  const double dValue = std::strtod(ascii.c_str(), &pEnd);
+  return pEnd != ascii.c_str() && std::isfinite(dValue) ? dValue : option.dDefault;
 }
 
 BOOL SetDword(const Option& option, int nValue, LPCTSTR pszTableKey) {

@@ -17,8 +17,11 @@
 // Plug-in to add-in, sent: lParam 1 imports the selection, 0 the whole sheet; the
 // result is 0 or the import's error code.
 #define WM_IMPORT_REQUEST (WM_USER + 104)
-// Add-in to plug-in, sent: one per area, wParam rows, lParam columns.
+// Add-in to plug-in, sent: one per area, wParam rows, lParam columns. The receiver
+// answers kTableBeginRefused when it will not take the area (more cells than the
+// machine can hold): the sender then sends nothing more of that import but its end.
 #define WM_TABLE_BEGIN (WM_USER + 101)
+inline constexpr LRESULT kTableBeginRefused = -1;
 // Add-in to plug-in, sent: lParam 1 the import has finished, 2 the add-in disconnects.
 #define WM_TABLE_END (WM_USER + 102)
 // Plug-in to itself, posted: wakes the command that waits at its prompt.

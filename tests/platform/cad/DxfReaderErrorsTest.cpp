@@ -349,7 +349,14 @@ TEST(Saving, AStreamedSaveThatFailsLateLeavesTheOldFileAsItWas) {
     // Several chunks of the writer's buffer.
     for (int i = 0; i < 20000; ++i)
       cadtest::AddToModelSpace(drawing.db(), new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0)));
-    if (c.badValue) cadtest::AddToModelSpace(drawing.db(), new AcDbLine(AcGePoint3d(), AcGePoint3d(std::nan(""), 0, 0)));
+    if (c.badValue) {
+      // Put into a line already in the drawing: the host refuses such a line as it is added.
+      const AcDbObjectId id = cadtest::AddToModelSpace(drawing.db(), new AcDbLine(AcGePoint3d(), AcGePoint3d(1, 0, 0)));
+      AcDbLine* pLine = nullptr;
+      ASSERT_EQ(acdbOpenObject(pLine, id, AcDb::kForWrite), Acad::eOk);
+      pLine->setEndPoint(AcGePoint3d(std::nan(""), 0, 0));
+      pLine->close();
+    }
     rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);

@@ -1,6 +1,9 @@
 // The host's open and close rules for database objects.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "CadTestSupport.h"
 
 namespace {
@@ -134,6 +137,53 @@ TEST(OpenClose, AppendingLeavesTheEntityOpenForWrite) {
   EXPECT_EQ(acdbOpenObject(pObj, id, AcDb::kForRead), Acad::eWasOpenedForWrite);
   EXPECT_EQ(pLine->layerId(), drawing.db()->clayer());
   EXPECT_EQ(pLine->close(), Acad::eOk);
+}
+
+// A coordinate, length or angle that is not a finite number cannot be written to a
+// drawing file: the entity is refused as it is added, and the drawing still saves. It
+// was taken before, and every save of the drawing failed until it was erased.
+TEST(OpenClose, AnEntityHoldingANumberThatIsNotFiniteIsRefused) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    const char* name;
+    std::function<AcDbEntity*()> make;
+    Acad::ErrorStatus expected;
+  } cases[] = {
+      {"line to infinity", [&] { return new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(inf, 0, 0)); }, Acad::eInvalidInput},
+      {"line from nowhere", [&] { return new AcDbLine(AcGePoint3d(0, nan, 0), AcGePoint3d(1, 0, 0)); }, Acad::eInvalidInput},
+      {"circle of endless radius", [&] { return new AcDbCircle(AcGePoint3d(), AcGeVector3d::kZAxis, inf); },
+       Acad::eInvalidInput},
+      // Finite in radians, but no finite number of degrees in the file.
+      {"text turned 1e307 radians",
+       [] { return new AcDbText(AcGePoint3d(0, 0, 0), u"x", AcDbObjectId::kNull, 2.5, 1e307); }, Acad::eInvalidInput},
+      {"text turned a quarter", [] { return new AcDbText(AcGePoint3d(0, 0, 0), u"x", AcDbObjectId::kNull, 2.5, 1.5); },
+       Acad::eOk},
+      {"line of the largest lengths", [] { return new AcDbLine(AcGePoint3d(-1e308, 0, 0), AcGePoint3d(1e308, 0, 0)); },
+       Acad::eOk},
+  };
+  cadtest::WorkingDrawing drawing;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AcDbBlockTableRecord* pSpace = nullptr;
+    ASSERT_EQ(acdbOpenObject(pSpace, drawing.db()->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    AcDbEntity* pEntity = c.make();
+    AcDbObjectId id;
+    EXPECT_EQ(c.expected, pSpace->appendAcDbEntity(id, pEntity));
+    pSpace->close();
+    if (c.expected == Acad::eOk) {
+      pEntity->close();
+    } else {
+      EXPECT_TRUE(id.isNull());
+      EXPECT_EQ(nullptr, pEntity->database());
+      delete pEntity;
+    }
+  }
+  const std::string dxf = cadtest::DxfText(drawing.db());
+  size_t entities = 0;
+  for (const char* start : {"  0\r\nTEXT\r\n", "  0\r\nLINE\r\n", "  0\r\nCIRCLE\r\n"})
+    for (size_t at = dxf.find(start); at != std::string::npos; at = dxf.find(start, at + 1)) ++entities;
+  EXPECT_EQ(2u, entities) << "the two that were taken";
 }
 
 TEST(ErrorStatusText, IsTheEnumeratorsName) {

@@ -11,6 +11,7 @@
 #include "MultiImportList.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -315,19 +316,30 @@ TEST_F(MultiImportDialogTest, SaveAndLoadAList) {
 }
 
 // A damaged list file: what cannot be read is refused whole and the saved list stays;
-// lines that hold no item are skipped with one line that says so.
+// lines that hold no item are skipped with one line that says so. A file of lines none
+// of which is an item, a line too long to be stored, or a file beyond the bound emptied
+// the saved list before.
 TEST_F(MultiImportDialogTest, DamagedListFiles) {
   std::string lines;
   for (int i = 0; i < 100000; ++i)
     lines += i % 1000 == 0 ? "book" + std::to_string(i / 1000) + ".xlsx*Sheet1*A1\r\r\n" : "garbage line without a star\r\n";
+  std::string tooLarge = "a.xlsx*S*A1\r\n";
+  tooLarge.resize(kMaxListFileBytes + 1, ' ');
+  const char* const kUnchanged = "is not a list of workbooks. The list is unchanged.";
   struct Case {
     const char* name;
-    std::string bytes;  // empty: the file does not exist
-    size_t rows;
-    const char* box;
+    std::optional<std::string> bytes;  // none: the file does not exist
+    size_t rows;                       // 1: the saved list stays
+    const char* box;                   // "": none
   } cases[] = {
-      {"Missing", "", 1, "list.gmxls"},
-      {"Binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), 1, "is not a list of workbooks. The list is unchanged."},
+      {"Missing", std::nullopt, 1, "list.gmxls"},
+      {"Binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), 1, kUnchanged},
+      {"LinesWithoutAnItem", "Buy bolts\r\n\r\nCall the office\r\n", 1, kUnchanged},
+      {"ControlCharacters", "\x01\x02*\x03\n\x7f\x05\x06*x*y\n", 1, kUnchanged},
+      {"LongLine", "a.xlsx*S*A1\n" + std::string(kMaxListLineLength + 1, 'x') + "*S*A1\n", 1,
+       "Line 2 of "},
+      {"TooLarge", tooLarge, 1, "is larger than the 32 MB a list of workbooks may have. The list is unchanged."},
+      {"Empty", "", 0, ""},
       {"HundredThousandLines", lines, 100, "Skipped 99900 lines of"},
   };
   for (const Case& c : cases) {
@@ -335,7 +347,7 @@ TEST_F(MultiImportDialogTest, DamagedListFiles) {
     CRegistry::DeleteKey(kMultiImportListKey);
     Store(u"saved.xlsx*S*A1");
     const std::string path = m_folder + "/" + c.name + "-list.gmxls";
-    if (!c.bytes.empty()) gmtest::WriteFileBytes(path, c.bytes);
+    if (c.bytes) gmtest::WriteFileBytes(path, *c.bytes);
     ScriptedUi ui;
     std::vector<std::string> rows;
     ui.On(kCaption, {u"CLICK \"Load List\""});
@@ -345,13 +357,59 @@ TEST_F(MultiImportDialogTest, DamagedListFiles) {
     CImportMultiTablesDialog dlg;
     dlg.DoModal();
     EXPECT_EQ(c.rows, rows.size()) << ui.Transcript();
-    ASSERT_EQ(1u, ui.Boxes().size()) << ui.Transcript();
-    EXPECT_NE(std::u16string::npos, ui.Boxes()[0].find(gm::FromUtf8(c.box))) << gm::ToUtf8(ui.Boxes()[0]);
-    if (c.rows == 1) {
+    if (*c.box) {
+      ASSERT_EQ(1u, ui.Boxes().size()) << ui.Transcript();
+      EXPECT_NE(std::u16string::npos, ui.Boxes()[0].find(gm::FromUtf8(c.box))) << gm::ToUtf8(ui.Boxes()[0]);
+    } else {
+      EXPECT_TRUE(ui.Boxes().empty()) << ui.Transcript();
+    }
+    if (c.rows == 1 && *c.box) {
       EXPECT_EQ(std::vector<std::string>{"saved.xlsx*S*A1"}, Stored()) << "the saved list is intact";
     } else {
-      EXPECT_EQ(100u, Stored().size());
+      EXPECT_EQ(c.rows, Stored().size());
     }
+  }
+}
+
+// The stored list is replaced whole: a load that ended before the new list was complete
+// leaves the old list, one that ended after it leaves the new one, whatever point the
+// registry's store had reached. It lost the old list half way before.
+TEST_F(MultiImportDialogTest, AnInterruptedLoadLeavesTheOldListOrTheNewOneWhole) {
+  const char16_t* const kLoading = u"Gridmere\\MultiImportListLoading";
+  struct Case {
+    const char* name;
+    bool marked;  // the new list was written whole before the end
+    bool applied;  // and the list was already emptied for it
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"BeforeTheNewListWasWhole", false, false, {"old.xlsx*S*A1", "old.xlsx*S*A2"}},
+      {"AfterTheNewListWasWhole", true, false, {"new.xlsx*S*B1", "new.xlsx*S*B2"}},
+      {"WhileTheListWasReplaced", true, true, {"new.xlsx*S*B1", "new.xlsx*S*B2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CRegistry::DeleteKey(kMultiImportListKey);
+    if (!c.applied) {
+      Store(u"old.xlsx*S*A1");
+      Store(u"old.xlsx*S*A2");
+    } else {
+      Store(u"new.xlsx*S*B1");
+    }
+    CRegistry::SetString(kLoading, u"new.xlsx*S*B1", u"");
+    CRegistry::SetString(kLoading, u"new.xlsx*S*B2", u"");
+    if (c.marked) CRegistry::SetDword(kLoading, u"Complete", 1);
+    ScriptedUi ui;
+    std::vector<std::string> rows;
+    LookAtRows(ui, rows);
+    ui.On(kCaption, {u"CLICK IDCANCEL"});
+    CImportMultiTablesDialog dlg;
+    dlg.DoModal();
+    EXPECT_EQ(c.shown, rows) << ui.Transcript();
+    EXPECT_EQ(c.shown, Stored());
+    HKEY hKey = nullptr;
+    EXPECT_NE(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Veltrop\\Gridmere\\MultiImportListLoading", 0,
+                                           KEY_READ, &hKey))
+        << "the loading key is gone";
   }
 }
 

@@ -125,4 +125,25 @@ TEST_F(OptionStoreTest, TheSettingsRecordTakesEveryValueItReads) {
   for (const auto& [pOption, field] : numbers) EXPECT_EQ(field(table), field(copy)) << gm::ToUtf8(pOption->name);
 }
 
+// A stored real that is no number, or none that a drawing can use, reads as the
+// option's default: "abc" read as 0 before, a font scale that drew nothing.
+TEST_F(OptionStoreTest, AStoredRealThatIsNoFiniteNumberReadsAsTheDefault) {
+  const struct {
+    const char16_t* stored;
+    double expected;  // for AutofitFontScale, default 0.65
+  } cases[] = {
+      {u"", 0.65}, {u"abc", 0.65}, {u"inf", 0.65}, {u"-inf", 0.65}, {u"nan", 0.65}, {u"1e999", 0.65},
+      {u"2.5", 2.5}, {u" 2.5mm", 2.5}, {u"-1.5", -1.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(gm::ToUtf8(c.stored));
+    ASSERT_TRUE(SetText(kAutofitFontScale, c.stored));
+    EXPECT_DOUBLE_EQ(c.expected, GetReal(kAutofitFontScale));
+    GridmereSetup user;
+    user.UseDefaultStackSize = 0;
+    user.LoadUserOptions();
+    EXPECT_DOUBLE_EQ(c.expected, user.AutofitFontScale);
+  }
+}
+
 }  // namespace

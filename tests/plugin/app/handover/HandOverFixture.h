@@ -111,7 +111,8 @@ inline std::unique_ptr<xlscellinfo> MakeCell(int nRow, int nCol, bool bVisible =
 class Sender {
  public:
   HWND Receiver() const { return FindWindowW(nullptr, GRIDMERE_RECEIVER_CAPTION); }
-  void Begin(WPARAM rows, LPARAM columns) const { SendMessageW(Receiver(), WM_TABLE_BEGIN, rows, columns); }
+  // The receiver's answer: kTableBeginRefused for an area it will not take.
+  LRESULT Begin(WPARAM rows, LPARAM columns) const { return SendMessageW(Receiver(), WM_TABLE_BEGIN, rows, columns); }
   void Send(const void* pRecord, DWORD cb) const {
     COPYDATASTRUCT cds{0, cb, const_cast<void*>(pRecord)};
     SendMessageW(Receiver(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds));

@@ -8,6 +8,7 @@
 #include <dbdict.h>
 #include <dbents.h>
 #include <dbgroup.h>
+#include <afxcmn.h>
 #include <commctrl.h>
 #include <gmtest/ScriptedUi.h>
 
@@ -157,6 +158,41 @@ TEST_F(LinkManager, ReplaceMovesTheFolderInEveryLinkOfTheDrawing) {
   (void)slash;
   (void)other;
   (void)unselected;
+}
+
+// A new folder that makes the paths longer than the drawing keeps: nothing changes, the
+// box says so and the rows still show the old folder. It said "Succeed to replace" and
+// showed the new folder before, while the drawing kept the old paths.
+TEST_F(LinkManager, AReplaceTheDrawingRefusesIsReportedAndTheRowsShowWhatIsStored) {
+  const AcDbObjectId kept = LinkedBlock(_T("C:\\Data\\sub\\book.xlsx"), 1);
+  const AcDbObjectId moved = LinkedBlock(_T("C:\\Data\\b.xlsx"), 1);
+  const std::u16string longFolder = u"D:\\" + std::u16string(240, u'L');
+  gmtest::ScriptedUi ui;
+  std::vector<std::string> folders;
+  ui.On(kCaption, {u"SET 233 C:\\Data", u"SET 234 " + longFolder, u"CLICK 237"});
+  ui.On(u"Veltrop Gridmere", {u"CLICK IDOK"});
+  ui.Inspect(kCaption, [&](HWND hDlg) {
+    auto* pList = static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(hDlg, 211)));
+    for (int i = 0; i < pList->GetItemCount(); ++i) {
+      std::string path = U8(pList->GetItemText(i, 3) + pList->GetItemText(i, 0));
+      std::replace(path.begin(), path.end(), '\\', '/');
+      folders.push_back(path);
+    }
+    std::sort(folders.begin(), folders.end());
+  });
+  ui.On(kCaption, {u"CLICK IDOK"});
+  ManageLink();
+  // 240 characters and b.xlsx fit in 255 bytes; sub\book.xlsx does not.
+  const std::string movedPath = "D:\\" + std::string(240, 'L') + "\\b.xlsx";
+  EXPECT_EQ("C:\\Data\\sub\\book.xlsx|Sheet1|$A$1:$B$2", StoredPath(kept));
+  EXPECT_EQ(movedPath + "|Sheet1|$A$1:$B$2", StoredPath(moved));
+  ASSERT_EQ(1u, ui.Boxes().size()) << ui.Transcript();
+  EXPECT_EQ(u"Veltrop Gridmere: Unable to replace C:\\Data\\ with " + longFolder +
+                u"\\ in 1 link(s): the new path is too long to be kept in the drawing. Those links are unchanged.",
+            ui.Boxes()[0]);
+  std::vector<std::string> expected{"C:/Data/sub/book.xlsx", "D:/" + std::string(240, 'L') + "/b.xlsx"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(expected, folders) << ui.Transcript();
 }
 
 // A link carried by a group marks the group's entities.

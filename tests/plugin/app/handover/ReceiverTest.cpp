@@ -47,7 +47,7 @@ TEST_F(ReceiverTest, AHiddenRowIsDroppedAndTheAreaIsNamed) {
 // partway through such an import before).
 TEST_F(ReceiverTest, ASelectionTheMachineCannotHoldIsRefusedAsItBegins) {
   SetUpInteractive();
-  m_sender.Begin(1048576, 16384);
+  EXPECT_EQ(kTableBeginRefused, m_sender.Begin(1048576, 16384)) << "the add-in stops reading at once";
   m_sender.Cell(*MakeCell(1, 1));
   m_sender.End();
   EXPECT_TRUE(Addresses(m_table).empty());

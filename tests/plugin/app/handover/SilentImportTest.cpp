@@ -174,7 +174,8 @@ TEST_F(SilentImportTest, WhatCannotBeReadIsOneLineAndNoTable) {
       {"no add-in window", m_folder + "/north.xlsx", false, "The Gridmere add-in is not loaded in Excel."},
       {"a folder", m_folder + "/folder.xlsx", true, "is not a workbook file."},
       {"no spreadsheet", m_folder + "/notes.txt", true, "Cannot open "},
-      {"missing", m_folder + "/missing.xlsx", true, "is not a workbook file."},
+      // It said "is not a workbook file." before.
+      {"missing", m_folder + "/missing.xlsx", true, "Cannot find "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
