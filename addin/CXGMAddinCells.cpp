@@ -7,7 +7,10 @@
 #include "CSignalDialog.h"
 #include "CXGMAddin.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -76,6 +79,27 @@ CCharFont RunOf(Excel::Font* pFont) {
 constexpr size_t kTextCapacity = sizeof(xlscellinfo::Text) / sizeof(WCHAR);
 constexpr size_t kFormulaCapacity = sizeof(xlscellinfo::Formula) / sizeof(WCHAR);
 constexpr int kCharFontsCapacity = static_cast<int>(sizeof(xlscellinfo::CharFonts) / sizeof(WCHAR));
+
+// Zero-fills again what the last cell wrote into the record, which was zero-filled
+// before the first cell: the fields before the texts, and each text up to its end
+// (every text is written with zeros behind it), instead of all 13 KB for every cell.
+void ClearWrittenFields(xlscellinfo& record) {
+  std::memset(&record, 0, offsetof(xlscellinfo, Address));
+  const auto clear = [](auto& field) {
+    size_t n = 0;
+    while (n < std::size(field) && field[n] != 0) ++n;
+    std::fill_n(field, n, WCHAR(0));
+  };
+  clear(record.Address);
+  clear(record.MergeAddress);
+  clear(record.Text);
+  clear(record.Formula);
+  clear(record.FieldText);
+  clear(record.CharFonts);
+  clear(record.FontName);
+  clear(record.AreaAddress);
+  clear(record.SheetName);
+}
 
 }  // namespace
 
@@ -292,7 +316,7 @@ void CXGMAddin::SendAreaCells(Excel::Range* pArea, Excel::_Workbook* pWorkbook, 
     for (long j = 1; j <= nColumns; ++j) {
       nCol = static_cast<int>(j);
       m_log.AddEntry(_T("iCol "), nCol);
-      std::memset(record.get(), 0, sizeof(xlscellinfo));
+      ClearWrittenFields(*record);
       record->RecordSize = xlscellinfo::kSize;
       CXlsRecordText::Write(record->AreaAddress, pszAreaText);
       CXlsRecordText::Write(record->SheetName, pszSheetName);

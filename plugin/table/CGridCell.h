@@ -34,10 +34,10 @@ class CGridCell : public CObject {
   void SetIndentLevel(int n) { m_nIndentLevel = n; }
   void SetVerticalAlignment(int n) { m_nVerticalAlignment = n; }
 
-  CString GetAddress() const { return m_strAddress; }
-  CString GetMergeArea() const { return m_strMergeArea; }
+  const CString& GetAddress() const { return m_strAddress; }
+  const CString& GetMergeArea() const { return m_strMergeArea; }
   CString GetFieldText() const { return m_strFieldText; }
-  CString GetText() const { return m_strText; }
+  const CString& GetText() const { return m_strText; }
   CString GetFormula() const { return m_strFormula; }
   int GetOrientation() const { return m_nOrientation; }
   int GetWrapText() const { return m_nWrapText; }

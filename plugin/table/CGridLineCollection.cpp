@@ -26,7 +26,7 @@ void CGridLineCollection::AddLine(const CGridLine& line) {
   }
   CGridLine& last = ElementAt(GetUpperBound());
   if (!last.IsDouble() && SameAxis(line, last) && std::fabs(line.Width - last.Width) < kAxisTolerance &&
-      line.Linetype.CompareNoCase(last.Linetype) == 0 && line.Color == last.Color && line.Start == last.End) {
+      line.Linetype.IsSameAs(last.Linetype) && line.Color == last.Color && line.Start == last.End) {
     last.End = line.End;
     return;
   }

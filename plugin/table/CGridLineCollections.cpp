@@ -11,6 +11,9 @@ void CGridLineCollections::Reset(int nVerticalCount, int nHorizontalCount) {
   HorizontalCount = nHorizontalCount;
   for (int i = 0; i < nVerticalCount + nHorizontalCount; ++i) {
     auto* pCollection = new CGridLineCollection;
+    // A column edge takes at most one line per row and a row edge one per column: the
+    // first line makes room for all of them at once.
+    pCollection->SetSize(0, i < nVerticalCount ? nHorizontalCount : nVerticalCount);
     try {
       Add(pCollection);
     } catch (...) {

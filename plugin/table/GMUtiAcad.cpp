@@ -7,7 +7,7 @@
 CGMUtiAcad::~CGMUtiAcad() = default;
 
 bool CGMUtiAcad::IsMerged(const CGridCell& cell) {
-  const CString strArea = cell.GetMergeArea();
+  const CString& strArea = cell.GetMergeArea();
   return !strArea.IsEmpty() && strArea.CompareNoCase(cell.GetAddress()) != 0;
 }
 

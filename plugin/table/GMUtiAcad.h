@@ -102,6 +102,18 @@ class CGMUtiAcad {
   // than its cell; a caller with no use for them passes bMayOverflow false and the text
   // is not measured. Vertical texts and wrapped texts change the cell's Text.
   static bool DrawText(CGridCell& cell, AcDbObjectId blockId, AcDbExtents& extents, bool bMayOverflow = true);
+  // The options of the cell texts that the table's settings do not hold, read from the
+  // registry once for a pass over many texts.
+  struct TextOptions {
+    bool bBoldLineWeight = false;
+    AcDb::LineWeight boldLineWeight = AcDb::kLnWtByLayer;
+    bool bShift = false;
+    CString strShiftChars;
+    double dShiftPoints = 0;
+    static TextOptions Read();
+  };
+  static bool DrawText(CGridCell& cell, AcDbObjectId blockId, AcDbExtents& extents, bool bMayOverflow,
+                       const TextOptions& options);
   // The text pass over the table: every cell's text, and, for a text that runs over its
   // cell, the vertical borders it crosses into empty unmerged neighbours are emptied.
   static void DrawCellTexts(CGridmere& table, AcDbObjectId blockId);

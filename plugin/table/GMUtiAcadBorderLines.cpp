@@ -58,7 +58,8 @@ bool NeighbourBorderWins(const CGridBorder& neighbour, const CGridBorder& own) {
 
 // Row and column of both cells; false when either has no absolute address.
 bool ParseBoth(const CGridCell& a, const CGridCell& b, int& ra, int& ca, int& rb, int& cb) {
-  const CString strA = a.GetAddress(), strB = b.GetAddress();
+  const CString& strA = a.GetAddress();
+  const CString& strB = b.GetAddress();
   return !strA.IsEmpty() && !strB.IsEmpty() && ExcelUtils::ParseAbsoluteAddress(strA, ra, ca) &&
          ExcelUtils::ParseAbsoluteAddress(strB, rb, cb);
 }
@@ -173,19 +174,23 @@ bool CGMUtiAcad::SlantsWith(const CGridCell& a, const CGridCell& b) {
   return !IsMerged(b) && !b.GetText().IsEmpty();
 }
 
+// The borders are compared before the addresses are parsed: most neighbour borders
+// lose whatever the addresses say.
 bool CGMUtiAcad::LeftNeighbourWins(const CGridCell& cell, const CGridCell& left) {
+  if (!NeighbourBorderWins(left.GetBorders()[CGridBorders::kRight], cell.GetBorders()[CGridBorders::kLeft]))
+    return false;
   int nRow = 0, nCol = 0, nLeftRow = 0, nLeftCol = 0;
   if (!ParseBoth(cell, left, nRow, nCol, nLeftRow, nLeftCol)) return false;
   // Between neighbours in the worksheet the cell's own border always stands.
-  if (nCol <= nLeftCol + 1) return false;
-  return NeighbourBorderWins(left.GetBorders()[CGridBorders::kRight], cell.GetBorders()[CGridBorders::kLeft]);
+  return nCol > nLeftCol + 1;
 }
 
 bool CGMUtiAcad::UpperNeighbourWins(const CGridCell& cell, const CGridCell& upper) {
+  if (!NeighbourBorderWins(upper.GetBorders()[CGridBorders::kBottom], cell.GetBorders()[CGridBorders::kTop]))
+    return false;
   int nRow = 0, nCol = 0, nUpperRow = 0, nUpperCol = 0;
   if (!ParseBoth(cell, upper, nRow, nCol, nUpperRow, nUpperCol)) return false;
-  if (nRow <= nUpperRow + 1) return false;
-  return NeighbourBorderWins(upper.GetBorders()[CGridBorders::kBottom], cell.GetBorders()[CGridBorders::kTop]);
+  return nRow > nUpperRow + 1;
 }
 
 bool CGMUtiAcad::AddCellBorders(CGridLineCollections& collections, int j, int k, CGridCell& cell,

@@ -3,11 +3,17 @@
 #include "GMUtiAcad.h"
 #include "GMUtiAcadError.h"
 #include "GridmereSetup.h"
+#include "WidthPolylineJoin.h"
 
 #include <aced.h>
 #include <dbapserv.h>
 #include <dbents.h>
 #include <dbpl.h>
+#include <dbsymtb.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -21,15 +27,58 @@ struct BorderStyle {
   AcCmColor color;
   double width = 0;
   AcDb::LineWeight lineWeight = AcDb::kLnWtByLayer;
-  CString linetype;
+  AcDbObjectId linetypeId;  // null: a linetype the drawing lacks, which is not set
 };
 
-BorderStyle StyleOf(const CGridLine& line) {
+// A record of the working database's symbol table by name; null when it has none.
+template <typename Table>
+AcDbObjectId FindRecord(Acad::ErrorStatus (AcDbDatabase::*getTable)(Table*&, AcDb::OpenMode), LPCTSTR pszName) {
+  AcDbObjectId id;
+  AcDbDatabase* pDb = acdbHostApplicationServices()->workingDatabase();
+  Table* pTable = nullptr;
+  if (!pDb || *pszName == 0 || (pDb->*getTable)(pTable, AcDb::kForRead) != Acad::eOk) return id;
+  if (pTable->getAt(pszName, id) != Acad::eOk) id.setNull();
+  pTable->close();
+  return id;
+}
+
+// The layer and the linetypes of the border lines, each looked up once per table.
+class BorderRecords {
+ public:
+  BorderRecords() {
+    const CString& strLayer = GridmereSetup::Active().BorderLayer;
+    if (!strLayer.IsEmpty()) m_layerId = FindRecord(&AcDbDatabase::getLayerTable, strLayer);
+  }
+
+  AcDbObjectId Linetype(const CLinetypeName& linetype) {
+    const CString* pName = &linetype.GetName();
+    for (const auto& [pKnown, id] : m_linetypes)
+      if (pKnown == pName) return id;
+    const AcDbObjectId id = FindRecord(&AcDbDatabase::getLinetypeTable, *pName);
+    m_linetypes.emplace_back(pName, id);
+    return id;
+  }
+
+  // Setting a property may fail (a linetype or layer the drawing lacks); the entity
+  // is drawn all the same.
+  void Apply(AcDbEntity* pEntity, const BorderStyle& style) const {
+    pEntity->setColor(style.color);
+    if (!m_layerId.isNull()) pEntity->setLayer(m_layerId);
+    if (!style.linetypeId.isNull()) pEntity->setLinetype(style.linetypeId);
+    pEntity->setLinetypeScale(GridmereSetup::Active().LinetypeScale);
+  }
+
+ private:
+  AcDbObjectId m_layerId;
+  std::vector<std::pair<const CString*, AcDbObjectId>> m_linetypes;
+};
+
+BorderStyle StyleOf(const CGridLine& line, BorderRecords& records) {
   const GridmereSetup& setup = GridmereSetup::Active();
   BorderStyle style;
   style.width = line.Width;
   style.color = CGMUtiAcad::GetBorderColor(line.Color, style.width);
-  style.linetype = line.Linetype;
+  style.linetypeId = records.Linetype(line.Linetype);
   // Lines show medium and thick borders by lineweight; a line without width is thin
   // even when a medium width of 0 is set.
   if (CUtiFunc::IsGreater(style.width, 1e-6)) {
@@ -41,16 +90,9 @@ BorderStyle StyleOf(const CGridLine& line) {
   return style;
 }
 
-// Setting a property may fail (a linetype or layer the drawing lacks); the entity
-// is drawn all the same.
 void SetBorderLayer(AcDbEntity* pEntity) {
   const CString& strLayer = GridmereSetup::Active().BorderLayer;
   if (!strLayer.IsEmpty()) pEntity->setLayer(strLayer);
-}
-
-void ApplyCommon(AcDbEntity* pEntity, const AcCmColor& color) {
-  pEntity->setColor(color);
-  SetBorderLayer(pEntity);
 }
 
 AcDbObjectId AppendToBlock(AcDbEntity* pEntity, AcDbObjectId blockId) {
@@ -59,14 +101,12 @@ AcDbObjectId AppendToBlock(AcDbEntity* pEntity, AcDbObjectId blockId) {
   return id;
 }
 
-AcDbObjectId AddLine(const AcGePoint3d& start, const AcGePoint3d& end, const BorderStyle& style,
-                     AcDbObjectId blockId) {
+void AddLine(const AcGePoint3d& start, const AcGePoint3d& end, const BorderStyle& style,
+             const BorderRecords& records, AcDbObjectId blockId) {
   auto* pLine = new AcDbLine(start, end);
-  ApplyCommon(pLine, style.color);
+  records.Apply(pLine, style);
   if (style.lineWeight != AcDb::kLnWtByLayer) pLine->setLineWeight(style.lineWeight);
-  pLine->setLinetype(style.linetype);
-  pLine->setLinetypeScale(GridmereSetup::Active().LinetypeScale);
-  return AppendToBlock(pLine, blockId);
+  AppendToBlock(pLine, blockId);
 }
 
 AcDbPolyline* NewTwoPointPolyline(const AcGePoint3d& start, const AcGePoint3d& end) {
@@ -76,31 +116,86 @@ AcDbPolyline* NewTwoPointPolyline(const AcGePoint3d& start, const AcGePoint3d& e
   return pPolyline;
 }
 
+bool JoinsOthers(const BorderStyle& style) { return CUtiFunc::IsGreater(style.width, 1e-6); }
+
+// The polyline from start to end, with the vertices that joining put before and after.
 AcDbObjectId AddPolyline(const AcGePoint3d& start, const AcGePoint3d& end, const BorderStyle& style,
-                         AcDbObjectId blockId) {
+                         const widthjoin::Polyline* pJoined, const BorderRecords& records, AcDbObjectId blockId) {
   AcDbPolyline* pPolyline = NewTwoPointPolyline(start, end);
+  if (pJoined) {
+    for (const AcGePoint2d& point : pJoined->front) pPolyline->addVertexAt(0, point, 0, -1, -1);
+    for (const AcGePoint2d& point : pJoined->back) pPolyline->addVertexAt(pPolyline->numVerts(), point, 0, -1, -1);
+    if (pJoined->bClosed) pPolyline->setClosed(true);
+  }
   pPolyline->setConstantWidth(style.width);
-  ApplyCommon(pPolyline, style.color);
-  pPolyline->setLinetype(style.linetype);
-  pPolyline->setLinetypeScale(GridmereSetup::Active().LinetypeScale);
+  records.Apply(pPolyline, style);
   return AppendToBlock(pPolyline, blockId);
 }
 
-// Draws one border line; a width polyline goes on the join list.
-void DrawBorderLine(const CGridLine& line, AcDbObjectId blockId, AcDbObjectIdArray& joinIds) {
-  if (line.Start == line.End) return;
-  if ((line.Color & kWhite) == kWhite && !(GridmereSetup::Active().ImportObj & GridmereSetup::kDrawWhiteBorders))
-    return;
-  const BorderStyle style = StyleOf(line);
-  if (IsLineMode()) {
-    AddLine(line.Start, line.End, style, blockId);
-    if (line.IsDouble()) AddLine(line.SecondStart, line.SecondEnd, style, blockId);
-    return;
+// The border polylines of a table. With two width polylines or more, touching ones
+// are joined before any is drawn, so each is drawn once with all its vertices; they
+// are drawn after the others, at the top of the draw order, where the draw order
+// table puts them. With one or none everything is drawn in the order of the lines.
+class BorderPolylines {
+ public:
+  BorderPolylines(AcDbObjectId blockId, const BorderRecords& records, size_t nWidthLines)
+      : m_blockId(blockId), m_records(records), m_bJoin(nWidthLines > 1) {
+    if (m_bJoin) {
+      m_widthLines.reserve(nWidthLines);
+      m_joins.reserve(nWidthLines);
+    }
   }
-  const AcDbObjectId id = AddPolyline(line.Start, line.End, style, blockId);
-  if (line.IsDouble()) AddPolyline(line.SecondStart, line.SecondEnd, style, blockId);
-  if (CUtiFunc::IsGreater(style.width, 1e-6) && !id.isNull()) joinIds.append(id);
-}
+
+  void Add(const CGridLine& line, const BorderStyle& style) {
+    if (m_bJoin && JoinsOthers(style)) {
+      m_widthLines.push_back({line.Start, line.End, style});
+      m_joins.push_back(JoinEntry(line, style));
+    } else {
+      AddPolyline(line.Start, line.End, style, nullptr, m_records, m_blockId);
+    }
+    if (line.IsDouble()) AddPolyline(line.SecondStart, line.SecondEnd, style, nullptr, m_records, m_blockId);
+  }
+
+  void DrawJoined() {
+    if (!m_bJoin) return;
+    AcDbObjectIdArray joinedIds;
+    for (int i : widthjoin::Join(m_joins)) {
+      const WidthLine& line = m_widthLines[static_cast<size_t>(i)];
+      const AcDbObjectId id =
+          AddPolyline(line.start, line.end, line.style, &m_joins[static_cast<size_t>(i)], m_records, m_blockId);
+      if (!id.isNull()) joinedIds.append(id);
+    }
+    widthjoin::MoveToTop(m_blockId, joinedIds);
+  }
+
+ private:
+  struct WidthLine {
+    AcGePoint3d start;
+    AcGePoint3d end;
+    BorderStyle style;
+  };
+
+  widthjoin::Polyline JoinEntry(const CGridLine& line, const BorderStyle& style) {
+    widthjoin::Polyline entry;
+    entry.first.set(line.Start.x, line.Start.y);
+    entry.last.set(line.End.x, line.End.y);
+    entry.width = style.width;
+    // All border polylines share the layer, so colour and linetype make the look.
+    const auto look = std::make_pair(style.color, style.linetypeId);
+    const auto it = std::find(m_looks.begin(), m_looks.end(), look);
+    entry.look = static_cast<int>(it - m_looks.begin());
+    if (it == m_looks.end()) m_looks.push_back(look);
+    entry.bHasEnds = entry.bJoinable = true;
+    return entry;
+  }
+
+  AcDbObjectId m_blockId;
+  const BorderRecords& m_records;
+  bool m_bJoin;
+  std::vector<WidthLine> m_widthLines;
+  std::vector<widthjoin::Polyline> m_joins;
+  std::vector<std::pair<AcCmColor, AcDbObjectId>> m_looks;
+};
 
 // How far a diagonal's end is pulled into the cell from a crossing border, so that
 // the end of a width polyline does not reach over it. A border that is not drawn
@@ -151,18 +246,50 @@ bool CGMUtiAcad::DrawBorders(CGridmere& table, AcDbObjectId blockId) {
   CGridLineCollections collections;
   CollectBorders(table, collections);
 
-  AcDbObjectIdArray joinIds;
+  const bool bDrawWhite = (GridmereSetup::Active().ImportObj & GridmereSetup::kDrawWhiteBorders) != 0;
+  const bool bLineMode = IsLineMode();
   const int nCollections = static_cast<int>(collections.GetSize());
-  if (nCollections > 0) {
-    acedSetStatusBarProgressMeter(_T("Drawing the borders:"), 0, nCollections);
+  BorderRecords records;
+  // The lines that are drawn, with their style.
+  const auto forEachDrawn = [&](auto&& draw, auto&& collectionDone) {
     for (int i = 0; i < nCollections; ++i) {
       const CGridLineCollection& lines = *collections.GetAt(i);
-      for (INT_PTR n = 0; n < lines.GetSize(); ++n) DrawBorderLine(lines[n], blockId, joinIds);
-      acedSetStatusBarProgressMeterPos(i);
+      for (INT_PTR n = 0; n < lines.GetSize(); ++n) {
+        const CGridLine& line = lines[n];
+        if (line.Start == line.End || ((line.Color & kWhite) == kWhite && !bDrawWhite)) continue;
+        draw(line, StyleOf(line, records));
+      }
+      collectionDone(i);
     }
+  };
+  // Whether width polylines are joined is known before the first is drawn.
+  size_t nWidthLines = 0;
+  if (!bLineMode)
+    forEachDrawn([&](const CGridLine&, const BorderStyle& style) { nWidthLines += JoinsOthers(style) ? 1 : 0; },
+                 [](int) {});
+
+  BorderPolylines polylines(blockId, records, nWidthLines);
+  if (nCollections > 0) {
+    acedSetStatusBarProgressMeter(_T("Drawing the borders:"), 0, nCollections);
+    forEachDrawn(
+        [&](const CGridLine& line, const BorderStyle& style) {
+          if (!bLineMode) {
+            polylines.Add(line, style);
+            return;
+          }
+          AddLine(line.Start, line.End, style, records, blockId);
+          if (line.IsDouble()) AddLine(line.SecondStart, line.SecondEnd, style, records, blockId);
+        },
+        [&](int i) {
+          // A drawn grid line's lines are freed at once: the entities drawn next take
+          // their memory instead of fresh pages.
+          collections.GetAt(i)->RemoveAll();
+          collections.GetAt(i)->FreeExtra();
+          acedSetStatusBarProgressMeterPos(i);
+        });
     acedRestoreStatusBar();
   }
-  JoinWidthPolylines(blockId, joinIds);
+  polylines.DrawJoined();
   return true;
 }
 

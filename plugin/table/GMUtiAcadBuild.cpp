@@ -51,13 +51,14 @@ void DrawShapesAndFreeCells(CGridmere& table, AcDbObjectId blockId) {
   CArray<CGridCell, const CGridCell&>& freeCells = table.GetFreeCells();
   const int nShapes = static_cast<int>(shapes.GetSize());
   acedSetStatusBarProgressMeter(_T("Drawing the autoshapes..."), 0, nShapes + static_cast<int>(freeCells.GetSize()));
+  const CGMUtiAcad::TextOptions options = CGMUtiAcad::TextOptions::Read();
   for (int i = 0; i < nShapes; ++i) {
     shapes[i]->Draw(blockId);
     acedSetStatusBarProgressMeterPos(i);
   }
   for (int i = 0; i < freeCells.GetSize(); ++i) {
     AcDbExtents extents;
-    CGMUtiAcad::DrawText(freeCells[i], blockId, extents, false);
+    CGMUtiAcad::DrawText(freeCells[i], blockId, extents, false, options);
     acedSetStatusBarProgressMeterPos(nShapes + i);
   }
   acedRestoreStatusBar();

@@ -2,6 +2,7 @@
 // them to the top of the block's draw order.
 #include "GMUtiAcad.h"
 #include "GMUtiAcadError.h"
+#include "WidthPolylineJoin.h"
 
 #include <dbdict.h>
 #include <dbpl.h>
@@ -13,75 +14,50 @@
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
 
-struct PolylineEnds {
-  AcGePoint2d first;
-  AcGePoint2d last;
-  double width = 0;
-  AcCmColor color;
-  AcDbObjectId linetypeId;
-  AcDbObjectId layerId;
-};
+using widthjoin::Polyline;
 
-bool ReadEnds(const AcDbPolyline* pPolyline, PolylineEnds& ends) {
-  const unsigned int nVerts = pPolyline->numVerts();
-  if (nVerts < 2 || pPolyline->getConstantWidth(ends.width) != Acad::eOk) return false;
-  pPolyline->getPointAt(0, ends.first);
-  pPolyline->getPointAt(nVerts - 1, ends.last);
-  ends.color = pPolyline->color();
-  ends.linetypeId = pPolyline->linetypeId();
-  ends.layerId = pPolyline->layerId();
-  return true;
+bool LookAlike(const Polyline& a, const Polyline& b) {
+  return std::fabs(a.width - b.width) < 1e-6 && a.look == b.look;
 }
 
-// Only polylines that look alike are joined: a dashed border must not continue a
-// continuous one.
-bool LookAlike(const PolylineEnds& a, const PolylineEnds& b) {
-  return std::fabs(a.width - b.width) < 1e-6 && a.color == b.color && a.linetypeId == b.linetypeId &&
-         a.layerId == b.layerId;
-}
-
-// The join list, with the ends of each entry read once and indexed by point, so that
-// the entries touching a polyline's ends are found without scanning the list. The
-// index only narrows the search: an entry it offers is read again when it is opened,
-// and the joins happen in the order of the scan over the whole list (from its last
-// entry to its first, again after a scan that joined), so the result is that scan's.
+// The join list, indexed by end point, so that the entries touching a polyline's ends
+// are found without scanning the list. The index only narrows the search: the joins
+// happen in the order of the scan over the whole list (from its last entry to its
+// first, again after a scan that joined), so the result is that scan's.
 class JoinList {
  public:
-  explicit JoinList(const AcDbObjectIdArray& ids) : m_entries(static_cast<size_t>(ids.length())) {
+  explicit JoinList(std::vector<Polyline>& polylines)
+      : m_polylines(polylines), m_waiting(polylines.size(), true) {
     const double tolerance = AcGeContext::gTol.equalPoint();
     // Points within the tolerance lie in the same or a neighbouring square.
     m_square = tolerance > 1e-6 ? tolerance : 1e-6;
-    for (int i = 0; i < ids.length(); ++i) {
-      Entry& entry = m_entries[static_cast<size_t>(i)];
-      entry.id = ids[i];
-      AcDbPolyline* pPolyline = nullptr;
-      if (acdbOpenObject(pPolyline, entry.id, AcDb::kForRead) != Acad::eOk) continue;
-      entry.bCandidate = pPolyline->numVerts() == 2 && ReadEnds(pPolyline, entry.ends);
-      pPolyline->close();
-      if (!entry.bCandidate) continue;
-      Add(entry.ends.first, i);
-      Add(entry.ends.last, i);
+    for (int i = 0; i < Length(); ++i) {
+      const Polyline& polyline = m_polylines[static_cast<size_t>(i)];
+      if (!polyline.bJoinable) continue;
+      Add(polyline.first, i);
+      Add(polyline.last, i);
     }
   }
 
-  int Length() const { return static_cast<int>(m_entries.size()); }
-  AcDbObjectId Id(int i) const { return m_entries[static_cast<size_t>(i)].id; }
-  bool Waiting(int i) const { return m_entries[static_cast<size_t>(i)].bWaiting; }
-  void Remove(int i) { m_entries[static_cast<size_t>(i)].bWaiting = false; }
+  int Length() const { return static_cast<int>(m_polylines.size()); }
+  Polyline& At(int i) { return m_polylines[static_cast<size_t>(i)]; }
+  bool Waiting(int i) const { return m_waiting[static_cast<size_t>(i)]; }
+  void Remove(int i) { m_waiting[static_cast<size_t>(i)] = false; }
 
   // The last waiting entry at or before `before` that looks like P and touches one
   // of its ends; -1 when there is none.
-  int LastTouching(const PolylineEnds& p, int before) const {
+  int LastTouching(const Polyline& p, int before) const {
     int found = -1;
     for (const AcGePoint2d& end : {p.first, p.last}) {
       const auto consider = [&](int i) {
-        const Entry& entry = m_entries[static_cast<size_t>(i)];
-        if (i > found && i <= before && entry.bWaiting && entry.bCandidate && LookAlike(p, entry.ends) &&
-            (end == entry.ends.first || end == entry.ends.last))
+        const Polyline& entry = m_polylines[static_cast<size_t>(i)];
+        if (i > found && i <= before && Waiting(i) && entry.bJoinable && LookAlike(p, entry) &&
+            (end == entry.first || end == entry.last))
           found = i;
       };
       Square square;
@@ -102,12 +78,6 @@ class JoinList {
   }
 
  private:
-  struct Entry {
-    AcDbObjectId id;
-    PolylineEnds ends;
-    bool bCandidate = false;  // two vertices and a constant width when the join began
-    bool bWaiting = true;     // still on the list
-  };
   struct Square {
     std::int64_t x = 0;
     std::int64_t y = 0;
@@ -137,21 +107,21 @@ class JoinList {
     else m_unplaced.push_back(i);
   }
 
-  std::vector<Entry> m_entries;
+  std::vector<Polyline>& m_polylines;
+  std::vector<bool> m_waiting;  // still on the list
   double m_square = 1e-6;
   std::unordered_map<Square, std::vector<int>, SquareHash> m_index;
   std::vector<int> m_unplaced;  // entries with an end that has no square: tried at every search
 };
 
-// Joins the two-vertex candidates that touch P's ends into P, erasing them and
-// taking them off the list, until P is closed or no candidate touches it.
-void JoinInto(AcDbPolyline* pP, JoinList& list) {
-  PolylineEnds p;
-  if (!ReadEnds(pP, p)) return;
+// Joins the waiting polylines that touch P's ends into P, taking them off the list,
+// until P is closed or nothing touches it.
+void JoinInto(Polyline& p, JoinList& list) {
+  if (!p.bHasEnds) return;
   bool bJoinedInScan = false;
   int before = list.Length() - 1;
   // A closed polyline takes no further vertex: it would break the closing segment.
-  while (!pP->isClosed()) {
+  while (!p.bClosed) {
     const int i = list.LastTouching(p, before);
     if (i < 0) {
       if (!bJoinedInScan) break;
@@ -160,47 +130,35 @@ void JoinInto(AcDbPolyline* pP, JoinList& list) {
       continue;
     }
     before = i - 1;
-    AcDbPolyline* pQ = nullptr;
-    if (acdbOpenObject(pQ, list.Id(i), AcDb::kForWrite) != Acad::eOk) continue;
-    PolylineEnds q;
-    if (pQ->numVerts() != 2 || !ReadEnds(pQ, q) || !LookAlike(p, q)) {
-      pQ->close();
-      continue;
-    }
-    bool bTaken = true;
+    const Polyline& q = list.At(i);
     if (p.first == q.first) {
       if (p.last == q.last) {
-        pP->setClosed(true);
+        p.bClosed = true;
       } else {
-        pP->addVertexAt(0, q.last, 0, p.width, p.width);
+        p.front.push_back(q.last);
         p.first = q.last;
       }
     } else if (p.first == q.last) {
       if (p.last == q.first) {
-        pP->setClosed(true);
+        p.bClosed = true;
       } else {
-        pP->addVertexAt(0, q.first, 0, p.width, p.width);
+        p.front.push_back(q.first);
         p.first = q.first;
       }
     } else if (p.last == q.first) {
       if (p.first == q.last) {
-        pP->setClosed(true);
+        p.bClosed = true;
       } else {
-        pP->addVertexAt(pP->numVerts(), q.last, 0, p.width, p.width);
+        p.back.push_back(q.last);
         p.last = q.last;
       }
-    } else if (p.last == q.last) {
-      pP->addVertexAt(pP->numVerts(), q.first, 0, p.width, p.width);
-      p.last = q.first;
     } else {
-      bTaken = false;
+      p.back.push_back(q.first);
+      p.last = q.first;
     }
-    if (bTaken) {
-      pQ->erase();
-      list.Remove(i);
-      bJoinedInScan = true;
-    }
-    pQ->close();
+    list.At(i).bJoinedAway = true;
+    list.Remove(i);
+    bJoinedInScan = true;
   }
 }
 
@@ -247,34 +205,103 @@ AcDbSortentsTable* OpenSortentsTable(AcDbObjectId blockId) {
   return pTable;
 }
 
+// What polylines must share to be joined: colour, linetype and layer.
+struct Look {
+  AcCmColor color;
+  AcDbObjectId linetypeId;
+  AcDbObjectId layerId;
+  bool operator==(const Look& other) const {
+    return color == other.color && linetypeId == other.linetypeId && layerId == other.layerId;
+  }
+};
+
+// The ends, width and look of a polyline of the block; looks are numbered in the
+// order first met.
+Polyline ReadPolyline(const AcDbPolyline* pPolyline, std::vector<Look>& looks) {
+  Polyline polyline;
+  const unsigned int nVerts = pPolyline->numVerts();
+  if (nVerts < 2 || pPolyline->getConstantWidth(polyline.width) != Acad::eOk) return polyline;
+  pPolyline->getPointAt(0, polyline.first);
+  pPolyline->getPointAt(nVerts - 1, polyline.last);
+  const Look look{pPolyline->color(), pPolyline->linetypeId(), pPolyline->layerId()};
+  const auto it = std::find(looks.begin(), looks.end(), look);
+  polyline.look = static_cast<int>(it - looks.begin());
+  if (it == looks.end()) looks.push_back(look);
+  polyline.bHasEnds = true;
+  polyline.bJoinable = nVerts == 2;
+  return polyline;
+}
+
+// Puts what the join worked out into the taken polyline.
+void ApplyJoin(AcDbPolyline* pPolyline, const Polyline& polyline) {
+  for (const AcGePoint2d& point : polyline.front) pPolyline->addVertexAt(0, point, 0, polyline.width, polyline.width);
+  for (const AcGePoint2d& point : polyline.back)
+    pPolyline->addVertexAt(pPolyline->numVerts(), point, 0, polyline.width, polyline.width);
+  if (polyline.bClosed) pPolyline->setClosed(true);
+}
+
 }  // namespace
 
-AcDbObjectIdArray CGMUtiAcad::JoinWidthPolylines(AcDbObjectId blockId, const AcDbObjectIdArray& polylineIds) {
-  if (polylineIds.length() <= 1) return polylineIds;
-  JoinList list(polylineIds);
-  AcDbObjectIdArray joined;
+std::vector<int> widthjoin::Join(std::vector<Polyline>& polylines) {
+  JoinList list(polylines);
+  std::vector<int> taken;
   for (int i = 0; i < list.Length(); ++i) {
     if (!list.Waiting(i)) continue;
     list.Remove(i);
-    const AcDbObjectId id = list.Id(i);
-    AcDbPolyline* pP = nullptr;
-    // One that cannot be opened is left where it is; the others are still joined.
-    const Acad::ErrorStatus es = acdbOpenObject(pP, id, AcDb::kForWrite);
-    if (es != Acad::eOk) {
-      GMUTIACAD_ARX_ERROR(es);
-      continue;
-    }
-    JoinInto(pP, list);
-    pP->close();
-    joined.append(id);
+    JoinInto(list.At(i), list);
+    taken.push_back(i);
   }
+  return taken;
+}
 
+void widthjoin::MoveToTop(AcDbObjectId blockId, const AcDbObjectIdArray& entityIds) {
   if (AcDbSortentsTable* pTable = OpenSortentsTable(blockId)) {
-    if (!joined.isEmpty()) {
-      const Acad::ErrorStatus es = pTable->moveToTop(joined);
+    if (!entityIds.isEmpty()) {
+      const Acad::ErrorStatus es = pTable->moveToTop(entityIds);
       if (es != Acad::eOk) GMUTIACAD_ARX_ERROR(es);
     }
     pTable->close();
   }
+}
+
+AcDbObjectIdArray CGMUtiAcad::JoinWidthPolylines(AcDbObjectId blockId, const AcDbObjectIdArray& polylineIds) {
+  if (polylineIds.length() <= 1) return polylineIds;
+  // Read once; one that cannot be opened is left where it is and the others are
+  // still joined.
+  std::vector<Polyline> polylines;
+  polylines.reserve(static_cast<size_t>(polylineIds.length()));
+  std::vector<bool> opened;
+  std::vector<Look> looks;
+  for (const AcDbObjectId& id : polylineIds) {
+    AcDbPolyline* pPolyline = nullptr;
+    const Acad::ErrorStatus es = acdbOpenObject(pPolyline, id, AcDb::kForRead);
+    opened.push_back(es == Acad::eOk);
+    if (es != Acad::eOk) {
+      GMUTIACAD_ARX_ERROR(es);
+      polylines.emplace_back();
+      continue;
+    }
+    polylines.push_back(ReadPolyline(pPolyline, looks));
+    pPolyline->close();
+  }
+
+  const std::vector<int> taken = widthjoin::Join(polylines);
+  AcDbObjectIdArray joined;
+  for (int i = 0; i < polylineIds.length(); ++i) {
+    const Polyline& polyline = polylines[static_cast<size_t>(i)];
+    if (!polyline.bJoinedAway && polyline.front.empty() && polyline.back.empty() && !polyline.bClosed) continue;
+    AcDbPolyline* pPolyline = nullptr;
+    const Acad::ErrorStatus es = acdbOpenObject(pPolyline, polylineIds[i], AcDb::kForWrite);
+    if (es != Acad::eOk) {
+      GMUTIACAD_ARX_ERROR(es);
+      continue;
+    }
+    if (polyline.bJoinedAway) pPolyline->erase();
+    else ApplyJoin(pPolyline, polyline);
+    pPolyline->close();
+  }
+  for (int i : taken)
+    if (opened[static_cast<size_t>(i)]) joined.append(polylineIds[i]);
+  widthjoin::MoveToTop(blockId, joined);
   return joined;
 }

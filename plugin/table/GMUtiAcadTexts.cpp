@@ -42,16 +42,14 @@ CString StackLetters(const CString& strText) {
 }
 
 // The shift of a text that holds one of the shift characters, in drawing units.
-double TextShift(const CString& strText) {
-  if (OptionNames::GetDword(OptionNames::kHasShiftChar) == 0) return 0;
-  const CString strChars = OptionNames::GetText(OptionNames::kShiftChar);
-  for (int i = 0; i < strChars.GetLength(); ++i) {
-    const WCHAR c = strChars[i];
+double TextShift(const CString& strText, const CGMUtiAcad::TextOptions& options) {
+  if (!options.bShift) return 0;
+  for (int i = 0; i < options.strShiftChars.GetLength(); ++i) {
+    const WCHAR c = options.strShiftChars[i];
     if (c == u' ') continue;
     // The text is escaped: a backslash stands there doubled.
     const CString strSought = c == u'\\' ? CString(_T("\\\\")) : CString(c, 1);
-    if (strText.Find(strSought) >= 0)
-      return GridmereSetup::Active().GetUnitFactor() * OptionNames::GetReal(OptionNames::kShiftPoints);
+    if (strText.Find(strSought) >= 0) return GridmereSetup::Active().GetUnitFactor() * options.dShiftPoints;
   }
   return 0;
 }
@@ -86,7 +84,25 @@ void ExplodeText(AcDbMText* pMText, AcDbObjectId blockId, const CString& strLaye
 
 }  // namespace
 
+CGMUtiAcad::TextOptions CGMUtiAcad::TextOptions::Read() {
+  TextOptions options;
+  options.bBoldLineWeight = OptionNames::GetDword(OptionNames::kHasBoldLineWeight) != 0;
+  if (options.bBoldLineWeight)
+    options.boldLineWeight = static_cast<AcDb::LineWeight>(OptionNames::GetDword(OptionNames::kBoldLineWeight));
+  options.bShift = OptionNames::GetDword(OptionNames::kHasShiftChar) != 0;
+  if (options.bShift) {
+    options.strShiftChars = OptionNames::GetText(OptionNames::kShiftChar);
+    options.dShiftPoints = OptionNames::GetReal(OptionNames::kShiftPoints);
+  }
+  return options;
+}
+
 bool CGMUtiAcad::DrawText(CGridCell& cell, AcDbObjectId blockId, AcDbExtents& extents, bool bMayOverflow) {
+  return DrawText(cell, blockId, extents, bMayOverflow, TextOptions::Read());
+}
+
+bool CGMUtiAcad::DrawText(CGridCell& cell, AcDbObjectId blockId, AcDbExtents& extents, bool bMayOverflow,
+                          const TextOptions& options) {
   const GridmereSetup& setup = GridmereSetup::Active();
   CString strText = cell.GetText();
   if (strText.IsEmpty()) return false;
@@ -137,8 +153,7 @@ bool CGMUtiAcad::DrawText(CGridCell& cell, AcDbObjectId blockId, AcDbExtents& ex
       if (!styleId.isNull()) pMText->setTextStyle(styleId);
     }
   } else {
-    if (font.GetBold() && OptionNames::GetDword(OptionNames::kHasBoldLineWeight) != 0)
-      pMText->setLineWeight(static_cast<AcDb::LineWeight>(OptionNames::GetDword(OptionNames::kBoldLineWeight)));
+    if (font.GetBold() && options.bBoldLineWeight) pMText->setLineWeight(options.boldLineWeight);
     strPrefix = strUnderline;
     strContents = strPrefix + strText;
     CString strStyle, strLayer;
@@ -162,7 +177,7 @@ bool CGMUtiAcad::DrawText(CGridCell& cell, AcDbObjectId blockId, AcDbExtents& ex
     return false;
   }
 
-  const double dShift = TextShift(cell.GetText());
+  const double dShift = TextShift(cell.GetText(), options);
   AcGePoint3d point(cell.GetLeft(), -cell.GetTop(), 0);
   if (nOrientation == xlUpward || nOrientation == xlDownward || nOrientation == 90) {
     point.x += dShift;
@@ -187,6 +202,7 @@ bool CGMUtiAcad::DrawText(CGridCell& cell, AcDbObjectId blockId, AcDbExtents& ex
 }
 
 void CGMUtiAcad::DrawCellTexts(CGridmere& table, AcDbObjectId blockId) {
+  const TextOptions options = TextOptions::Read();
   auto& rows = table.GetRows();
   for (INT_PTR r = 0; r < rows.GetSize(); ++r) {
     CGridmereRow& row = rows[r];
@@ -196,7 +212,7 @@ void CGMUtiAcad::DrawCellTexts(CGridmere& table, AcDbObjectId blockId) {
       AcDbExtents extents;
       // Only a text with an empty neighbour to run into is measured.
       const bool bMayOverflow = (l > 0 && isFree(row.GetAt(l - 1))) || (l + 1 < nCount && isFree(row.GetAt(l + 1)));
-      if (!DrawText(row.GetAt(l), blockId, extents, bMayOverflow)) continue;
+      if (!DrawText(row.GetAt(l), blockId, extents, bMayOverflow, options)) continue;
       if (extents.isEmpty() || extents.maxPoint().x - extents.minPoint().x <= kTolerance) continue;
       // Leftwards over empty cells the text reaches into.
       for (INT_PTR i = l; i > 0; --i) {

@@ -6,6 +6,7 @@
 #include <gmtest/Fixture.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -31,6 +32,25 @@ xlscellinfo CellOf(const Message& message) {
 
 std::string Field(const WCHAR* field, size_t capacity) { return Narrow(CXlsRecordText::Read(field, capacity)); }
 #define FIELD(record, name) Field((record).name, sizeof((record).name) / sizeof(WCHAR))
+
+// The first text field of the record with anything but zeros behind its text; empty
+// when every text is zero-padded, as the record's layout requires.
+template <size_t N>
+bool Padded(const WCHAR (&field)[N]) {
+  const WCHAR* end = std::find(field, field + N, WCHAR(0));
+  return std::all_of(end, field + N, [](WCHAR c) { return c == 0; });
+}
+std::string UnpaddedField(const xlscellinfo& r) {
+  const std::pair<const char*, bool> fields[] = {
+      {"Address", Padded(r.Address)},     {"MergeAddress", Padded(r.MergeAddress)},
+      {"Text", Padded(r.Text)},           {"Formula", Padded(r.Formula)},
+      {"FieldText", Padded(r.FieldText)}, {"CharFonts", Padded(r.CharFonts)},
+      {"FontName", Padded(r.FontName)},   {"AreaAddress", Padded(r.AreaAddress)},
+      {"SheetName", Padded(r.SheetName)}};
+  for (const auto& [name, bPadded] : fields)
+    if (!bPadded) return name;
+  return "";
+}
 
 // The stand-in Excel in this process with the add-in connected to it and a workbook open.
 class RangeImport : public ::testing::Test {
@@ -230,7 +250,10 @@ TEST_F(RangeImport, CellRecordsCarryWhatExcelShows) {
     EXPECT_EQ(FIELD(cells[i], Address), "");
     EXPECT_EQ(FIELD(cells[i], AreaAddress), "$A$1:$E$3");
     EXPECT_EQ(cells[i].Height, 0.0);
+    EXPECT_EQ(cells[i].FontSize, 0.0) << "nothing of the cell before";
+    EXPECT_EQ(cells[i].LeftBorder.LineStyle, 0);
   }
+  for (size_t i = 0; i < cells.size(); ++i) EXPECT_EQ(UnpaddedField(cells[i]), "") << "record " << i;
 }
 
 // A text of 4,096 characters or more was sent empty, and escaping could outgrow the field.
@@ -247,6 +270,9 @@ TEST_F(RangeImport, ALongTextIsCutAtAnEscapeAndItsRunsFollow) {
   EXPECT_EQ(FIELD(cells[2], MergeAddress), "$B$4:$C$5");
   EXPECT_DOUBLE_EQ(cells[1].MergeWidth, 96);
   EXPECT_DOUBLE_EQ(cells[1].Width, 48);
+  // Nothing of the long text or its runs stays in the records of the cells after it.
+  for (size_t i = 0; i < cells.size(); ++i) EXPECT_EQ(UnpaddedField(cells[i]), "") << "record " << i;
+  EXPECT_EQ(FIELD(cells[1], CharFonts), "");
 }
 
 TEST_F(RangeImport, PrintedGridlinesBecomeThinBlackBorders) {

@@ -14,13 +14,17 @@ namespace {
 
 constexpr const char* kEol = "\r\n";
 
+// The group code right-aligned in three places and its line end, in one append: the
+// writer puts out a code for every value of the file.
 void AppendCode(std::string& out, int code) {
-  char buf[16];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, code);
-  const size_t n = static_cast<size_t>(end - buf);
-  if (n < 3) out.append(3 - n, ' ');
-  out.append(buf, n);
-  out += kEol;
+  char line[24] = {' ', ' '};
+  char* const digits = line + 2;
+  auto [end, ec] = std::to_chars(digits, line + sizeof line - 2, code);
+  const size_t n = static_cast<size_t>(end - digits);
+  const char* first = n < 3 ? digits - (3 - n) : digits;
+  *end++ = '\r';
+  *end++ = '\n';
+  out.append(first, static_cast<size_t>(end - first));
 }
 
 // UTF-16 to UTF-8, with control characters written as ^ and the character + 64, and a
@@ -157,7 +161,7 @@ void AcDbDxfFiler::writeString(int code, std::u16string_view text) {
   if (m_bCheckOnly) return;
   AppendCode(*m_pOut, code);
   AppendText(*m_pOut, text);
-  *m_pOut += kEol;
+  m_pOut->append(kEol, 2);
   spillIfFull();
 }
 
@@ -165,7 +169,7 @@ void AcDbDxfFiler::writeAscii(int code, std::string_view text) {
   if (m_bCheckOnly) return;
   AppendCode(*m_pOut, code);
   m_pOut->append(text);
-  *m_pOut += kEol;
+  m_pOut->append(kEol, 2);
   spillIfFull();
 }
 
@@ -239,7 +243,7 @@ void AcDbDxfFiler::writeBinary(int code, const void* bytes, size_t length) {
     *m_pOut += kHex[p[i] >> 4];
     *m_pOut += kHex[p[i] & 15];
   }
-  *m_pOut += kEol;
+  m_pOut->append(kEol, 2);
   spillIfFull();
 }
 

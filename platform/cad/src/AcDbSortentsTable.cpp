@@ -49,6 +49,13 @@ Acad::ErrorStatus AcDbSortentsTable::getFullDrawOrder(AcDbObjectIdArray& entityI
 }
 
 Acad::ErrorStatus AcDbSortentsTable::getRelativeDrawOrder(AcDbObjectIdArray& entityIds, Adesk::UInt8) const {
+  // Without reordered entities the sort handles are the handles: often already in order.
+  if (m_sortHandles.empty()) {
+    const auto byHandle = [](const AcDbObjectId& a, const AcDbObjectId& b) { return a.handle() < b.handle(); };
+    if (!std::is_sorted(entityIds.begin(), entityIds.end(), byHandle))
+      std::stable_sort(entityIds.begin(), entityIds.end(), byHandle);
+    return Acad::eOk;
+  }
   std::unordered_map<AcDbObjectId, AcDbHandle> sortHandles(m_sortHandles.begin(), m_sortHandles.end());
   auto key = [&](const AcDbObjectId& id) {
     auto it = sortHandles.find(id);
@@ -76,9 +83,12 @@ using IdSet = std::unordered_set<AcDbObjectId>;
 
 IdSet SetOf(const AcDbObjectIdArray& ids) { return IdSet(ids.begin(), ids.end()); }
 
+// Whether every id is one of the live ones; the ids are the shorter list as a rule.
 bool AllIn(const AcDbObjectIdArray& ids, const AcDbObjectIdArray& live) {
-  const IdSet liveSet = SetOf(live);
-  return std::all_of(ids.begin(), ids.end(), [&](const AcDbObjectId& id) { return liveSet.count(id) != 0; });
+  IdSet missing = SetOf(ids);
+  for (const AcDbObjectId& id : live)
+    if (missing.erase(id) && missing.empty()) break;
+  return missing.empty();
 }
 
 // The moved ids in draw order, each once.
