@@ -7,8 +7,11 @@
 #include <gmtest/DxfCheck.h>
 #include <gmtest/Fixture.h>
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace e2e {
 namespace {
@@ -66,6 +69,41 @@ TEST(MultiImport, AListEditedSavedAndLoadedImportsEveryRange) {
     EXPECT_TRUE(Has(dxf, std::string("\n") + range + "\r\n") || Has(dxf, std::string("\n") + range + "\n"))
         << range << ": each table links its range";
   EXPECT_TRUE(Has(run.output, "Importing ")) << run.output;
+}
+
+// A list at the scale of a user's long list: loaded from its file through the dialog and
+// kept in the registry whole, one value per item in file order. Each item's value was
+// once found by a search of all the others, so such a list took minutes to load and
+// every later start read it for minutes.
+TEST(MultiImport, AListOfAHundredThousandItemsLoadsWholeIntoTheRegistry) {
+  const std::string folder = gmtest::ScratchFolder();
+  const std::string list = folder + "/long.gmxls";
+  std::vector<std::u16string> items;
+  std::string text;
+  for (int i = 0; i < 100000; ++i) {
+    const std::string item = "D:\\Plans\\Book" + std::to_string(i / 100) + ".xlsx*Sheet" + std::to_string(i % 10 + 1) +
+                             "*A" + std::to_string(i % 100 + 1) + ":H" + std::to_string(i % 100 + 40);
+    items.emplace_back(item.begin(), item.end());
+    text += item + "\r\r\n";
+  }
+  gmtest::WriteFileBytes(list, text);
+  const ShellRun run = RunCadShell({"--load", ModulePath()}, {"VTP_GRIDMERE_IMPORT_MULTI_TABLES", "CLICK \"Load List\"",
+                                                              "FILE " + list, "KEY ESC", "QUIT"});
+  ASSERT_EQ(0, run.exitCode) << run.errors;
+  HKEY key = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS,
+            RegOpenKeyExW(HKEY_CURRENT_USER, _T("Software\\Veltrop\\Gridmere\\MultiImportList"), 0, KEY_READ, &key));
+  std::vector<std::u16string> stored;
+  WCHAR name[256];
+  DWORD size = 256;
+  while (RegEnumValueW(key, static_cast<DWORD>(stored.size()), name, &size, nullptr, nullptr, nullptr, nullptr) ==
+         ERROR_SUCCESS) {
+    stored.emplace_back(name, size);
+    size = 256;
+  }
+  RegCloseKey(key);
+  EXPECT_EQ(items.size(), stored.size());
+  EXPECT_TRUE(items == stored) << "the registry does not hold the list's items in file order";
 }
 
 // A browsed file that Excel cannot open offers no worksheets, and Excel's own words say why.

@@ -47,7 +47,7 @@ class Registry {
     if (folder != m_folder) {
       m_folder = std::move(folder);
       m_counters.Attach(m_folder);
-      HiveLock lock(m_folder);
+      HiveLock lock(m_lockFile, m_folder);
       if (lock.Held()) RemoveLeftoverTemporaries(m_folder);
     }
     return m_folder;
@@ -56,6 +56,7 @@ class Registry {
   std::mutex m_mutex;
   Hive m_hives[kRootCount] = {Hive(RootId::ClassesRoot), Hive(RootId::CurrentUser), Hive(RootId::LocalMachine)};
   ChangeCounters m_counters;
+  LockFile m_lockFile;
   std::unordered_map<uintptr_t, OpenKey> m_handles;
   uintptr_t m_nextHandle = 0x1000;
 
@@ -160,19 +161,26 @@ HKEY NewHandle(const Target& base, const std::vector<std::u16string>& parts, Key
   return reinterpret_cast<HKEY>(value);
 }
 
+// What a change did: the journal lines that say it, and how many bytes it added
+// to a save of the tree (negative for what it removed).
+struct ChangeRecord {
+  std::string lines;
+  int64_t liveChange = 0;
+};
+
 // Runs a change to the key behind a handle under the hive lock and records it:
-// the change fills in the journal lines that say what it did.
+// the change fills in its record.
 template <class Change>
 LONG ChangeKey(HKEY handle, Change&& change) {
   Registry& r = Registry::Instance();
   const std::string& folder = r.Folder();
-  HiveLock lock(folder);
+  HiveLock lock(r.m_lockFile, folder);
   if (!lock.Held()) return ERROR_CANTWRITE;
   Target t;
   if (LONG rc = Resolve(handle, folder, t, true); rc != ERROR_SUCCESS) return rc;
-  std::string lines;
-  if (LONG rc = change(t, lines); rc != ERROR_SUCCESS) return rc;
-  return lines.empty() ? ERROR_SUCCESS : t.hive->Commit(lines, r.m_counters);
+  ChangeRecord record;
+  if (LONG rc = change(t, record); rc != ERROR_SUCCESS) return rc;
+  return record.lines.empty() ? ERROR_SUCCESS : t.hive->Commit(record.lines, record.liveChange, r.m_counters);
 }
 
 template <class Query>
@@ -263,7 +271,7 @@ LSTATUS RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD Reserved, LPWSTR lpCl
     return ERROR_SUCCESS;
   }
   if (rc != ERROR_SUCCESS) return rc;
-  rc = ChangeKey(hKey, [&](Target& t, std::string& lines) {
+  rc = ChangeKey(hKey, [&](Target& t, ChangeRecord& record) {
     if (LONG split = SplitSubKey(lpSubKey, parts); split != ERROR_SUCCESS) return split;
     base = t;
     key = t.key;
@@ -274,7 +282,9 @@ LSTATUS RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD Reserved, LPWSTR lpCl
         if (!(t.access & KEY_CREATE_SUB_KEY)) return static_cast<LONG>(ERROR_ACCESS_DENIED);
         child = key->AddSubkey(parts[i], now);
         key->lastWrite = now;
-        lines += FormatKeyLine(t.PathTo(parts, i), now) + FormatKeyLine(t.PathTo(parts, i + 1), now);
+        const std::string childLine = FormatKeyLine(t.PathTo(parts, i + 1), now);
+        record.lines += FormatKeyLine(t.PathTo(parts, i), now) + childLine;
+        record.liveChange += static_cast<int64_t>(childLine.size());
         disposition = REG_CREATED_NEW_KEY;
       }
       key = child;
@@ -311,18 +321,20 @@ LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwT
   (void)Reserved;
   if (!lpData && cbData) return ERROR_INVALID_PARAMETER;
   std::lock_guard lock(Registry::Instance().m_mutex);
-  return ChangeKey(hKey, [&](Target& t, std::string& lines) {
+  return ChangeKey(hKey, [&](Target& t, ChangeRecord& record) {
     if (!(t.access & KEY_SET_VALUE)) return static_cast<LONG>(ERROR_ACCESS_DENIED);
     std::u16string_view name = NameOf(lpValueName);
     Value* v = t.key->FindValue(name);
-    if (!v) {
-      t.key->values.push_back(Value{std::u16string(name), 0, {}});
-      v = &t.key->values.back();
-    }
+    if (v)
+      record.liveChange -= static_cast<int64_t>(FormatValueLine(*v).size());
+    else
+      v = t.key->values.Insert(Value{std::u16string(name), 0, {}}).first;
     v->type = dwType;
     v->data.assign(lpData, lpData + cbData);
     t.key->lastWrite = FileTimeNow();
-    lines = FormatKeyLine(*t.path, t.key->lastWrite) + FormatValueLine(*v);
+    const std::string valueLine = FormatValueLine(*v);
+    record.lines = FormatKeyLine(*t.path, t.key->lastWrite) + valueLine;
+    record.liveChange += static_cast<int64_t>(valueLine.size());
     return static_cast<LONG>(ERROR_SUCCESS);
   });
 }
@@ -332,7 +344,7 @@ LSTATUS RegDeleteKeyW(HKEY hKey, LPCWSTR lpSubKey) {
   std::lock_guard lock(Registry::Instance().m_mutex);
   // The handle's access rights do not matter here, as on Windows: the key to delete
   // is opened for deletion on its own.
-  return ChangeKey(hKey, [&](Target& t, std::string& lines) {
+  return ChangeKey(hKey, [&](Target& t, ChangeRecord& record) {
     std::vector<std::u16string> parts;
     if (LONG rc = SplitSubKey(lpSubKey, parts); rc != ERROR_SUCCESS) return rc;
     std::vector<std::u16string> path = t.PathTo(parts, parts.size());
@@ -340,25 +352,28 @@ LSTATUS RegDeleteKeyW(HKEY hKey, LPCWSTR lpSubKey) {
     if (!victim) return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
     // A root cannot be deleted, nor a key with subkeys of its own.
     if (path.empty() || !victim->subkeys.empty()) return static_cast<LONG>(ERROR_ACCESS_DENIED);
-    lines = FormatDeleteKeyLine(path);
+    record.lines = FormatDeleteKeyLine(path);
+    record.liveChange = -static_cast<int64_t>(StoredSize(*victim, path));
     path.pop_back();
     Key* parent = t.hive->Root().Find(path);
     parent->RemoveSubkey(victim);
     parent->lastWrite = FileTimeNow();
-    lines += FormatKeyLine(path, parent->lastWrite);
+    record.lines += FormatKeyLine(path, parent->lastWrite);
     return static_cast<LONG>(ERROR_SUCCESS);
   });
 }
 
 LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) {
   std::lock_guard lock(Registry::Instance().m_mutex);
-  return ChangeKey(hKey, [&](Target& t, std::string& lines) {
+  return ChangeKey(hKey, [&](Target& t, ChangeRecord& record) {
     if (!(t.access & KEY_SET_VALUE)) return static_cast<LONG>(ERROR_ACCESS_DENIED);
-    Value* v = t.key->FindValue(NameOf(lpValueName));
+    const std::u16string_view name = NameOf(lpValueName);
+    Value* v = t.key->FindValue(name);
     if (!v) return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
     t.key->lastWrite = FileTimeNow();
-    lines = FormatKeyLine(*t.path, t.key->lastWrite) + FormatDeleteValueLine(v->name);
-    t.key->values.erase(t.key->values.begin() + (v - t.key->values.data()));
+    record.lines = FormatKeyLine(*t.path, t.key->lastWrite) + FormatDeleteValueLine(v->name);
+    record.liveChange = -static_cast<int64_t>(FormatValueLine(*v).size());
+    t.key->values.Erase(name);
     return static_cast<LONG>(ERROR_SUCCESS);
   });
 }

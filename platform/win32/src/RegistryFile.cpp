@@ -3,6 +3,7 @@
 #include <gm/Utf.h>
 #include <winreg.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -177,6 +178,11 @@ class LineReader {
     size_t run = m_pos;
     auto flush = [&]() {
       std::string_view raw = m_line.substr(run, m_pos - run);
+      // Most names and texts are ASCII, which is its own UTF-16.
+      if (std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        out.append(raw.begin(), raw.end());
+        return true;
+      }
       std::u16string decoded = FromUtf8(raw);
       if (ToUtf8(decoded) != raw) return Fail("invalid UTF-8 in a string");
       out += decoded;
@@ -337,7 +343,7 @@ class LineParser {
         continue;
       }
       std::string problem;
-      if (!ParseLine(kind, in, problem)) return fail(in.Error().empty() ? problem : in.Error());
+      if (!ParseLine(kind, in, line.size() + 1, problem)) return fail(in.Error().empty() ? problem : in.Error());
     }
     if (header) {
       error.line = 0;
@@ -347,8 +353,11 @@ class LineParser {
     return true;
   }
 
+  // How many bytes the tree's lines in a save grew by with the lines read.
+  int64_t LiveChange() const { return m_liveChange; }
+
  private:
-  bool ParseLine(std::string_view kind, LineReader& in, std::string& problem) {
+  bool ParseLine(std::string_view kind, LineReader& in, size_t lineSize, std::string& problem) {
     if (kind == "key") {
       std::u16string path;
       uint64_t when = 0;
@@ -361,9 +370,14 @@ class LineParser {
       if (!m_current) return Problem(problem, "value before any key line");
       Value v;
       if (!in.Quoted(v.name) || !ParseValueData(in, v) || !in.ExpectEnd()) return false;
+      m_liveChange += static_cast<int64_t>(lineSize);
+      if (!m_bJournal) {
+        // A save lists each value once: one look in the list adds it.
+        return m_current->values.Insert(std::move(v)).second || Problem(problem, "value listed twice in one key");
+      }
       if (Value* old = m_current->FindValue(v.name)) {
-        if (!m_bJournal) return Problem(problem, "value listed twice in one key");
-        *old = std::move(v);
+        m_liveChange -= static_cast<int64_t>(FormatValueLine(*old).size());
+        m_current->values.Assign(*old, std::move(v));
         return true;
       }
       m_current->values.push_back(std::move(v));
@@ -373,7 +387,10 @@ class LineParser {
       std::u16string name;
       if (!m_current) return Problem(problem, "value before any key line");
       if (!in.Quoted(name) || !in.ExpectEnd()) return false;
-      if (Value* v = m_current->FindValue(name)) m_current->values.erase(m_current->values.begin() + (v - m_current->values.data()));
+      if (Value* v = m_current->FindValue(name)) {
+        m_liveChange -= static_cast<int64_t>(FormatValueLine(*v).size());
+        m_current->values.Erase(name);
+      }
       return true;
     }
     if (m_bJournal && kind == "delete-key") {
@@ -385,6 +402,8 @@ class LineParser {
       parts.pop_back();
       Key* parent = m_root.Find(parts);
       if (Key* victim = parent ? parent->FindSubkey(last) : nullptr) {
+        parts.push_back(std::move(last));
+        m_liveChange -= static_cast<int64_t>(StoredSize(*victim, parts));
         if (m_current && Contains(*victim, m_current)) m_current = nullptr;
         parent->RemoveSubkey(victim);
       }
@@ -424,9 +443,14 @@ class LineParser {
 
   bool MakeCurrent(const std::vector<std::u16string>& parts, uint64_t when) {
     Key* key = &m_root;
-    for (const std::u16string& part : parts) {
-      Key* child = key->FindSubkey(part);
-      key = child ? child : key->AddSubkey(part, when);
+    for (size_t i = 0; i < parts.size(); ++i) {
+      Key* child = key->FindSubkey(parts[i]);
+      if (!child) {
+        child = key->AddSubkey(parts[i], when);
+        const std::vector<std::u16string> path(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        m_liveChange += static_cast<int64_t>(FormatKeyLine(path, when).size());
+      }
+      key = child;
     }
     key->lastWrite = when;
     m_current = key;
@@ -437,6 +461,7 @@ class LineParser {
   bool m_bJournal;
   bool m_bRootSeen = false;
   Key* m_current = nullptr;
+  int64_t m_liveChange = 0;
 };
 
 }  // namespace
@@ -477,8 +502,17 @@ bool ParseJournalHeader(std::string_view line, StoreHeader& continues) {
          in.Number(continues.generation, 10) && in.Number(continues.nonce, 16) && in.ExpectEnd();
 }
 
-bool ApplyJournal(std::string_view lines, size_t firstLine, Key& root, StoreError& error) {
-  return LineParser(root, true).Parse(lines, firstLine, nullptr, error);
+bool ApplyJournal(std::string_view lines, size_t firstLine, Key& root, StoreError& error, int64_t* liveChange) {
+  LineParser parser(root, true);
+  const bool ok = parser.Parse(lines, firstLine, nullptr, error);
+  if (liveChange) *liveChange = parser.LiveChange();
+  return ok;
+}
+
+size_t StoredSize(const Key& key, const std::vector<std::u16string>& path) {
+  std::string lines;
+  FormatKey(lines, key, JoinPath(path));
+  return lines.size();
 }
 
 }  // namespace gm::registry

@@ -64,6 +64,10 @@ std::string FormatDeleteKeyLine(const std::vector<std::u16string>& path);
 bool ParseJournalHeader(std::string_view line, StoreHeader& continues);
 // Applies whole lines of a journal to the tree; false with the first error's line
 // (counted from firstLine) and reason. The tree may then hold part of the lines.
-bool ApplyJournal(std::string_view lines, size_t firstLine, Key& root, StoreError& error);
+// `liveChange`, when given, receives how many bytes the tree's save grew by.
+bool ApplyJournal(std::string_view lines, size_t firstLine, Key& root, StoreError& error,
+                  int64_t* liveChange = nullptr);
+// The bytes a key at `path` takes in a save, with everything below it.
+size_t StoredSize(const Key& key, const std::vector<std::u16string>& path);
 
 }  // namespace gm::registry

@@ -4,11 +4,13 @@
 #include <gm/SafeFileWrite.h>
 #include <winerror.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <pthread.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
@@ -24,26 +26,75 @@ namespace {
 // made this long after the last one that reached it, as the real registry
 // flushes lazily.
 constexpr auto kSyncDelay = std::chrono::seconds(2);
-// The journal is folded into a new save once it is larger than the save and this.
+// The journal is folded into a new save once it is larger than the save and this,
+// or once the files hold more than this and more than the tree's save besides.
 constexpr off_t kJournalMinimum = 64 * 1024;
 constexpr size_t kCounterFileSize = 64;
 constexpr const char* kTemporaryMark = ".tmp";
 
 std::string_view FirstLine(std::string_view text) { return text.substr(0, text.find('\n')); }
 
-// Reads on from `offset` to the end of the file, or with `bOneLine` until the
-// first line is whole, appending to `text`.
-bool ReadAt(int fd, off_t offset, std::string& text, bool bOneLine) {
+// Reads the file's first line (or all of a file without a newline) into `text`.
+bool ReadFirstLine(int fd, std::string& text) {
   char buf[4096];
-  const size_t start = text.size();
-  while (!bOneLine || text.find('\n', start) == std::string::npos) {
-    ssize_t n = pread(fd, buf, sizeof buf, offset + static_cast<off_t>(text.size() - start));
+  while (text.find('\n') == std::string::npos) {
+    ssize_t n = pread(fd, buf, sizeof buf, static_cast<off_t>(text.size()));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     if (n == 0) break;
     text.append(buf, static_cast<size_t>(n));
   }
   return true;
+}
+
+// The bytes of a file from an offset to its end, in memory whose pages are all made
+// by one call: a fault for each page costs more than the reading of a long store.
+class FileText {
+ public:
+  FileText() = default;
+  ~FileText() {
+    if (m_base != MAP_FAILED) munmap(m_base, m_capacity);
+  }
+  FileText(const FileText&) = delete;
+  FileText& operator=(const FileText&) = delete;
+
+  // False with errno set when the file cannot be read.
+  bool Read(int fd, off_t offset) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0) return false;
+    const size_t wanted = st.st_size > offset ? static_cast<size_t>(st.st_size - offset) : 0;
+    if (wanted == 0) return true;
+    m_base = mmap(nullptr, wanted, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (m_base == MAP_FAILED) return false;
+    m_capacity = wanted;
+    while (m_size < wanted) {
+      const ssize_t n = pread(fd, static_cast<char*>(m_base) + m_size, wanted - m_size, offset + static_cast<off_t>(m_size));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return false;
+      if (n == 0) break;  // cut short since: the rest is read another time
+      m_size += static_cast<size_t>(n);
+    }
+    return true;
+  }
+  std::string_view View() const {
+    return m_size ? std::string_view(static_cast<const char*>(m_base), m_size) : std::string_view();
+  }
+
+ private:
+  void* m_base = MAP_FAILED;
+  size_t m_capacity = 0;
+  size_t m_size = 0;
+};
+
+// Whether the file starts with the line `header`: one small read.
+bool HeaderIs(int fd, std::string_view header) {
+  char line[128];
+  if (header.size() + 1 > sizeof line) return false;
+  ssize_t n = 0;
+  do n = pread(fd, line, header.size() + 1, 0);
+  while (n < 0 && errno == EINTR);
+  return n == static_cast<ssize_t>(header.size() + 1) && line[header.size()] == '\n' &&
+         header == std::string_view(line, header.size());
 }
 
 // Unique per save, also between a forked child and its parent.
@@ -110,29 +161,62 @@ std::string RegistryFolder() {
   return folder;
 }
 
-HiveLock::HiveLock(const std::string& folder) {
-  std::string path = folder + "/.lock";
+namespace {
+
+// How many times this process is a forked child of the one that opened a lock file:
+// a child shares its parent's open lock file, and with it whatever lock the parent
+// holds, so it opens the file anew.
+std::atomic<unsigned> g_forks{0};
+
+}  // namespace
+
+LockFile::~LockFile() {
+  if (m_fd >= 0) close(m_fd);
+}
+
+int LockFile::Open() {
+  static const int registered = pthread_atfork(nullptr, nullptr, [] { g_forks.fetch_add(1, std::memory_order_relaxed); });
+  (void)registered;
+  m_forks = g_forks.load(std::memory_order_relaxed);
+  const std::string path = m_folder + "/.lock";
   m_fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (m_fd < 0 && errno == ENOENT) {
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    std::filesystem::create_directories(m_folder, ec);
     m_fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   }
-  if (m_fd < 0) {
+  if (m_fd < 0)
     std::fprintf(stderr, "gridmere registry: cannot open the lock file %s: %s\n", path.c_str(), std::strerror(errno));
-    return;
-  }
-  while (flock(m_fd, LOCK_EX) != 0) {
-    if (errno == EINTR) continue;
-    std::fprintf(stderr, "gridmere registry: cannot lock %s: %s\n", path.c_str(), std::strerror(errno));
+  return m_fd;
+}
+
+int LockFile::Lock(const std::string& folder) {
+  if (m_fd >= 0 && (folder != m_folder || m_forks != g_forks.load(std::memory_order_relaxed))) {
     close(m_fd);
     m_fd = -1;
-    return;
   }
+  m_folder = folder;
+  // A lock file removed meanwhile (the folder wiped) is no longer the one other
+  // processes lock: it is made and opened again.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (m_fd < 0 && Open() < 0) return -1;
+    while (flock(m_fd, LOCK_EX) != 0) {
+      if (errno == EINTR) continue;
+      std::fprintf(stderr, "gridmere registry: cannot lock %s/.lock: %s\n", m_folder.c_str(), std::strerror(errno));
+      close(m_fd);
+      m_fd = -1;
+      return -1;
+    }
+    struct stat st {};
+    if (fstat(m_fd, &st) == 0 && st.st_nlink > 0) return m_fd;
+    close(m_fd);  // closing releases the lock
+    m_fd = -1;
+  }
+  return -1;
 }
 
 HiveLock::~HiveLock() {
-  if (m_fd >= 0) close(m_fd);  // closing releases the lock
+  if (m_fd >= 0) flock(m_fd, LOCK_UN);
 }
 
 ChangeCounters::~ChangeCounters() {
@@ -194,6 +278,7 @@ void Hive::CloseFiles() {
   if (m_journalFd >= 0) close(m_journalFd);
   m_fd = m_journalFd = -1;
   m_journalEnd = 0;
+  m_journalSize = -1;
 }
 
 const char* Hive::Name() const {
@@ -228,9 +313,12 @@ LONG Hive::Refresh(const std::string& folder, const ChangeCounters& counters, bo
   if (!bThorough && count != ChangeCounters::kUnknown && count == m_seen) return m_state;
   // A save that replaced the one read between reading it and its journal shows as
   // a journal continuing another save: the second look finds the two agree.
+  // An unmoved counter says no process saved anew since: the save's file alone shows
+  // whether another hand rewrote it.
+  const bool bUnchanged = count != ChangeCounters::kUnknown && count == m_seen;
   for (int attempt = 0; attempt < 2; ++attempt) {
     bool bReloaded = false, bStale = false;
-    LONG rc = ReadSave(bReloaded);
+    LONG rc = ReadSave(bUnchanged && attempt == 0, bReloaded);
     if (rc == ERROR_SUCCESS) rc = ReadJournal(bReloaded, bStale);
     if (rc != ERROR_SUCCESS) {
       m_seen = ChangeCounters::kUnknown;  // damaged files are looked at again at every call
@@ -242,7 +330,7 @@ LONG Hive::Refresh(const std::string& folder, const ChangeCounters& counters, bo
   return m_state;
 }
 
-LONG Hive::ReadSave(bool& bReloaded) {
+LONG Hive::ReadSave(bool bUnchanged, bool& bReloaded) {
   std::string path = FilePath();
   struct stat st {};
   // The file read last still answers for the path unless it was replaced or
@@ -267,6 +355,7 @@ LONG Hive::ReadSave(bool& bReloaded) {
         m_signature = FileSignature();
         m_signature.kind = FileSignature::Kind::Missing;
         m_header = StoreHeader();
+        m_liveBytes = 0;
         m_state = ERROR_SUCCESS;
         bReloaded = true;
       }
@@ -275,14 +364,15 @@ LONG Hive::ReadSave(bool& bReloaded) {
     ok = fstat(m_fd, &st) == 0;
   }
   // The header line tells whether the contents changed; read the rest only then.
-  std::string text;
-  ok = ok && ReadAt(m_fd, 0, text, true);
-  if (ok && m_signature.Matches(st, FirstLine(text))) return m_state;
+  if (ok && m_signature.SameFile(st) && (bUnchanged || HeaderIs(m_fd, m_signature.header))) return m_state;
+  std::string first;
+  ok = ok && ReadFirstLine(m_fd, first);
+  if (ok && m_signature.Matches(st, FirstLine(first))) return m_state;
   FileSignature signature;
+  FileText text;
   if (ok) {
-    signature = FileSignature::Of(st, FirstLine(text));
-    text.clear();
-    ok = ReadAt(m_fd, 0, text, false);
+    signature = FileSignature::Of(st, FirstLine(first));
+    ok = text.Read(m_fd, 0);
   }
   if (!ok) {
     std::fprintf(stderr, "gridmere registry: cannot read %s: %s\n", path.c_str(), std::strerror(errno));
@@ -295,7 +385,7 @@ LONG Hive::ReadSave(bool& bReloaded) {
   StoreError error;
   m_signature = std::move(signature);
   bReloaded = true;
-  if (!ParseStore(text, *fresh, header, error)) {
+  if (!ParseStore(text.View(), *fresh, header, error)) {
     std::fprintf(stderr,
                  "gridmere registry: %s:%zu: %s; the file is kept as it is and %s is unavailable until it is "
                  "repaired or removed\n",
@@ -306,11 +396,13 @@ LONG Hive::ReadSave(bool& bReloaded) {
   CarryIdentities(*fresh, m_tree.get());
   m_tree = std::move(fresh);
   m_header = header;
+  m_liveBytes = static_cast<int64_t>(text.View().size());
   m_state = ERROR_SUCCESS;
   return m_state;
 }
 
 LONG Hive::ReadJournal(bool bSaveReloaded, bool& bStale) {
+  m_journalSize = -1;
   if (m_signature.kind != FileSignature::Kind::Present) {
     if (m_journalFd >= 0) close(m_journalFd);
     m_journalFd = -1;
@@ -325,7 +417,10 @@ LONG Hive::ReadJournal(bool bSaveReloaded, bool& bStale) {
     close(m_journalFd);
     m_journalFd = -1;
   }
-  std::string text;
+  if (m_journalFd >= 0 && st.st_size == m_journalEnd) {
+    m_journalSize = st.st_size;
+    return ERROR_SUCCESS;  // nothing appended since
+  }
   if (m_journalFd < 0) {
     m_journalEnd = 0;
     m_journalFd = open(path.c_str(), O_RDWR | O_CLOEXEC);
@@ -335,8 +430,9 @@ LONG Hive::ReadJournal(bool bSaveReloaded, bool& bStale) {
       return ERROR_CANTREAD;
     }
     StoreHeader continues;
-    bool ok = ReadAt(m_journalFd, 0, text, true);
-    std::string_view first = std::string_view(text).substr(0, text.find('\n') + 1);
+    std::string line;
+    bool ok = ReadFirstLine(m_journalFd, line);
+    std::string_view first = std::string_view(line).substr(0, line.find('\n') + 1);
     if (!ok || !ParseJournalHeader(first, continues) || !(continues == m_header)) {
       // Left over from an earlier save, which holds all of it.
       close(m_journalFd);
@@ -345,17 +441,21 @@ LONG Hive::ReadJournal(bool bSaveReloaded, bool& bStale) {
       return ERROR_SUCCESS;
     }
     m_journalEnd = static_cast<off_t>(first.size());
-    text.clear();
   }
-  if (!ReadAt(m_journalFd, m_journalEnd, text, false)) {
+  FileText lines;
+  if (!lines.Read(m_journalFd, m_journalEnd)) {
     std::fprintf(stderr, "gridmere registry: cannot read %s: %s\n", path.c_str(), std::strerror(errno));
     return ERROR_CANTREAD;
   }
   // A line still being written is read once it is whole.
+  const std::string_view text = lines.View();
   size_t whole = text.rfind('\n') + 1;
   if (whole == 0) return ERROR_SUCCESS;
   StoreError error;
-  if (!ApplyJournal(std::string_view(text).substr(0, whole), 0, *m_tree, error)) {
+  int64_t liveChange = 0;
+  const bool applied = ApplyJournal(text.substr(0, whole), 0, *m_tree, error, &liveChange);
+  m_liveBytes += liveChange;
+  if (!applied) {
     std::fprintf(stderr,
                  "gridmere registry: %s: %s, %zu lines after offset %lld; the file is kept as it is and %s is "
                  "unavailable until it is repaired or removed\n",
@@ -369,7 +469,8 @@ LONG Hive::ReadJournal(bool bSaveReloaded, bool& bStale) {
   return ERROR_SUCCESS;
 }
 
-LONG Hive::Commit(std::string_view lines, ChangeCounters& counters) {
+LONG Hive::Commit(std::string_view lines, int64_t liveChange, ChangeCounters& counters) {
+  m_liveBytes += liveChange;
   if (m_journalFd < 0 || m_signature.kind != FileSignature::Kind::Present) return SaveWhole(counters);
   if (!Append(lines)) {
     std::fprintf(stderr, "gridmere registry: cannot write %s: %s\n", JournalPath().c_str(), std::strerror(errno));
@@ -377,7 +478,12 @@ LONG Hive::Commit(std::string_view lines, ChangeCounters& counters) {
     return ERROR_CANTWRITE;
   }
   m_seen = counters.Bump(m_id);
-  if (m_journalEnd > std::max(kJournalMinimum, m_signature.size)) return SaveWhole(counters);
+  // What every start reads beyond the tree itself: a list that was replaced by a
+  // short one must not be read on at every start until the journal grows again.
+  const int64_t stale = static_cast<int64_t>(m_signature.size + m_journalEnd) - m_liveBytes;
+  if (m_journalEnd > std::max(kJournalMinimum, m_signature.size) ||
+      stale > std::max<int64_t>(kJournalMinimum, m_liveBytes))
+    return SaveWhole(counters);
   const auto now = std::chrono::steady_clock::now();
   if (!m_bUnsynced) {
     m_bUnsynced = true;
@@ -392,8 +498,11 @@ bool Hive::Append(std::string_view lines) {
   // Whatever lies past the last whole line was left by a writer that died in the
   // middle of it: it is cut off, or the next line would join it.
   struct stat st {};
-  if (fstat(m_journalFd, &st) != 0 || (st.st_size > m_journalEnd && ftruncate(m_journalFd, m_journalEnd) != 0))
+  st.st_size = m_journalSize;
+  if ((m_journalSize < 0 && fstat(m_journalFd, &st) != 0) ||
+      (st.st_size > m_journalEnd && ftruncate(m_journalFd, m_journalEnd) != 0))
     return false;
+  m_journalSize = -1;
   size_t done = 0;
   while (done < lines.size()) {
     ssize_t n = pwrite(m_journalFd, lines.data() + done, lines.size() - done, m_journalEnd + static_cast<off_t>(done));
@@ -415,6 +524,7 @@ LONG Hive::SaveWhole(ChangeCounters& counters) {
   RemoveLeftoverTemporaries(m_folder);
   const StoreHeader header{m_header.generation + 1, NewNonce()};
   const std::string text = FormatStore(*m_tree, header, Name());
+  m_liveBytes = static_cast<int64_t>(text.size());
   const std::string journalHeader = FormatJournalHeader(header);
   // The save reaches the disk before it replaces the old one and its journal, and
   // its name before the new journal's: a crash leaves the old pair or the new one.

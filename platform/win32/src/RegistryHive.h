@@ -19,11 +19,31 @@ inline constexpr int kRootCount = 3;
 // The folder of the hive files and their lock file, created on demand.
 std::string RegistryFolder();
 
+// The lock file of the folder, kept open: taking the lock for a change is then one
+// call, not a lookup of the file's path as well.
+class LockFile {
+ public:
+  LockFile() = default;
+  ~LockFile();
+  LockFile(const LockFile&) = delete;
+  LockFile& operator=(const LockFile&) = delete;
+
+  // Locks the file of `folder`, opened (or made, with the folder) unless it is the one
+  // held open; -1 when it cannot be opened or locked.
+  int Lock(const std::string& folder);
+
+ private:
+  int Open();
+  std::string m_folder;
+  int m_fd = -1;
+  unsigned m_forks = 0;  // the process's fork count when m_fd was opened
+};
+
 // Held across a read-modify-write of any hive, so that processes sharing the
 // platform folder take turns and never lose each other's changes.
 class HiveLock {
  public:
-  explicit HiveLock(const std::string& folder);
+  HiveLock(LockFile& file, const std::string& folder) : m_fd(file.Lock(folder)) {}
   ~HiveLock();
   HiveLock(const HiveLock&) = delete;
   HiveLock& operator=(const HiveLock&) = delete;
@@ -86,9 +106,11 @@ class Hive {
   LONG Refresh(const std::string& folder, const ChangeCounters& counters, bool bThorough);
   // Records a change already made to the tree, under the hive lock after a thorough
   // Refresh: its journal lines are appended, or the whole tree is saved when there
-  // is no journal to append to or the journal has outgrown the save. On failure
-  // the files are unchanged and the next Refresh drops the change.
-  LONG Commit(std::string_view lines, ChangeCounters& counters);
+  // is no journal to append to, the journal has outgrown the save, or the files
+  // hold far more than the tree (`liveChange`: the bytes the change added to the
+  // tree's save, negative for what it removed). On failure the files are unchanged
+  // and the next Refresh drops the change.
+  LONG Commit(std::string_view lines, int64_t liveChange, ChangeCounters& counters);
   // Puts the journal's appended lines on the disk.
   LONG Flush();
   Key& Root() { return *m_tree; }
@@ -98,7 +120,7 @@ class Hive {
   std::string FilePath() const;
   std::string JournalPath() const;
   void CloseFiles();
-  LONG ReadSave(bool& bReloaded);
+  LONG ReadSave(bool bUnchanged, bool& bReloaded);
   LONG ReadJournal(bool bSaveReloaded, bool& bStale);
   LONG SaveWhole(ChangeCounters& counters);
   bool Append(std::string_view lines);
@@ -117,6 +139,9 @@ class Hive {
   // The journal continuing that save, read up to m_journalEnd (its last whole line).
   int m_journalFd = -1;
   off_t m_journalEnd = 0;
+  off_t m_journalSize = -1;  // as last seen under the lock; -1: not known
+  // The size a save of the tree would have, kept up with every change.
+  int64_t m_liveBytes = 0;
   bool m_bUnsynced = false;
   std::chrono::steady_clock::time_point m_unsyncedSince;
 };

@@ -24,30 +24,78 @@ bool NameLess(std::u16string_view a, std::u16string_view b) {
   return a.size() < b.size();
 }
 
-Key* Key::FindSubkey(std::u16string_view child) const {
-  auto it = std::lower_bound(subkeys.begin(), subkeys.end(), child,
-                             [](const std::unique_ptr<Key>& k, std::u16string_view n) { return NameLess(k->name, n); });
-  return it != subkeys.end() && SameName((*it)->name, child) ? it->get() : nullptr;
+size_t NameHash::operator()(std::u16string_view name) const {
+  // FNV-1a over the upper-cased code units.
+  uint64_t h = 14695981039346656037ULL;
+  for (char16_t c : name) {
+    h ^= towupper16(c);
+    h *= 1099511628211ULL;
+  }
+  return static_cast<size_t>(h);
 }
 
-Value* Key::FindValue(std::u16string_view valueName) {
-  for (Value& v : values)
-    if (SameName(v.name, valueName)) return &v;
-  return nullptr;
+Value* ValueList::Find(std::u16string_view name) {
+  auto it = m_byName.find(name);
+  return it == m_byName.end() ? nullptr : &*it->second;
+}
+
+std::pair<Value*, bool> ValueList::Insert(Value value) {
+  auto it = m_values.insert(m_values.end(), std::move(value));
+  auto [named, bInserted] = m_byName.try_emplace(it->name, it);
+  if (!bInserted) m_values.erase(it);
+  return {&*named->second, bInserted};
+}
+
+Value& ValueList::push_back(Value value) {
+  if (Value* old = Find(value.name)) {
+    old->type = value.type;
+    old->data = std::move(value.data);
+    return *old;
+  }
+  return *Insert(std::move(value)).first;
+}
+
+void ValueList::Assign(Value& old, Value value) {
+  auto named = m_byName.find(old.name);
+  const iterator it = named->second;
+  m_byName.erase(named);
+  old = std::move(value);
+  m_byName.emplace(old.name, it);
+}
+
+bool ValueList::Erase(std::u16string_view name) {
+  auto found = m_byName.find(name);
+  if (found == m_byName.end()) return false;
+  const iterator it = found->second;
+  m_byName.erase(found);
+  m_cursor.Erasing(it, std::next(it));
+  m_values.erase(it);
+  return true;
+}
+
+Key* SubkeyList::Find(std::u16string_view name) const {
+  auto it = m_keys.find(name);
+  return it == m_keys.end() ? nullptr : it->get();
+}
+
+Key* SubkeyList::Insert(std::unique_ptr<Key> key) {
+  m_cursor.Forget();
+  return m_keys.insert(std::move(key)).first->get();
+}
+
+void SubkeyList::Remove(const Key* key) {
+  auto it = m_keys.find(std::u16string_view(key->name));
+  if (it == m_keys.end() || it->get() != key) return;
+  m_cursor.Erasing(it, std::next(it));
+  m_keys.erase(it);
 }
 
 Key* Key::AddSubkey(std::u16string childName, uint64_t when) {
-  auto it = std::lower_bound(subkeys.begin(), subkeys.end(), childName,
-                             [](const std::unique_ptr<Key>& k, std::u16string_view n) { return NameLess(k->name, n); });
   auto child = std::make_unique<Key>();
   child->name = std::move(childName);
   child->id = NewKeyId();
   child->lastWrite = when;
-  return subkeys.insert(it, std::move(child))->get();
-}
-
-void Key::RemoveSubkey(const Key* child) {
-  std::erase_if(subkeys, [child](const std::unique_ptr<Key>& k) { return k.get() == child; });
+  return subkeys.Insert(std::move(child));
 }
 
 Key* Key::Find(const std::vector<std::u16string>& path) {

@@ -139,6 +139,44 @@ TEST(RegistryStore, EveryChangeIsInTheFilesAtOnce) {
     EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".tmp")) << entry.path();
 }
 
+// A long list replaced by a short one, or emptied value by value: the files are saved
+// anew, so a start reads what the registry holds rather than every list it once held.
+// They were kept until the journal outgrew the save, and read at every start.
+TEST(RegistryStore, AStoreThatShrankIsSavedAnew) {
+  const struct {
+    const char* what;
+    bool bKeyDeleted;  // else every value deleted on its own
+  } cases[] = {{"the key deleted", true}, {"value by value", false}};
+  for (const auto& c : cases) {
+    const std::string folder = gmtest::FreshPlatformFolder();
+    HKEY list = Create(HKEY_CURRENT_USER, _T("Software\\Veltrop\\Gridmere\\MultiImportList"));
+    std::vector<std::u16string> names;
+    for (int i = 0; i < 4000; ++i)
+      names.push_back(gm::FromUtf8("D:\\Plans\\Book" + std::to_string(i) + ".xlsx*Sheet1*A1:H40"));
+    for (const std::u16string& name : names) ASSERT_EQ(ERROR_SUCCESS, SetText(list, name.c_str(), _T(""))) << c.what;
+    const uintmax_t longList = std::filesystem::file_size(HiveFile(folder)) + std::filesystem::file_size(JournalFile(folder));
+    ASSERT_GT(longList, 200000u) << c.what;
+    if (c.bKeyDeleted) {
+      RegCloseKey(list);
+      ASSERT_EQ(ERROR_SUCCESS, RegDeleteKeyW(HKEY_CURRENT_USER, _T("Software\\Veltrop\\Gridmere\\MultiImportList")));
+      list = Create(HKEY_CURRENT_USER, _T("Software\\Veltrop\\Gridmere\\MultiImportList"));
+    } else {
+      for (const std::u16string& name : names) ASSERT_EQ(ERROR_SUCCESS, RegDeleteValueW(list, name.c_str())) << c.what;
+    }
+    for (const WCHAR* name : {_T("a.xlsx*Sheet1*A1"), _T("b.xlsx*Sheet2*B2")})
+      ASSERT_EQ(ERROR_SUCCESS, SetText(list, name, _T(""))) << c.what;
+    RegCloseKey(list);
+    const uintmax_t shortList = std::filesystem::file_size(HiveFile(folder)) + std::filesystem::file_size(JournalFile(folder));
+    EXPECT_LT(shortList, 70000u) << c.what << ": the files hold " << shortList << " bytes";
+    const std::string listing = Listing(HKEY_CURRENT_USER, _T("Software\\Veltrop\\Gridmere\\MultiImportList"));
+    EXPECT_EQ("a.xlsx*Sheet1*A1=1:" + std::string("\0\0", 2) + "\nb.xlsx*Sheet2*B2=1:" + std::string("\0\0", 2) + "\n",
+              listing)
+        << c.what;
+    Restart();
+    EXPECT_EQ(listing, Listing(HKEY_CURRENT_USER, _T("Software\\Veltrop\\Gridmere\\MultiImportList"))) << c.what;
+  }
+}
+
 // Enough changes to fold the journal into new saves a few times: a reader starting
 // afresh, and one that only follows the counter, see what the writer sees.
 TEST(RegistryStore, ReadersFollowTheJournalAcrossNewSaves) {
