@@ -191,12 +191,9 @@ void CArrowShape::BuildTriangle(const AcGePoint3d& tip, double dDirection, int n
 }
 
 void CArrowShape::BuildStealth(const AcGePoint3d& tip, double dDirection, int nWidth, int nLength) {
-  StartOutline(CLineShape::kArrowStealth, tip);
+  BuildTriangle(tip, dDirection, nWidth, nLength);
+  m_nStyle = CLineShape::kArrowStealth;
   const HeadFrame head = Frame(tip, dDirection, nWidth, nLength);
-  m_vertices.append(head.tip);
-  m_vertices.append(head.leftWing);
-  m_vertices.append(head.rightWing);
-  m_vertices.append(head.tip);
   const AcGePoint2d notch = head.tip - head.along * (head.depth * 2 / 3);
   m_ptBase.set(notch.x, notch.y, 0);
 }

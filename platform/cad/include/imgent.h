@@ -4,6 +4,8 @@
 #include <dbmain.h>
 #include <gevec2d.h>
 
+struct AcDbDxfItem;
+
 class AcDbImage : public AcDbEntity {
   ACRX_DECLARE_MEMBERS(AcDbImage);
 
@@ -45,6 +47,11 @@ class AcDbRasterImage : public AcDbImage {
  protected:
   void getOwnedIds(AcDbObjectIdArray& ids) const override;
   void getHardReferenceIds(AcDbObjectIdArray& ids) const override;
+  // Reads a group that every image record has: the origin, the vectors of one pixel,
+  // the image size in pixels, the display options, the class version, the clipping
+  // state, brightness, contrast and fade. False, consuming nothing, for other groups.
+  bool readFrameField(AcDbDxfFiler* pFiler, const AcDbDxfItem& item, AcGeVector3d& uPixel, AcGeVector3d& vPixel,
+                      AcGePoint2d& size);
 
   AcDbObjectId m_imageDefId;
   AcDbObjectId m_reactorId;

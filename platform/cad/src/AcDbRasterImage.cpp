@@ -129,33 +129,41 @@ Acad::ErrorStatus AcDbRasterImage::dxfOutFields(AcDbDxfFiler* f) const {
   return f->status();
 }
 
+bool AcDbRasterImage::readFrameField(AcDbDxfFiler* f, const AcDbDxfItem& item, AcGeVector3d& uPixel,
+                                     AcGeVector3d& vPixel, AcGePoint2d& size) {
+  int value = 0;
+  switch (item.code) {
+    case 10: f->readPoint(item, m_origin); return true;
+    case 11: f->readVector(item, uPixel); return true;
+    case 12: f->readVector(item, vPixel); return true;
+    case 13:
+      if (f->readPoint2d(item, size) && !(size.x > 0 && size.y > 0)) f->fail(item, "an image size must be positive");
+      return true;
+    case 70: f->readInt16(item, m_displayOptions); return true;
+    case 90:   // the class version
+    case 280:  // clipping state: written from the clip boundary
+      f->readInt16(item, value);
+      return true;
+    case 281:
+    case 282:
+    case 283:
+      if (f->readInt16(item, value) && (value < 0 || value > 100)) f->fail(item, "a value out of range 0..100");
+      (item.code == 281 ? m_brightness : item.code == 282 ? m_contrast : m_fade) = static_cast<Adesk::Int8>(value);
+      return true;
+    default: return false;
+  }
+}
+
 Acad::ErrorStatus AcDbRasterImage::dxfInFields(AcDbDxfFiler* f) {
   if (AcDbEntity::dxfInFields(f) != Acad::eOk || !f->expectSubclass("AcDbRasterImage")) return f->status();
   AcDbDxfItem item;
   AcGeVector3d uPixel = AcGeVector3d::kXAxis, vPixel = AcGeVector3d::kYAxis;
   AcGePoint2d size(1, 1);
-  int value = 0;
   while (f->nextField(item)) {
+    if (readFrameField(f, item, uPixel, vPixel, size)) continue;
     switch (item.code) {
-      case 10: f->readPoint(item, m_origin); break;
-      case 11: f->readVector(item, uPixel); break;
-      case 12: f->readVector(item, vPixel); break;
-      case 13:
-        if (f->readPoint2d(item, size) && !(size.x > 0 && size.y > 0)) f->fail(item, "an image size must be positive");
-        break;
       case 340: f->readObjectId(item, m_imageDefId); break;
       case 360: f->readObjectId(item, m_reactorId); break;
-      case 70: f->readInt16(item, m_displayOptions); break;
-      case 90:   // the class version
-      case 280:  // clipping state: written from the clip boundary
-        f->readInt16(item, value);
-        break;
-      case 281:
-      case 282:
-      case 283:
-        if (f->readInt16(item, value) && (value < 0 || value > 100)) f->fail(item, "a value out of range 0..100");
-        (item.code == 281 ? m_brightness : item.code == 282 ? m_contrast : m_fade) = static_cast<Adesk::Int8>(value);
-        break;
       default: f->keep(item); break;
     }
   }

@@ -109,17 +109,11 @@ Acad::ErrorStatus AcDbWipeout::dxfInFields(AcDbDxfFiler* f) {
   int boundaryType = kPolygonBoundary, declared = -1, value = 0;
   AcDbObjectId ignored;
   while (f->nextField(item)) {
+    if (readFrameField(f, item, uPixel, vPixel, size)) continue;
     switch (item.code) {
-      case 10: f->readPoint(item, m_origin); break;
-      case 11: f->readVector(item, uPixel); break;
-      case 12: f->readVector(item, vPixel); break;
-      case 13:
-        if (f->readPoint2d(item, size) && !(size.x > 0 && size.y > 0)) f->fail(item, "an image size must be positive");
-        break;
       // A wipeout shows no picture: whatever definition another program names is not used.
       case 340:
       case 360: f->readObjectId(item, ignored); break;
-      case 70: f->readInt16(item, m_displayOptions); break;
       case 71:
         boundaryItem = item;
         if (f->readInt16(item, boundaryType) && boundaryType != kRectangleBoundary && boundaryType != kPolygonBoundary)
@@ -133,16 +127,8 @@ Acad::ErrorStatus AcDbWipeout::dxfInFields(AcDbDxfFiler* f) {
         if (f->readPoint2d(item, p)) vertices.append(p);
         break;
       }
-      case 90:   // the class version
-      case 280:  // clipping state: a wipeout is always clipped to its boundary
       case 290:  // clip mode (inside)
         f->readInt16(item, value);
-        break;
-      case 281:
-      case 282:
-      case 283:
-        if (f->readInt16(item, value) && (value < 0 || value > 100)) f->fail(item, "a value out of range 0..100");
-        (item.code == 281 ? m_brightness : item.code == 282 ? m_contrast : m_fade) = static_cast<Adesk::Int8>(value);
         break;
       default: f->keep(item); break;
     }
