@@ -75,6 +75,12 @@ TEST(CadShellUsage, ControlCharactersOfAFileAreShownEscaped) {
   EXPECT_FALSE(Has(run.output, "\x07"));
 }
 
+// The bytes of a literal, NULs included.
+template <size_t N>
+std::string Bytes(const char (&literal)[N]) {
+  return std::string(literal, N - 1);
+}
+
 TEST(CadShellUsage, AFileThatIsNoDrawingIsNamedInWords) {
   const std::string folder = gmtest::ScratchFolder();
   const struct {
@@ -82,13 +88,13 @@ TEST(CadShellUsage, AFileThatIsNoDrawingIsNamedInWords) {
     std::string bytes;
     const char* words;
   } cases[] = {
-      {"my tables.xlsx", std::string("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0", 18),
+      {"my tables.xlsx", Bytes("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0"),
        "it is a zip package (an Excel workbook is one), not a DXF drawing"},
-      {"plan.dwg", std::string("AC1032\0\0\0\0\0\x1f\x0b\x01", 14),
+      {"plan.dwg", Bytes("AC1032\0\0\0\0\0\x1f\x0b\x01"),
        "it is a DWG drawing, which cannot be read: drawings are read from DXF files (save it as DXF)"},
-      {"old.dwg", std::string("AC1.50\0\0\x03", 9),
+      {"old.dwg", Bytes("AC1.50\0\0\x03"),
        "it is a DWG drawing, which cannot be read: drawings are read from DXF files (save it as DXF)"},
-      {"picture.dxf", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+      {"picture.dxf", Bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR"),
        "it holds binary data, not the text of a DXF drawing"},
   };
   for (const auto& c : cases) {
