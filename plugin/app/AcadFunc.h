@@ -50,6 +50,10 @@ bool ReadLinkedTable(AcDbObjectId referenceId, AcDbObjectId& blockId, AcGePoint3
 // whose workbook changed); CreateTable_CL imports a range typed at the command line;
 // Repath_CL moves the links of one workbook to another and updates those tables.
 void UpdateTables(const ACHAR* pszMode);
+// The references of the selection that the update takes, first to last: linked tables
+// that the update check keeps (in mode "X" only those whose workbook changed). The
+// check prints why it leaves a table and may offer to relocate a missing workbook.
+std::vector<AcDbObjectId> FilterTablesForUpdate(const CSelectionSet& selection, const ACHAR* pszMode);
 void CreateTable_CL();
 void AutoUpdate();
 void Repath_CL();

@@ -1,5 +1,5 @@
-// Pieces of the update road: the picture definitions of a table, unloaded while its
-// table is read and loaded again.
+// Pieces of the update road: which references of a selection it takes, and the
+// picture definitions of a table, unloaded while its table is read and loaded again.
 #include <GMUtiAcadLink.h>
 #include <UtiFunc.h>
 #include <dbents.h>
@@ -8,6 +8,7 @@
 #include <imgent.h>
 #include <gmtest/Fixture.h>
 
+#include "CSelectionSet.h"
 #include "HandOverFixture.h"
 #include "xlslinkinfo.h"
 
@@ -56,6 +57,32 @@ class UpdateRoadsTest : public HandOverTest {
 
   std::string m_dir = gmtest::ScratchFolder();
 };
+
+TEST_F(UpdateRoadsTest, TheUpdateTakesTheLinkedTablesTheCheckKeepsInSelectionOrder) {
+  const time_t stamp = 1773500966;
+  const xlslinkinfo changed = Link(W(Workbook("changed.xlsx", stamp)), stamp - 3600);
+  const xlslinkinfo same = Link(W(Workbook("same.xlsx", stamp)), stamp);
+  const xlslinkinfo embedded = Link(_T("/b/t.xlsx?"), stamp);
+  const AcDbObjectId first = AddTable(&changed);
+  AddTable(nullptr);
+  const AcDbObjectId unchanged = AddTable(&same);
+  AddTable(&embedded);
+  const AcDbObjectId last = AddTable(&changed);
+  CUtiFunc::AppendEntityById(new AcDbLine(AcGePoint3d::kOrigin, AcGePoint3d(1, 1, 0)));
+
+  struct Case {
+    const ACHAR* pszMode;
+    std::vector<AcDbObjectId> taken;
+  };
+  for (const Case& c : {Case{_T("X"), {first, last}}, Case{nullptr, {first, unchanged, last}}}) {
+    CSelectionSet selection;
+    ASSERT_EQ(RTNORM, selection.SelectTables(_T("X")));
+    ASSERT_EQ(5, selection.Length()) << "the line is not selected";
+    CommandLine().clear();
+    EXPECT_EQ(c.taken, FilterTablesForUpdate(selection, c.pszMode)) << (c.pszMode ? "X" : "user's selection");
+    EXPECT_NE(std::string::npos, CommandLine().find("Embedded Gridmere. Skip.")) << CommandLine();
+  }
+}
 
 // A 2 x 2 picture: a bitmap's headers are all the definition reads.
 std::string TinyBitmap() {
