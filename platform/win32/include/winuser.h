@@ -293,5 +293,15 @@ int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
 int FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
 // The dotted focus rectangle, drawn by inverting: drawing it twice removes it.
 BOOL DrawFocusRect(HDC hDC, const RECT* lprc);
+// Icons (LoadIconW). The icon's top left corner goes to (x, y), cx by cy pixels; 0
+// takes the icon's own size, or SM_CXICON by SM_CYICON with DI_DEFAULTSIZE. The
+// context keeps the icon and its rectangle in its paint log; no pixels are set.
+#define DI_MASK 0x0001
+#define DI_IMAGE 0x0002
+#define DI_NORMAL 0x0003
+#define DI_COMPAT 0x0004
+#define DI_DEFAULTSIZE 0x0008
+BOOL DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth, UINT istepIfAniCur,
+                HBRUSH hbrFlickerFreeDraw, UINT diFlags);
 #define RegisterClipboardFormat RegisterClipboardFormatW
 #define GetClipboardFormatName GetClipboardFormatNameW

@@ -632,6 +632,13 @@ HCURSOR LoadCursorW(HINSTANCE hInstance, LPCWSTR lpCursorName);
 HCURSOR SetCursor(HCURSOR hCursor);
 HCURSOR GetCursor();
 
+// ---- Icons ----
+// An icon resource of the module (RT_GROUP_ICON; a null instance: the program's),
+// shared: it is never destroyed; null with the resource lookup's error otherwise. The
+// system's icons (a null instance and an IDI_ value) are not offered.
+HICON LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName);
+#define LoadIcon LoadIconW
+
 // ---- Strings ----
 // Copies string resource uID of the module; returns its length (0 when it does not
 // exist). A string missing from the table of the thread's language is taken from the
