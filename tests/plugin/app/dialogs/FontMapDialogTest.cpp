@@ -378,6 +378,34 @@ TEST_F(FontMapOptions, OkWritesTheSwitches) {
   EXPECT_EQ(0, CRegistry::GetDword(kGridmereKey, _T("ShowFontMap"), 9));
 }
 
+TEST_F(FontMapOptions, SaveSettingsWritesTheMembersAsTheyStandWithoutOksChecks) {
+  CFontMapOptionDlg dlg;
+  ScriptedUi ui;
+  int nSelected = CB_ERR;
+  ui.Inspect(kCaption, [&](HWND) {
+    // The controls still show what the dialog read; only the members and the two
+    // combo boxes that OK reads change.
+    dlg.m_nUseSameTextStyle = 1;
+    dlg.m_nShowFontMap = 0;
+    dlg.m_nHasBoldLineWeight = 1;
+    dlg.m_nUseGlobalFontmap = 0;
+    dlg.m_dCellWidthFactor = 2.5;
+    dlg.m_cbSameTextStyle.SetWindowText(_T("Notes"));
+    nSelected = dlg.m_cbLineWeight.SetCurrentItemLineWeight(30);
+    dlg.SaveSettings();
+  });
+  ui.On(kCaption, {u"CLICK IDCANCEL"});
+  EXPECT_EQ(IDCANCEL, dlg.DoModal()) << ui.Transcript();
+  ASSERT_NE(CB_ERR, nSelected);
+  EXPECT_EQ(1, CRegistry::GetDword(kGridmereKey, _T("UseSameTextStyle"), 9));
+  EXPECT_EQ("Notes", U8(CRegistry::GetString(kGridmereKey, _T("SameTextStyle"), _T(""))));
+  EXPECT_EQ(0, CRegistry::GetDword(kGridmereKey, _T("ShowFontMap"), 9));
+  EXPECT_EQ(1, CRegistry::GetDword(kGridmereKey, _T("HasBoldLineWeight"), 9));
+  EXPECT_EQ(0, CRegistry::GetDword(kGridmereKey, _T("UseGlobalFontmap"), 9));
+  EXPECT_EQ(30, CRegistry::GetDword(kGridmereKey, _T("BoldLineWeight"), 9));
+  EXPECT_DOUBLE_EQ(2.5, CUtiFunc::GetCellWidthFactor()) << "Cancel does not take it back";
+}
+
 // A cancelled file dialog emptied the list of the global map.
 TEST_F(FontMapOptions, CancellingLoadFromFileKeepsTheList) {
   CRegistry::SetString(kFontMapKey, _T("Arial*Bold"), _T("Notes"));
