@@ -46,6 +46,8 @@
 #define WM_PAINT 0x000F
 #define WM_CANCELMODE 0x001F
 #define WM_SETCURSOR 0x0020
+// WM_SETCURSOR's hit-test code for the client area.
+#define HTCLIENT 1
 #define WM_NEXTDLGCTL 0x0028
 #define WM_DRAWITEM 0x002B
 #define WM_MEASUREITEM 0x002C
