@@ -10,6 +10,7 @@
 #include "COptionsSheet.h"
 #include "CRegistry.h"
 #include "XlsRecords.h"
+#include "resource.h"
 
 #include <cstring>
 #include <filesystem>
@@ -120,6 +121,26 @@ TEST_F(OptionsSheetTest, LayerNamesAndColourValuesAsTheStoreHoldsThem) {
   EXPECT_EQ(CString(_T("*")), Text(kGridmereKey, _T("TextLayer")));
   EXPECT_EQ(256, Dword(kGridmereKey, _T("ThinColorIndex")));
   EXPECT_EQ(0, Dword(kGridmereKey, _T("ThickColorIndex")));
+}
+
+TEST_F(OptionsSheetTest, ACaptionFromTheStringTableIsInTheThreadsLanguage) {
+  struct Case {
+    LANGID language;
+    const char16_t* caption;
+  };
+  for (const Case& c : {Case{0x0409, u"Options"}, Case{0x0411, u"オプション"}}) {
+    CRegistry::DeleteValue(kGridmereKey, _T("ActivePageIndex"));
+    const LANGID previous = GetThreadUILanguage();
+    SetThreadUILanguage(c.language);
+    ScriptedUi ui;
+    ui.On(c.caption, {u"PAGE 3", u"CLICK IDOK"});
+    COptionsSheet sheet(IDS_OPTIONS);
+    const INT_PTR result = sheet.DoModal();
+    SetThreadUILanguage(previous);
+    EXPECT_EQ(IDOK, result) << ui.Transcript();
+    EXPECT_EQ(4, sheet.GetPageCount());
+    EXPECT_EQ(3, Dword(kGridmereKey, _T("ActivePageIndex"))) << "the fourth page, the Other page, applied";
+  }
 }
 
 // A page that failed its checks still let the sheet close; it now stays open on that
