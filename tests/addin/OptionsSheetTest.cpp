@@ -143,6 +143,75 @@ TEST_F(OptionsSheetTest, ACaptionFromTheStringTableIsInTheThreadsLanguage) {
   }
 }
 
+// The colour lists' "Custom..." entry takes its colour from the colour dialog.
+struct CustomCase {
+  const char* name;
+  bool bSelectCustom;
+  std::vector<std::u16string> answers;  // of the colour dialog
+  COLORREF colour;                       // of the "Custom..." entry afterwards
+  bool bAsked;
+};
+
+class CustomColours : public OptionsSheetTest, public ::testing::WithParamInterface<CustomCase> {};
+
+TEST_P(CustomColours, AreChosenInTheColourDialogOnlyForTheCustomEntry) {
+  const CustomCase& c = GetParam();
+  COptionsSheet sheet(_T("Options"));
+  ScriptedUi ui;
+  COLORREF colour = 0;
+  ui.Inspect(u"Options", [&](HWND) {
+    CColourPickerCB& picker = sheet.m_pageLayerColor.m_cbThinColor;
+    const int nCustom = picker.AddColour(CColourPickerCB::kCustomEntry, RGB(1, 2, 3));
+    picker.SetCurSel(c.bSelectCustom ? nCustom : 0);
+    picker.OnCustomColour();
+    colour = static_cast<COLORREF>(picker.GetItemData(nCustom));
+  });
+  ui.On(u"Color", c.answers);
+  ui.On(u"Options", {u"CLICK IDCANCEL"});
+  sheet.DoModal();
+  EXPECT_EQ(c.colour, colour) << ui.Transcript();
+  bool bAsked = false;
+  for (const ScriptedUi::Shown& shown : ui.Seen())
+    if (shown.caption == u"Color") {
+      bAsked = true;
+      EXPECT_NE(std::u16string::npos, shown.text.find(u"(now 1 2 3)")) << "the dialog starts at the entry's colour";
+    }
+  EXPECT_EQ(c.bAsked, bAsked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CustomColours,
+    ::testing::Values(CustomCase{"Chosen", true, {u"COLOR 10 20 300", u"COLOR 10 20 30"}, RGB(10, 20, 30), true},
+                      CustomCase{"KeptWithEnter", true, {u"KEY ENTER"}, RGB(1, 2, 3), true},
+                      CustomCase{"Cancelled", true, {u"KEY ESC"}, RGB(1, 2, 3), true},
+                      CustomCase{"AnotherEntry", false, {u"COLOR 10 20 30"}, RGB(1, 2, 3), false}),
+    [](const ::testing::TestParamInfo<CustomCase>& info) { return std::string(info.param.name); });
+
+TEST_F(OptionsSheetTest, TheColourExchangeTakesTheSelectedColourOnlyFromTheDialog) {
+  COptionsSheet sheet(_T("Options"));
+  ScriptedUi ui;
+  std::vector<COLORREF> taken;
+  ui.Inspect(u"Options", [&](HWND) {
+    CLayerColorPage& page = sheet.m_pageLayerColor;
+    page.m_cbThinColor.SetCurSel(4);  // Blue
+    for (BOOL bSave : {FALSE, TRUE}) {
+      COLORREF colour = RGB(7, 7, 7);
+      CDataExchange dx(&page, bSave);
+      DDX_ColourPicker(&dx, 241, colour);
+      taken.push_back(colour);
+    }
+    page.m_cbThinColor.SetCurSel(-1);
+    COLORREF colour = RGB(7, 7, 7);
+    CDataExchange dx(&page, TRUE);
+    DDX_ColourPicker(&dx, 241, colour);
+    taken.push_back(colour);
+    EXPECT_EQ(-1, page.m_cbThinColor.GetCurSel()) << "the exchange changes no selection";
+  });
+  ui.On(u"Options", {u"CLICK IDCANCEL"});
+  sheet.DoModal();
+  EXPECT_EQ((std::vector<COLORREF>{RGB(7, 7, 7), RGB(0, 0, 255), 0}), taken) << ui.Transcript();
+}
+
 // A page that failed its checks still let the sheet close; it now stays open on that
 // page, and nothing of the page is written.
 TEST_F(OptionsSheetTest, APageThatFailsItsChecksKeepsTheSheetOpen) {
