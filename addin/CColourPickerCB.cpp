@@ -1,5 +1,7 @@
 #include "CColourPickerCB.h"
 
+#include <afxdlgs.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -89,6 +91,23 @@ int CColourPickerCB::AddColour(LPCTSTR pszName, COLORREF crColour) {
 COLORREF CColourPickerCB::GetSelectedColour() const {
   const int nIndex = GetCurSel();
   return nIndex >= 0 ? static_cast<COLORREF>(GetItemData(nIndex)) : 0;
+}
+
+void CColourPickerCB::OnCustomColour() {
+  const int nIndex = GetCurSel();
+  if (nIndex < 0) return;
+  CString strText;
+  GetLBText(nIndex, strText);
+  if (strText != kCustomEntry) return;
+  CColorDialog dlg(static_cast<COLORREF>(GetItemData(nIndex)), 0, this);
+  if (dlg.DoModal() == IDOK) SetItemData(nIndex, dlg.GetColor());
+}
+
+void DDX_ColourPicker(CDataExchange* pDX, int nIDC, COLORREF& crColour) {
+  HWND hPicker = pDX->PrepareCtrl(nIDC);
+  if (!pDX->m_bSaveAndValidate) return;
+  const LRESULT nIndex = ::SendMessageW(hPicker, CB_GETCURSEL, 0, 0);
+  crColour = nIndex == CB_ERR ? 0 : static_cast<COLORREF>(::SendMessageW(hPicker, CB_GETITEMDATA, nIndex, 0));
 }
 
 void CColourPickerCB::DrawItem(LPDRAWITEMSTRUCT lpDIS) {

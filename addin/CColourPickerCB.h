@@ -25,6 +25,12 @@ class CColourPickerCB : public CComboBox {
   int AddColour(LPCTSTR pszName, COLORREF crColour);
   COLORREF GetSelectedColour() const;
 
+  // The text of the entry whose colour the person chooses in the colour dialog.
+  static constexpr const WCHAR* kCustomEntry = _T("Custom...");
+  // When the selected entry is "Custom...", shows the colour dialog at its colour;
+  // on OK the chosen colour becomes the entry's colour.
+  afx_msg void OnCustomColour();
+
   void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
 
  protected:
@@ -32,3 +38,7 @@ class CColourPickerCB : public CComboBox {
 
   DECLARE_MESSAGE_MAP()
 };
+
+// Takes the selected entry's colour from the picker nIDC when data is taken from the
+// dialog (none selected: 0); puts nothing into it.
+void DDX_ColourPicker(CDataExchange* pDX, int nIDC, COLORREF& crColour);

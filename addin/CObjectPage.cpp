@@ -97,6 +97,11 @@ void CObjectPage::LoadFromRegistry() {
 }
 
 bool CObjectPage::SaveValues() {
+  SaveToRegistry();
+  return true;
+}
+
+void CObjectPage::SaveToRegistry() {
   const LPCTSTR pszKey = OptionsKey();
   OptionNames::SetDword(OptionNames::kTableObjOpt, m_nTableObjOpt, pszKey);
   OptionNames::SetDword(OptionNames::kBorderObjOpt, m_nBorderObjOpt, pszKey);
@@ -106,7 +111,6 @@ bool CObjectPage::SaveValues() {
   for (const SwitchBit& s : kSwitchBits)
     if (this->*s.member) nImportObj |= s.bit;
   OptionNames::SetDword(OptionNames::kImportObj, nImportObj, pszKey);
-  return true;
 }
 
 void CObjectPage::OnFontOption() {

@@ -37,6 +37,7 @@ class CObjectPage : public COptionsPage {
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   bool SaveValues() override;
+  void SaveToRegistry();
   void LoadFromRegistry();
   afx_msg void OnFontOption();
   afx_msg void OnTableObjectOption();

@@ -32,10 +32,16 @@ END_MESSAGE_MAP()
 
 COptionsSheet::COptionsSheet(LPCTSTR pszCaption, CWnd* pParentWnd, UINT iSelectPage)
     : CPropertySheet(pszCaption, pParentWnd, iSelectPage) {
-  AddPage(&m_pageLayerColor);
-  AddPage(&m_pageScale);
-  AddPage(&m_pageObject);
-  AddPage(&m_pageOther);
+  AddPages();
+}
+
+COptionsSheet::COptionsSheet(UINT nIDCaption, CWnd* pParentWnd, UINT iSelectPage)
+    : CPropertySheet(nIDCaption, pParentWnd, iSelectPage) {
+  AddPages();
+}
+
+void COptionsSheet::AddPages() {
+  for (COptionsPage* pPage : Pages()) AddPage(pPage);
 }
 
 BOOL COptionsSheet::OnInitDialog() {

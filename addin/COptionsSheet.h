@@ -19,6 +19,8 @@ class COptionsSheet : public CPropertySheet {
   static constexpr int kFileVersion = 4;
 
   explicit COptionsSheet(LPCTSTR pszCaption, CWnd* pParentWnd = nullptr, UINT iSelectPage = 0);
+  // The caption from the string table, in the thread's language.
+  explicit COptionsSheet(UINT nIDCaption, CWnd* pParentWnd = nullptr, UINT iSelectPage = 0);
 
   CLayerColorPage m_pageLayerColor;
   CScalePage m_pageScale;
@@ -54,6 +56,7 @@ class COptionsSheet : public CPropertySheet {
   bool CreateAllPages();
   // The four pages in page order.
   std::array<COptionsPage*, 4> Pages();
+  void AddPages();
 
   DECLARE_MESSAGE_MAP()
 };

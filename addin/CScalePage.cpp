@@ -158,7 +158,9 @@ void CScalePage::OnCellScaleSelected() { OnScaleSelected(m_cbCellScale, m_dCellD
 
 void CScalePage::OnFontScaleSelected() { OnScaleSelected(m_cbFontScale, m_dFontDrawingUnits, m_dFontExcelPoints); }
 
-bool CScalePage::SaveValues() {
+bool CScalePage::SaveValues() { return SaveToRegistry(); }
+
+bool CScalePage::SaveToRegistry() {
   if (CUtiFunc::IsLessOrEqual(m_dCellDrawingUnits, 0) || CUtiFunc::IsLessOrEqual(m_dFontDrawingUnits, 0)) {
     MessageBox(_T("Please enter a positive real in drawing units field."), nullptr, MB_OK);
     return false;

@@ -28,6 +28,9 @@ class CScalePage : public COptionsPage {
   BOOL OnInitDialog() override;
   BOOL OnSetActive() override;
   bool SaveValues() override;
+  // The checks of the four sizes (a message and nothing written when one fails), then
+  // the page's values.
+  bool SaveToRegistry();
   void LoadFromRegistry();
   afx_msg void OnCellScaleOption();
   afx_msg void OnFontScaleOption();

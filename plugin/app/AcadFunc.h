@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <dbid.h>
+#include <dbidar.h>
 #include <gepnt3d.h>
 
 #include <functional>
@@ -56,6 +57,10 @@ bool ReadLinkedTable(AcDbObjectId referenceId, AcDbObjectId& blockId, AcGePoint3
 // whose workbook changed); CreateTable_CL imports a range typed at the command line;
 // Repath_CL moves the links of one workbook to another and updates those tables.
 void UpdateTables(const ACHAR* pszMode);
+// The references of the selection that the update takes, first to last: linked tables
+// that the update check keeps (in mode "X" only those whose workbook changed). The
+// check prints why it leaves a table and may offer to relocate a missing workbook.
+std::vector<AcDbObjectId> FilterTablesForUpdate(const CSelectionSet& selection, const ACHAR* pszMode);
 void CreateTable_CL();
 void AutoUpdate();
 void Repath_CL();
@@ -80,8 +85,10 @@ AcDbObjectId SilentImport(CExcelSession& excel, const AcGePoint3d& point, const 
 // "Gridmere failed to start Excel..." with the system's reason for sc (pszNoReason when
 // it gives none): a message box, or with bBox false a line on the command line.
 void ShowStartFailure(SCODE sc, bool bBox = true, LPCTSTR pszNoReason = _T("Unknown error"));
-// Loads or unloads the definition of every raster image of the block.
+// Loads or unloads the definition of every raster image of the block, or of every
+// raster image among the entities (other entities are passed over).
 void SetBlockImagesLoaded(AcDbObjectId blockId, bool bLoad);
+void SetImagesLoaded(const AcDbObjectIdArray& entityIds, bool bLoad);
 // Writes the link (and, with bEmbed, the embedded workbook) onto a new table block;
 // a failure is reported on the command line.
 void LinkTableBlock(AcDbObjectId blockId, const xlslinkinfo& link, bool bEmbed);

@@ -303,21 +303,27 @@ void ShowStartFailure(SCODE sc, bool bBox, LPCTSTR pszNoReason) {
 void SetBlockImagesLoaded(AcDbObjectId blockId, bool bLoad) {
   AcDbBlockTableRecord* pBlock = nullptr;
   if (acdbOpenObject(pBlock, blockId, AcDb::kForRead) != Acad::eOk) return;
-  AcDbObjectIdArray defIds;
+  AcDbObjectIdArray entityIds;
   AcDbBlockTableRecordIterator* pIterator = nullptr;
   if (pBlock->newIterator(pIterator) == Acad::eOk) {
     for (; !pIterator->done(); pIterator->step()) {
-      AcDbEntity* pEntity = nullptr;
-      if (pIterator->getEntity(pEntity, AcDb::kForRead) != Acad::eOk) continue;
-      if (const AcDbRasterImage* pImage = AcDbRasterImage::cast(pEntity)) defIds.append(pImage->imageDefId());
-      pEntity->close();
+      AcDbObjectId entityId;
+      if (pIterator->getEntityId(entityId) == Acad::eOk) entityIds.append(entityId);
     }
     delete pIterator;
   }
   pBlock->close();
-  for (int i = 0; i < defIds.length(); ++i) {
+  SetImagesLoaded(entityIds, bLoad);
+}
+
+void SetImagesLoaded(const AcDbObjectIdArray& entityIds, bool bLoad) {
+  for (int i = 0; i < entityIds.length(); ++i) {
+    AcDbRasterImage* pImage = nullptr;
+    if (acdbOpenObject(pImage, entityIds[i], AcDb::kForRead) != Acad::eOk) continue;
+    const AcDbObjectId defId = pImage->imageDefId();
+    pImage->close();
     AcDbRasterImageDef* pDef = nullptr;
-    if (acdbOpenObject(pDef, defIds[i], AcDb::kForWrite) != Acad::eOk) continue;
+    if (acdbOpenObject(pDef, defId, AcDb::kForWrite) != Acad::eOk) continue;
     if (bLoad)
       pDef->load();
     else

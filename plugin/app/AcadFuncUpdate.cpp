@@ -120,24 +120,30 @@ void UpdateLinkedReferences(std::vector<AcDbObjectId>& references, bool bCommand
   excel.CloseAndQuit();
 }
 
+std::vector<AcDbObjectId> FilterTablesForUpdate(const CSelectionSet& selection, const ACHAR* pszMode) {
+  std::vector<AcDbObjectId> references;
+  const bool bSkipMissing = OptionNames::GetDword(OptionNames::kIgnoreBrokenLinks) != 0;
+  const bool bCheckDate = pszMode && CString(pszMode).CompareNoCase(_T("X")) == 0;
+  bool bStopAsking = false;
+  for (Adesk::Int32 i = selection.Length() - 1; i >= 0; --i) {
+    const AcDbObjectId referenceId = selection.IdAt(i, __LINE__);
+    if (referenceId.isNull()) continue;
+    const AcDbObjectId blockId = LinkedBlockOf(referenceId);
+    if (!blockId.isNull() && !CheckLinkForUpdate(blockId, bCheckDate, bSkipMissing, bStopAsking))
+      references.push_back(referenceId);
+  }
+  std::reverse(references.begin(), references.end());
+  return references;
+}
+
 void UpdateTables(const ACHAR* pszMode) {
   std::vector<AcDbObjectId> references;
   {
     CSelectionSet selection;
     if (selection.SelectTables(pszMode) != RTNORM) return;
-    const bool bSkipMissing = OptionNames::GetDword(OptionNames::kIgnoreBrokenLinks) != 0;
-    const bool bCheckDate = pszMode && CString(pszMode).CompareNoCase(_T("X")) == 0;
-    bool bStopAsking = false;
-    for (Adesk::Int32 i = selection.Length() - 1; i >= 0; --i) {
-      const AcDbObjectId referenceId = selection.IdAt(i, __LINE__);
-      if (referenceId.isNull()) continue;
-      const AcDbObjectId blockId = LinkedBlockOf(referenceId);
-      if (!blockId.isNull() && !CheckLinkForUpdate(blockId, bCheckDate, bSkipMissing, bStopAsking))
-        references.push_back(referenceId);
-    }
+    references = FilterTablesForUpdate(selection, pszMode);
   }
   if (references.empty()) return;
-  std::reverse(references.begin(), references.end());
   UpdateLinkedReferences(references, false);
 }
 

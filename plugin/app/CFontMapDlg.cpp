@@ -13,6 +13,8 @@
 namespace {
 
 const WCHAR* const kTemplate = _T("IDD_B79D48E9_C7E1_4A07_A9A0_B65E880F9737");
+const WCHAR* const kIcon = _T("525DD010-6F60-47b6-9B7E-1D4936C3AE29");
+constexpr int kIconSize = 16;
 
 }  // namespace
 
@@ -39,6 +41,16 @@ void CFontMapDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Check(pDX, IDC_FM_SAME_STYLE, m_nUseSameTextStyle);
   DDX_Text(pDX, IDC_FM_SAME_STYLE_TEXT, m_strSameTextStyle);
   DDX_Check(pDX, IDC_FM_BOLD_WEIGHT, m_nHasBoldLineWeight);
+}
+
+void CFontMapDlg::PaintIcon(CDC& dc) {
+  CWnd* pPlace = GetDlgItem(IDC_FM_ICON);
+  const HICON hIcon = ::LoadIconW(AfxGetResourceHandle(), kIcon);
+  if (!pPlace || !hIcon) return;
+  CRect rect;
+  pPlace->GetWindowRect(&rect);
+  ScreenToClient(&rect);
+  ::DrawIconEx(dc.GetSafeHdc(), rect.left, rect.top, hIcon, kIconSize, kIconSize, 0, nullptr, DI_NORMAL);
 }
 
 BOOL CFontMapDlg::OnInitDialog() {

@@ -25,6 +25,10 @@ class CFontMapDlg : public CDialog {
   ExcelFontMapArray m_fontMap;
   CString m_strDefaultTextStyle;
 
+  // Draws the product's icon, 16 by 16, where the hidden static 249 lies. The message
+  // map routes no WM_PAINT here, so the dialog itself shows no icon.
+  void PaintIcon(CDC& dc);
+
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;

@@ -175,7 +175,16 @@ void CFontMapOptionDlg::OnOK() {
   CString strSameStyle;
   m_cbSameTextStyle.GetWindowText(strSameStyle);
   if (strSameStyle.IsEmpty()) return Ask(_T("Invalid text style."));
-  if (m_nUseSameTextStyle) OptionNames::SetText(OptionNames::kSameTextStyle, strSameStyle);
+  SaveSettings();
+  EndDialog(IDOK);
+}
+
+void CFontMapOptionDlg::SaveSettings() {
+  if (m_nUseSameTextStyle) {
+    CString strSameStyle;
+    m_cbSameTextStyle.GetWindowText(strSameStyle);
+    OptionNames::SetText(OptionNames::kSameTextStyle, strSameStyle);
+  }
   OptionNames::SetDword(OptionNames::kUseSameTextStyle, m_nUseSameTextStyle);
   OptionNames::SetDword(OptionNames::kShowFontMap, m_nShowFontMap);
   OptionNames::SetDword(OptionNames::kHasBoldLineWeight, m_nHasBoldLineWeight);
@@ -183,7 +192,6 @@ void CFontMapOptionDlg::OnOK() {
   OptionNames::SetDword(OptionNames::kBoldLineWeight, static_cast<DWORD>(m_cbLineWeight.GetCurrentItemLineWeight()));
   if (!CUtiFunc::SaveCellWidthFactor(m_dCellWidthFactor))
     acutPrintf(_T("\nFailed to save the drawing variables."));
-  EndDialog(IDOK);
 }
 
 void ShowFontMapOptions() {

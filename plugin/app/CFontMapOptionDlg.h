@@ -24,6 +24,10 @@ class CFontMapOptionDlg : public CDialog {
   int m_nUseGlobalFontmap = 0;
   double m_dCellWidthFactor = 1.0;
 
+  // Writes the switches, the same text style (when it is used) and the drawing's
+  // cell width factor as OK does, from the members as they stand, without OK's checks.
+  void SaveSettings();
+
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;

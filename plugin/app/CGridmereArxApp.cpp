@@ -1,5 +1,6 @@
 #include "CGridmereArxApp.h"
 
+#include <acdocman.h>
 #include <aced.h>
 #include <acutads.h>
 #include <shlwapi.h>
@@ -97,6 +98,14 @@ void CGridmereArxApp::LoadMenu() {
   if (!acedIsMenuGroupLoaded(kProduct))
     acutPrintf(_T("\nFailed to load the menu and toolbar of %s. Please load %s.cuix from the installation folder of %s manually."),
                kProduct, kProduct, kProduct);
+}
+
+VOID CALLBACK CGridmereArxApp::LoadMenuTimerProc(HWND hWnd, UINT, UINT_PTR nIDEvent, DWORD) {
+  if (acedIsMenuGroupLoaded(kProduct)) {
+    KillTimer(hWnd, nIDEvent);
+    return;
+  }
+  acDocManager->sendStringToExecute(acDocManager->curDocument(), _T("Gridmere_LoadMenu\n"));
 }
 
 void CGridmereArxApp::vtpGridmere_VTP_GRIDMERE_CREATETABLE() { CreateTable(); }

@@ -31,6 +31,10 @@ class CGridmereArxApp : public AcRxArxApp {
   static bool InsertMenu();
   // The body of GRIDMERE_LOADMENU.
   static void LoadMenu();
+  // A timer procedure: while the menu group is missing it has the current document
+  // run Gridmere_LoadMenu; once the group is loaded it ends its timer. The plug-in
+  // queues the menu command at start-up instead and starts no timer with it.
+  static VOID CALLBACK LoadMenuTimerProc(HWND hWnd, UINT nMsg, UINT_PTR nIDEvent, DWORD dwTime);
 
   // The command table's entry functions (group vtpGridmere, then the global name).
   static void vtpGridmere_VTP_GRIDMERE_CREATETABLE();

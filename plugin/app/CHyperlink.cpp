@@ -56,6 +56,15 @@ BOOL CHyperlink::CreateOverStatic(CWnd* pStatic, UINT nID) {
   return TRUE;
 }
 
+void CHyperlink::SetLinkFont(const LOGFONTW& lf) {
+  m_font.DeleteObject();
+  if (!m_font.CreateFontIndirect(&lf)) return;
+  if (m_hWnd) {
+    SetFont(&m_font, FALSE);
+    Invalidate();
+  }
+}
+
 // The display text at the window's origin, in the link's font and its current colour
 // on the background colour.
 void CHyperlink::Draw(CDC& dc) {

@@ -16,6 +16,9 @@ class CHyperlink : public CWnd {
   void SetLinkCursor(HCURSOR hCursor) { m_hCursor = hCursor; }
   // Read when the window is created.
   void SetUnderline(int nUnderline) { m_nUnderline = nUnderline; }
+  // The link's font made from the description as it is (its own underline); a link
+  // made later takes the static's font instead.
+  void SetLinkFont(const LOGFONTW& lf);
 
   // Creates the link as a visible child of the static's parent, in the static's
   // place and with its font; FALSE when the window class or the window cannot be

@@ -40,18 +40,25 @@ void CLiveUpdateDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CLiveUpdateDlg::OnInitDialog() {
   if (!CDialog::OnInitDialog()) return FALSE;
+  SetUpLink();
+  m_stHint.ShowWindow(SW_HIDE);
+  return TRUE;
+}
+
+void CLiveUpdateDlg::SetUpLink() {
+  if (m_link.m_hWnd) m_link.DestroyWindow();
   const CString strDownload = CMakerSite::GetDownloadPage();
   m_link.SetColours(RGB(255, 0, 0), RGB(0, 0, 255), ::GetSysColor(COLOR_BTNFACE));
   m_link.SetDisplayText(strDownload);
   m_link.SetTarget(strDownload);
   // Without the cursor resource the link keeps the arrow rather than showing none.
-  if (HCURSOR hCursor = ::LoadCursorW(AfxGetResourceHandle(), kLinkCursor)) m_link.SetLinkCursor(hCursor);
+  const HCURSOR hCursor = ::LoadCursorW(AfxGetResourceHandle(), kLinkCursor);
+  m_link.SetLinkCursor(hCursor ? hCursor : ::LoadCursorW(nullptr, IDC_ARROW));
+  m_link.SetUnderline(0);
   m_link.CreateOverStatic(&m_stLinkPlace, kLinkId);
   // Set after the window exists: the link keeps the static's font as it is.
   m_link.SetUnderline(1);
   m_link.ShowWindow(SW_HIDE);
-  m_stHint.ShowWindow(SW_HIDE);
-  return TRUE;
 }
 
 void CLiveUpdateDlg::OnCheckUp() {

@@ -13,6 +13,11 @@ class CLiveUpdateDlg : public CDialog {
   // The path of the version list on the maker's web host.
   static constexpr const WCHAR* kListPath = _T("updatelist/checkforupdate.txt");
 
+  // Sets the link to the download page up over its static, hidden: colours, text,
+  // target, the link cursor (the arrow when the resource is missing), then the
+  // underline. A link made before is made again.
+  void SetUpLink();
+
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;

@@ -10,6 +10,7 @@
 #include "COptionsSheet.h"
 #include "CRegistry.h"
 #include "XlsRecords.h"
+#include "resource.h"
 
 #include <cstring>
 #include <filesystem>
@@ -120,6 +121,95 @@ TEST_F(OptionsSheetTest, LayerNamesAndColourValuesAsTheStoreHoldsThem) {
   EXPECT_EQ(CString(_T("*")), Text(kGridmereKey, _T("TextLayer")));
   EXPECT_EQ(256, Dword(kGridmereKey, _T("ThinColorIndex")));
   EXPECT_EQ(0, Dword(kGridmereKey, _T("ThickColorIndex")));
+}
+
+TEST_F(OptionsSheetTest, ACaptionFromTheStringTableIsInTheThreadsLanguage) {
+  struct Case {
+    LANGID language;
+    const char16_t* caption;
+  };
+  for (const Case& c : {Case{0x0409, u"Options"}, Case{0x0411, u"オプション"}}) {
+    CRegistry::DeleteValue(kGridmereKey, _T("ActivePageIndex"));
+    const LANGID previous = GetThreadUILanguage();
+    SetThreadUILanguage(c.language);
+    ScriptedUi ui;
+    ui.On(c.caption, {u"PAGE 3", u"CLICK IDOK"});
+    COptionsSheet sheet(IDS_OPTIONS);
+    const INT_PTR result = sheet.DoModal();
+    SetThreadUILanguage(previous);
+    EXPECT_EQ(IDOK, result) << ui.Transcript();
+    EXPECT_EQ(4, sheet.GetPageCount());
+    EXPECT_EQ(3, Dword(kGridmereKey, _T("ActivePageIndex"))) << "the fourth page, the Other page, applied";
+  }
+}
+
+// The colour lists' "Custom..." entry takes its colour from the colour dialog.
+struct CustomCase {
+  const char* name;
+  bool bSelectCustom;
+  std::vector<std::u16string> answers;  // of the colour dialog
+  COLORREF colour;                       // of the "Custom..." entry afterwards
+  bool bAsked;
+};
+
+class CustomColours : public OptionsSheetTest, public ::testing::WithParamInterface<CustomCase> {};
+
+TEST_P(CustomColours, AreChosenInTheColourDialogOnlyForTheCustomEntry) {
+  const CustomCase& c = GetParam();
+  COptionsSheet sheet(_T("Options"));
+  ScriptedUi ui;
+  COLORREF colour = 0;
+  ui.Inspect(u"Options", [&](HWND) {
+    CColourPickerCB& picker = sheet.m_pageLayerColor.m_cbThinColor;
+    const int nCustom = picker.AddColour(CColourPickerCB::kCustomEntry, RGB(1, 2, 3));
+    picker.SetCurSel(c.bSelectCustom ? nCustom : 0);
+    picker.OnCustomColour();
+    colour = static_cast<COLORREF>(picker.GetItemData(nCustom));
+  });
+  ui.On(u"Color", c.answers);
+  ui.On(u"Options", {u"CLICK IDCANCEL"});
+  sheet.DoModal();
+  EXPECT_EQ(c.colour, colour) << ui.Transcript();
+  bool bAsked = false;
+  for (const ScriptedUi::Shown& shown : ui.Seen())
+    if (shown.caption == u"Color") {
+      bAsked = true;
+      EXPECT_NE(std::u16string::npos, shown.text.find(u"(now 1 2 3)")) << "the dialog starts at the entry's colour";
+    }
+  EXPECT_EQ(c.bAsked, bAsked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CustomColours,
+    ::testing::Values(CustomCase{"Chosen", true, {u"COLOR 10 20 300", u"COLOR 10 20 30"}, RGB(10, 20, 30), true},
+                      CustomCase{"KeptWithEnter", true, {u"KEY ENTER"}, RGB(1, 2, 3), true},
+                      CustomCase{"Cancelled", true, {u"KEY ESC"}, RGB(1, 2, 3), true},
+                      CustomCase{"AnotherEntry", false, {u"COLOR 10 20 30"}, RGB(1, 2, 3), false}),
+    [](const ::testing::TestParamInfo<CustomCase>& info) { return std::string(info.param.name); });
+
+TEST_F(OptionsSheetTest, TheColourExchangeTakesTheSelectedColourOnlyFromTheDialog) {
+  COptionsSheet sheet(_T("Options"));
+  ScriptedUi ui;
+  std::vector<COLORREF> taken;
+  ui.Inspect(u"Options", [&](HWND) {
+    CLayerColorPage& page = sheet.m_pageLayerColor;
+    page.m_cbThinColor.SetCurSel(4);  // Blue
+    for (BOOL bSave : {FALSE, TRUE}) {
+      COLORREF colour = RGB(7, 7, 7);
+      CDataExchange dx(&page, bSave);
+      DDX_ColourPicker(&dx, 241, colour);
+      taken.push_back(colour);
+    }
+    page.m_cbThinColor.SetCurSel(-1);
+    COLORREF colour = RGB(7, 7, 7);
+    CDataExchange dx(&page, TRUE);
+    DDX_ColourPicker(&dx, 241, colour);
+    taken.push_back(colour);
+    EXPECT_EQ(-1, page.m_cbThinColor.GetCurSel()) << "the exchange changes no selection";
+  });
+  ui.On(u"Options", {u"CLICK IDCANCEL"});
+  sheet.DoModal();
+  EXPECT_EQ((std::vector<COLORREF>{RGB(7, 7, 7), RGB(0, 0, 255), 0}), taken) << ui.Transcript();
 }
 
 // A page that failed its checks still let the sheet close; it now stays open on that

@@ -56,12 +56,12 @@ TEST(CadShellUsage, HelpListsTheCommandsAndHowToAnswer) {
                            "\n    VTP_GRIDMERE_CREATE_TABLE_CL      Gridmere > Create Table from the Command Line",
                            "\n    VTP_GRIDMERE_HELP                 Gridmere > Help",
                            "\n    GRIDMERE_TEST                     (no menu item)", "'XL ANSWER", "CLICK <control>",
-                           "Message boxes:", "/lib/Gridmere.chm: there is no such file.\nCommand: QUIT"})
+                           "Message boxes:", "Colour dialog:", "/lib/Gridmere.chm: there is no such file.\nCommand: QUIT"})
     EXPECT_TRUE(Has(run.output, part)) << part << "\n" << run.output;
   EXPECT_TRUE(Has(run.output, "\nCommand: ?\nHost commands:\n  ")) << run.output;
   const ShellRun help = RunCadShell({"--help"}, {});
   EXPECT_EQ(0, help.exitCode);
-  for (const char* part : {"HELP or ?", "'XL ANSWER", "CLICK <control>", "Exit status"})
+  for (const char* part : {"HELP or ?", "'XL ANSWER", "CLICK <control>", "COLOR <red> <green> <blue>", "Exit status"})
     EXPECT_TRUE(Has(help.output, part)) << part;
 }
 

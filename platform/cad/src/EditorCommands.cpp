@@ -1,6 +1,6 @@
 // Running commands: the command prompt, the host's own commands, modules'
-// commands, commands run by a module (acedCommandS) and expressions queued for
-// the next time the host is idle (ads_queueexpr).
+// commands, commands run by a module (acedCommandS), and what waits for the host to
+// be idle between commands: timers that are due and queued expressions (ads_queueexpr).
 #include <acdocman.h>
 #include <acedCmdNF.h>
 #include <acedads.h>
@@ -8,6 +8,7 @@
 #include <gm/CadHost.h>
 #include <gm/CompilerWarnings.h>
 #include <gm/HostFace.h>
+#include <gm/MessagePump.h>
 #include <gm/Utf.h>
 #include <gm/WideFormat.h>
 
@@ -174,6 +175,7 @@ bool RunCommand(const std::u16string& typedName) {
 }
 
 bool RunCommandPrompt() {
+  DispatchDueTimers();
   while (!QueuedExpressions().empty()) {
     std::vector<std::u16string> items = std::move(QueuedExpressions().front());
     QueuedExpressions().pop_front();

@@ -1,6 +1,7 @@
-// Common dialogs: the open and save file dialogs. The person answers them through
-// the UI driver (gm/UiDriver.h) by naming a file; the dialog then applies its
-// rules (default extension, existing-file checks, overwrite question) as Windows does.
+// Common dialogs: the open and save file dialogs and the colour dialog. The person
+// answers them through the UI driver (gm/UiDriver.h) by naming a file or a colour;
+// a file dialog then applies its rules (default extension, existing-file checks,
+// overwrite question) as Windows does.
 #pragma once
 #include <windows.h>
 
@@ -69,3 +70,37 @@ typedef LPOPENFILENAMEW LPOPENFILENAME;
 BOOL GetOpenFileNameW(LPOPENFILENAMEW lpofn);
 BOOL GetSaveFileNameW(LPOPENFILENAMEW lpofn);
 DWORD CommDlgExtendedError();
+
+typedef UINT_PTR(CALLBACK* LPCCHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
+
+typedef struct tagCHOOSECOLORW {
+  DWORD lStructSize;
+  HWND hwndOwner;
+  HWND hInstance;
+  COLORREF rgbResult;
+  COLORREF* lpCustColors;
+  DWORD Flags;
+  LPARAM lCustData;
+  LPCCHOOKPROC lpfnHook;
+  LPCWSTR lpTemplateName;
+} CHOOSECOLORW, *LPCHOOSECOLORW;
+typedef CHOOSECOLORW CHOOSECOLOR;
+typedef LPCHOOSECOLORW LPCHOOSECOLOR;
+
+#define CC_RGBINIT 0x00000001
+#define CC_FULLOPEN 0x00000002
+#define CC_PREVENTFULLOPEN 0x00000004
+#define CC_SHOWHELP 0x00000008
+#define CC_ENABLEHOOK 0x00000010
+#define CC_ENABLETEMPLATE 0x00000020
+#define CC_ENABLETEMPLATEHANDLE 0x00000040
+#define CC_SOLIDCOLOR 0x00000080
+#define CC_ANYCOLOR 0x00000100
+
+// TRUE when the person chose a colour: rgbResult holds it. The dialog starts at
+// rgbResult with CC_RGBINIT, else at black. lpCustColors must point to the 16 custom
+// colours (CDERR_INITIALIZATION otherwise), which the dialog keeps as they are. FALSE
+// when cancelled (CommDlgExtendedError 0) or on an error. Hooks and templates are not
+// implemented: FALSE and a line on stderr.
+BOOL ChooseColorW(LPCHOOSECOLORW lpcc);
+#define ChooseColor ChooseColorW

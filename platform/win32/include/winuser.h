@@ -239,6 +239,22 @@ BOOL GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
 BOOL TranslateMessage(const MSG* lpMsg);
 LRESULT DispatchMessageW(const MSG* lpMsg);
 void PostQuitMessage(int nExitCode);
+
+// Timers. Once a timer's interval has passed, GetMessageW and PeekMessageW give a
+// WM_TIMER for it (wParam the timer's id, lParam its TIMERPROC) when no posted
+// message or WM_QUIT is waiting; at most one is pending per timer, and the interval
+// counts again from when it was taken. DispatchMessageW calls the TIMERPROC of a
+// live timer in place of the window procedure. A timer belongs to its window (null:
+// the calling thread) and goes with it.
+typedef VOID(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
+#define USER_TIMER_MINIMUM 0x0000000A
+#define USER_TIMER_MAXIMUM 0x7FFFFFFF
+// A window's timer of the same id, or a thread timer of the same id, is replaced;
+// a thread timer whose id matches none gets a new id. The interval is held to the
+// two limits above. The timer's id (a window's timer: nonzero), or 0 on failure.
+UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);
+// FALSE when the window has no timer of that id.
+BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
 LRESULT CallWindowProcW(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 // A message number (0xC000 to 0xFFFF) unique to the text, compared without regard to
 // case: every module that registers the same text gets the same number.
@@ -277,5 +293,15 @@ int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
 int FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
 // The dotted focus rectangle, drawn by inverting: drawing it twice removes it.
 BOOL DrawFocusRect(HDC hDC, const RECT* lprc);
+// Icons (LoadIconW). The icon's top left corner goes to (x, y), cx by cy pixels; 0
+// takes the icon's own size, or SM_CXICON by SM_CYICON with DI_DEFAULTSIZE. The
+// context keeps the icon and its rectangle in its paint log; no pixels are set.
+#define DI_MASK 0x0001
+#define DI_IMAGE 0x0002
+#define DI_NORMAL 0x0003
+#define DI_COMPAT 0x0004
+#define DI_DEFAULTSIZE 0x0008
+BOOL DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth, UINT istepIfAniCur,
+                HBRUSH hbrFlickerFreeDraw, UINT diFlags);
 #define RegisterClipboardFormat RegisterClipboardFormatW
 #define GetClipboardFormatName GetClipboardFormatNameW

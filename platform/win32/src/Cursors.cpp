@@ -1,8 +1,9 @@
-// Cursors: system cursors are fixed handles, a module's cursor is its resource's
-// handle; the current cursor is remembered for GetCursor.
+// Cursors and icons: system cursors are fixed handles, a module's cursor or icon is
+// its resource's handle; the current cursor is remembered for GetCursor.
 #include <windows.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdint>
 
 namespace {
@@ -25,6 +26,15 @@ HCURSOR LoadCursorW(HINSTANCE hInstance, LPCWSTR lpCursorName) {
   }
   HRSRC resource = FindResourceW(hInstance, lpCursorName, RT_GROUP_CURSOR);
   return resource ? reinterpret_cast<HCURSOR>(resource) : nullptr;
+}
+
+HICON LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName) {
+  if (!hInstance && IS_INTRESOURCE(lpIconName)) {
+    std::fprintf(stderr, "gridmere win32: LoadIconW of a system icon is not implemented\n");
+    SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+    return nullptr;
+  }
+  return reinterpret_cast<HICON>(FindResourceW(hInstance, lpIconName, RT_GROUP_ICON));
 }
 
 HCURSOR SetCursor(HCURSOR hCursor) { return g_current.exchange(hCursor); }

@@ -1,5 +1,6 @@
-// The open and save file dialogs and the folder browser: the person names a file
-// or folder through the UI driver; the dialog applies its flags' rules.
+// The open and save file dialogs, the folder browser and the colour dialog: the
+// person names a file, folder or colour through the UI driver; a file dialog applies
+// its flags' rules.
 #include <commdlg.h>
 #include <gm/CompilerWarnings.h>
 #include <gm/NativePath.h>
@@ -127,6 +128,34 @@ BOOL ChooseFileName(LPOPENFILENAMEW ofn, bool save) {
 BOOL GetOpenFileNameW(LPOPENFILENAMEW lpofn) { return ChooseFileName(lpofn, false); }
 BOOL GetSaveFileNameW(LPOPENFILENAMEW lpofn) { return ChooseFileName(lpofn, true); }
 DWORD CommDlgExtendedError() { return t_lastError; }
+
+BOOL ChooseColorW(LPCHOOSECOLORW lpcc) {
+  t_lastError = 0;
+  if (!lpcc || lpcc->lStructSize != sizeof(CHOOSECOLORW)) {
+    t_lastError = CDERR_STRUCTSIZE;
+    return FALSE;
+  }
+  if (!lpcc->lpCustColors) {
+    t_lastError = CDERR_INITIALIZATION;
+    return FALSE;
+  }
+  if (lpcc->Flags & (CC_ENABLEHOOK | CC_ENABLETEMPLATE | CC_ENABLETEMPLATEHANDLE)) {
+    std::fprintf(stderr, "gridmere win32: colour dialog flags 0x%x are not implemented\n",
+                 static_cast<unsigned>(lpcc->Flags & (CC_ENABLEHOOK | CC_ENABLETEMPLATE | CC_ENABLETEMPLATEHANDLE)));
+    t_lastError = CDERR_INITIALIZATION;
+    return FALSE;
+  }
+  gm::ui::Driver* driver = gm::ui::ActiveDriver();
+  if (!driver) {
+    std::fprintf(stderr, "gridmere win32: the colour dialog has no one to answer it; cancelled\n");
+    return FALSE;
+  }
+  const COLORREF initial = (lpcc->Flags & CC_RGBINIT) ? (lpcc->rgbResult & 0xFFFFFF) : 0;
+  COLORREF chosen = initial;
+  if (!driver->ChooseColour(lpcc->hwndOwner, u"Color", initial, chosen)) return FALSE;
+  lpcc->rgbResult = chosen;
+  return TRUE;
+}
 
 PIDLIST_ABSOLUTE SHBrowseForFolderW(LPBROWSEINFOW lpbi) {
   if (!lpbi) return nullptr;

@@ -2,6 +2,7 @@
 
 #include <gm/PaintLog.h>
 
+#include <gm/ModuleResources.h>
 #include <gm/NativePath.h>
 #include <gm/SafeFileWrite.h>
 #include <gm/WindowsMetafile.h>
@@ -434,7 +435,7 @@ int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
       return 0;
     }
     if (brush->hollow) return 1;
-    dc.paintLog.push_back(gm::PaintOp{gm::PaintOp::kFill, *lprc, brush->color, {}, false, 0, {}});
+    dc.paintLog.push_back(gm::PaintOp{gm::PaintOp::kFill, *lprc, brush->color, {}, false, 0, {}, nullptr});
     FillPixels(bitmap, *lprc, brush->color);
     return 1;
   });
@@ -449,7 +450,7 @@ int FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
       return 0;
     }
     if (brush->hollow || lprc->right <= lprc->left || lprc->bottom <= lprc->top) return 1;
-    dc.paintLog.push_back(gm::PaintOp{gm::PaintOp::kFrame, *lprc, brush->color, {}, false, 0, {}});
+    dc.paintLog.push_back(gm::PaintOp{gm::PaintOp::kFrame, *lprc, brush->color, {}, false, 0, {}, nullptr});
     GdiObject* bitmap = table.Find(dc.bitmap, Kind::Bitmap);
     const RECT& r = *lprc;
     for (const RECT& edge : {RECT{r.left, r.top, r.right, r.top + 1}, RECT{r.left, r.bottom - 1, r.right, r.bottom},
@@ -462,7 +463,26 @@ int FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
 BOOL DrawFocusRect(HDC hDC, const RECT* lprc) {
   if (!lprc) return FALSE;
   return WithDC(hDC, FALSE, [&](ObjectTable&, GdiObject& dc) -> BOOL {
-    dc.paintLog.push_back(gm::PaintOp{gm::PaintOp::kFocus, *lprc, 0, {}, false, 0, {}});
+    dc.paintLog.push_back(gm::PaintOp{gm::PaintOp::kFocus, *lprc, 0, {}, false, 0, {}, nullptr});
+    return TRUE;
+  });
+}
+
+BOOL DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth, UINT, HBRUSH, UINT diFlags) {
+  // An icon handle is its group resource, whose first entry gives the icon's own size.
+  const auto hResource = reinterpret_cast<HRSRC>(hIcon);
+  const auto* pGroup = static_cast<const BYTE*>(LoadResource(nullptr, hResource));
+  const auto* pEntry = reinterpret_cast<const gm::res::ResourceEntry*>(hResource);
+  if (!pGroup || pEntry->type != RT_GROUP_ICON || SizeofResource(nullptr, hResource) < 6 + 14) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  const bool bDefault = (diFlags & DI_DEFAULTSIZE) != 0;
+  if (cxWidth == 0) cxWidth = bDefault ? GetSystemMetrics(SM_CXICON) : (pGroup[6] ? pGroup[6] : 256);
+  if (cyWidth == 0) cyWidth = bDefault ? GetSystemMetrics(SM_CYICON) : (pGroup[7] ? pGroup[7] : 256);
+  return WithDC(hdc, FALSE, [&](ObjectTable&, GdiObject& dc) -> BOOL {
+    const RECT rect{xLeft, yTop, xLeft + cxWidth, yTop + cyWidth};
+    dc.paintLog.push_back(gm::PaintOp{gm::PaintOp::kIcon, rect, 0, {}, false, 0, {}, hIcon});
     return TRUE;
   });
 }
@@ -496,14 +516,14 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWST
   }
   return WithDC(hdc, FALSE, [&](ObjectTable& table, GdiObject& dc) -> BOOL {
     if ((options & ETO_OPAQUE) && lprect) {
-      dc.paintLog.push_back(gm::PaintOp{gm::PaintOp::kFill, *lprect, dc.bkColor, {}, false, 0, {}});
+      dc.paintLog.push_back(gm::PaintOp{gm::PaintOp::kFill, *lprect, dc.bkColor, {}, false, 0, {}, nullptr});
       FillPixels(table.Find(dc.bitmap, Kind::Bitmap), *lprect, dc.bkColor);
     }
     if (c) {
       const GdiObject* font = table.Find(dc.selected, Kind::Font);
       dc.paintLog.push_back(gm::PaintOp{gm::PaintOp::kText, RECT{x, y, x, y}, dc.textColor,
                                         std::u16string(lpString, c), dc.bkMode == OPAQUE, dc.bkColor,
-                                        font ? font->font : LOGFONTW{}});
+                                        font ? font->font : LOGFONTW{}, nullptr});
     }
     return TRUE;
   });

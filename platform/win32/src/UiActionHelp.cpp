@@ -33,6 +33,8 @@ const char* ActionLanguageHelp() {
   File dialogs:   FILE <path> (type the name and press Open or Save), CLICK IDCANCEL,
                   KEY ESC, CLOSE.
   Folder browser: FOLDER <path>, CLICK IDCANCEL, KEY ESC, CLOSE.
+  Colour dialog:  COLOR <red> <green> <blue> (0 to 255 each), KEY ENTER (the colour it
+                  shows), CLICK IDCANCEL, KEY ESC, CLOSE.
   Popup menus:    MENU <command id>|"<item text>", KEY ESC.
 )";
 }

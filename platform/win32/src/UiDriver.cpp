@@ -73,6 +73,23 @@ void CollectMenu(HMENU menu, const std::u16string& path, std::vector<MenuEntry>&
   }
 }
 
+// Three decimal numbers of 0 to 255.
+bool ParseChannels(const std::vector<std::u16string>& words, BYTE (&channels)[3]) {
+  if (words.size() != 3) return false;
+  for (size_t i = 0; i < 3; ++i) {
+    const std::u16string& word = words[i];
+    if (word.empty() || word.size() > 3) return false;
+    int value = 0;
+    for (char16_t c : word) {
+      if (c < u'0' || c > u'9') return false;
+      value = value * 10 + (c - u'0');
+    }
+    if (value > 255) return false;
+    channels[i] = static_cast<BYTE>(value);
+  }
+  return true;
+}
+
 }  // namespace
 
 Driver* SetDriver(Driver* driver) {
@@ -182,6 +199,31 @@ bool Driver::ChooseFolder(HWND owner, const std::u16string& title, std::u16strin
   }
 }
 
+bool Driver::ChooseColour(HWND owner, const std::u16string& title, COLORREF initial, COLORREF& chosen) {
+  Prompt prompt{Prompt::kColour, owner, title, {}};
+  const std::u16string now = gm::FromUtf8(std::to_string(GetRValue(initial)) + " " + std::to_string(GetGValue(initial)) +
+                                          " " + std::to_string(GetBValue(initial)));
+  Show(prompt, u"[" + title + u"] choose a colour (now " + now + u"): COLOR <red> <green> <blue>");
+  for (;;) {
+    std::u16string line;
+    if (!NextAction(prompt, line)) return false;
+    if (Blank(line)) continue;
+    const Action action = ParseAction(line);
+    if (IsCancel(action)) return false;
+    if (action.verb == u"KEY" && !action.words.empty() && _wcsicmp(action.words[0].c_str(), u"ENTER") == 0) {
+      chosen = initial;
+      return true;
+    }
+    BYTE channels[3] = {};
+    if (action.verb == u"COLOR" && ParseChannels(action.words, channels)) {
+      chosen = RGB(channels[0], channels[1], channels[2]);
+      return true;
+    }
+    Refuse(prompt, line, u"a colour dialog is answered with COLOR <red> <green> <blue> (0 to 255 each), KEY ENTER "
+                         u"or cancelled");
+  }
+}
+
 UINT Driver::ChooseMenuItem(HWND owner, HMENU menu) {
   std::vector<MenuEntry> entries;
   CollectMenu(menu, u"", entries);
@@ -208,8 +250,8 @@ UINT Driver::ChooseMenuItem(HWND owner, HMENU menu) {
 }
 
 bool ConsoleDriver::NextAction(const Prompt& prompt, std::u16string& line) {
-  static const char16_t* const labels[] = {u"Dialog action: ", u"Answer: ", u"File: ",
-                                           u"File: ",          u"Folder: ", u"Menu item: "};
+  static const char16_t* const labels[] = {u"Dialog action: ", u"Answer: ",    u"File: ",  u"File: ",
+                                           u"Folder: ",        u"Menu item: ", u"Colour: "};
   GM_BEGIN_GCC12_STRING_CONCAT
   return m_readLine(m_context, u"\n" + std::u16string(labels[prompt.kind]), line);
   GM_END_GCC12_STRING_CONCAT

@@ -58,6 +58,7 @@ LRESULT CallProcedure(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 void DropMessagesLocked(HWND hWnd) {
   for (auto& [thread, queue] : State().queues) {
     std::erase_if(queue.posted, [hWnd](const MSG& msg) { return msg.hwnd == hWnd; });
+    std::erase_if(queue.timers, [hWnd](const TimerRecord& timer) { return timer.hwnd == hWnd; });
   }
 }
 

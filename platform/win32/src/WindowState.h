@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -42,8 +43,17 @@ struct WindowRecord {
   bool destroying = false;
 };
 
+struct TimerRecord {
+  HWND hwnd = nullptr;  // null: a thread timer
+  UINT_PTR id = 0;
+  UINT elapse = 0;  // milliseconds
+  TIMERPROC proc = nullptr;
+  std::chrono::steady_clock::time_point due;
+};
+
 struct ThreadQueue {
   std::deque<MSG> posted;
+  std::vector<TimerRecord> timers;
   bool quit = false;
   int quitCode = 0;
   std::condition_variable arrived;
@@ -76,7 +86,7 @@ std::shared_ptr<WindowRecord> LookUpWindow(HWND hWnd);
 // Calls a window's current procedure outside the lock; 0 for a dead window.
 LRESULT CallProcedure(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
-// Drops every queued message of a window (it is being destroyed).
+// Drops every queued message and every timer of a window (it is being destroyed).
 void DropMessagesLocked(HWND hWnd);
 
 }  // namespace gm::win

@@ -1,4 +1,5 @@
-// Message boxes, file dialogs, the folder browser and popup menus answered by the person.
+// Message boxes, file dialogs, the folder browser, the colour dialog and popup menus answered
+// by the person.
 #include <gmtest/Fixture.h>
 #include <gmtest/ScriptedUi.h>
 #include <gm/Utf.h>
@@ -125,6 +126,67 @@ TEST(FolderBrowser, ReturnsTheChosenFolder) {
   EXPECT_EQ(Wide(std::filesystem::path(folder).filename().string()), std::u16string(name));
   ILFree(pidl);
   EXPECT_EQ(1u, ui.Boxes().size());
+}
+
+struct ColourCase {
+  const char* name;
+  COLORREF initial;
+  std::vector<std::u16string> answers;
+  INT_PTR result;
+  COLORREF chosen;
+};
+
+class ColourDialogAnswers : public ::testing::TestWithParam<ColourCase> {};
+
+TEST_P(ColourDialogAnswers, GiveTheColourThePersonChooses) {
+  const ColourCase& c = GetParam();
+  ScriptedUi ui;
+  ui.On(u"Color", c.answers);
+  CColorDialog dlg(c.initial);
+  EXPECT_EQ(c.result, dlg.DoModal()) << ui.Transcript();
+  EXPECT_EQ(c.chosen, dlg.GetColor());
+  ASSERT_FALSE(ui.Seen().empty());
+  EXPECT_EQ(gm::ui::Prompt::kColour, ui.Seen()[0].kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ColourDialogAnswers,
+    ::testing::Values(ColourCase{"Typed", RGB(1, 2, 3), {u"COLOR 255 128 0"}, IDOK, RGB(255, 128, 0)},
+                      // Numbers beyond a channel, too few or not numbers are refused and asked again.
+                      ColourCase{"Refused", 0, {u"COLOR 256 0 0", u"COLOR 1 2", u"COLOR a b c", u"COLOR 0 0 9"}, IDOK,
+                                 RGB(0, 0, 9)},
+                      ColourCase{"EnterKeepsTheStart", RGB(9, 8, 7), {u"KEY ENTER"}, IDOK, RGB(9, 8, 7)},
+                      ColourCase{"Cancelled", RGB(9, 8, 7), {u"CLICK IDCANCEL"}, IDCANCEL, RGB(9, 8, 7)},
+                      ColourCase{"NoAnswer", RGB(9, 8, 7), {}, IDCANCEL, RGB(9, 8, 7)}),
+    [](const ::testing::TestParamInfo<ColourCase>& info) { return std::string(info.param.name); });
+
+TEST(ColourDialog, StartsAtBlackWithoutTheInitFlagAndRefusesWhatItCannotDo) {
+  ScriptedUi ui;
+  ui.On(u"Color", {u"KEY ENTER"});
+  COLORREF custom[16] = {};
+  CHOOSECOLORW cc{};
+  cc.lStructSize = sizeof cc;
+  cc.lpCustColors = custom;
+  cc.rgbResult = RGB(50, 60, 70);
+  ASSERT_TRUE(ChooseColorW(&cc));
+  EXPECT_EQ(RGB(0, 0, 0), cc.rgbResult);
+  EXPECT_NE(std::u16string::npos, ui.Seen()[0].text.find(u"(now 0 0 0)"));
+
+  struct Bad {
+    DWORD size;
+    COLORREF* custom;
+    DWORD flags;
+    DWORD error;
+  };
+  for (const Bad& bad : {Bad{sizeof cc - 1, custom, 0, CDERR_STRUCTSIZE}, Bad{sizeof cc, nullptr, 0, CDERR_INITIALIZATION},
+                         Bad{sizeof cc, custom, CC_ENABLEHOOK, CDERR_INITIALIZATION}}) {
+    cc.lStructSize = bad.size;
+    cc.lpCustColors = bad.custom;
+    cc.Flags = bad.flags;
+    EXPECT_FALSE(ChooseColorW(&cc));
+    EXPECT_EQ(bad.error, CommDlgExtendedError());
+  }
+  EXPECT_EQ(1u, ui.Seen().size()) << "refused before anything is shown";
 }
 
 TEST(PopupMenus, ThePickedCommandReachesTheOwner) {

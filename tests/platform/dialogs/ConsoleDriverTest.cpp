@@ -58,4 +58,15 @@ TEST_F(ConsoleDriverTest, TheEndOfInputCancelsDialogsAndBoxes) {
   EXPECT_NE(std::u16string::npos, m_console.output.find(u"[Veltrop Gridmere] Replace?\n  buttons: Yes (default) No"));
 }
 
+TEST_F(ConsoleDriverTest, TheColourDialogShowsItsColourAndTakesOne) {
+  m_console.lines = {u"COLOR red", u"COLOR 0 128 255"};
+  CColorDialog dlg(RGB(10, 20, 30));
+  EXPECT_EQ(IDOK, dlg.DoModal());
+  EXPECT_EQ(RGB(0, 128, 255), dlg.GetColor());
+  EXPECT_NE(std::u16string::npos,
+            m_console.output.find(u"[Color] choose a colour (now 10 20 30): COLOR <red> <green> <blue>"));
+  EXPECT_NE(std::u16string::npos, m_console.output.find(u"*Invalid* COLOR red: a colour dialog is answered with"));
+  EXPECT_EQ(u"\nColour: ", m_console.prompts.front());
+}
+
 }  // namespace

@@ -1,3 +1,5 @@
+#include <gm/ModuleResources.h>
+#include <gm/PaintLog.h>
 #include <gm/TextMeasure.h>
 #include <gm/Utf.h>
 #include <windows.h>
@@ -215,4 +217,47 @@ TEST(Gdi, MulDivRoundsHalfAwayFromZero) {
                {-5, 1, 2, -3},    {5, 1, -2, -3},            {7, 3, 0, -1},          {0x40000000, 4, 1, -1},
                {0x40000000, 4, 2, -1}, {2147483647, 2, 2, 2147483647}};
   for (const Case& c : cases) EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.result) << c.a << "*" << c.b << "/" << c.c;
+}
+
+TEST(Gdi, IconsAreDrawnAtTheGivenTheirOwnOrTheDefaultSize) {
+  // A group of one image 24 pixels wide and 256 high (a height byte of 0), and a cursor.
+  static const BYTE kIconGroup[] = {0, 0, 1, 0, 1, 0, 24, 0, 0, 0, 1, 0, 32, 0, 40, 0, 0, 0, 1, 0};
+  static const BYTE kCursorGroup[] = {0, 0, 2, 0, 1, 0, 32, 0, 64, 0, 1, 0, 1, 0, 40, 0, 0, 0, 2, 0};
+  static const gm::res::ResourceEntry kEntries[] = {
+      {RT_GROUP_ICON, u"TESTICON", 0x0409, kIconGroup, sizeof kIconGroup},
+      {RT_GROUP_CURSOR, u"TESTCURSOR", 0x0409, kCursorGroup, sizeof kCursorGroup},
+  };
+  const gm::res::ModuleRegistration resources(kEntries, std::size(kEntries));
+  const HICON hIcon = LoadIconW(nullptr, u"testicon");
+  ASSERT_NE(nullptr, hIcon);
+  EXPECT_EQ(nullptr, LoadIconW(nullptr, u"TESTCURSOR"));
+  EXPECT_EQ(nullptr, LoadIconW(nullptr, MAKEINTRESOURCEW(32512))) << "no system icons";
+
+  struct Case {
+    int cx, cy;
+    UINT flags;
+    RECT drawn;
+  };
+  const int cxDefault = GetSystemMetrics(SM_CXICON), cyDefault = GetSystemMetrics(SM_CYICON);
+  const Case cases[] = {{16, 16, DI_NORMAL, {3, 4, 19, 20}},
+                        {0, 0, DI_NORMAL, {3, 4, 27, 260}},
+                        {0, 0, DI_NORMAL | DI_DEFAULTSIZE, {3, 4, 3 + cxDefault, 4 + cyDefault}}};
+  HDC dc = CreateCompatibleDC(nullptr);
+  for (const Case& c : cases) {
+    EXPECT_TRUE(DrawIconEx(dc, 3, 4, hIcon, c.cx, c.cy, 0, nullptr, c.flags));
+    const std::vector<gm::PaintOp> log = gm::TakePaintLog(dc);
+    ASSERT_EQ(1u, log.size());
+    EXPECT_EQ(gm::PaintOp::kIcon, log[0].kind);
+    EXPECT_EQ(hIcon, log[0].icon);
+    EXPECT_EQ(c.drawn.left, log[0].rect.left);
+    EXPECT_EQ(c.drawn.top, log[0].rect.top);
+    EXPECT_EQ(c.drawn.right, log[0].rect.right) << c.cx << " " << c.flags;
+    EXPECT_EQ(c.drawn.bottom, log[0].rect.bottom) << c.cy << " " << c.flags;
+  }
+  const auto hCursor = reinterpret_cast<HICON>(LoadCursorW(nullptr, u"TESTCURSOR"));
+  ASSERT_NE(nullptr, hCursor);
+  EXPECT_FALSE(DrawIconEx(dc, 0, 0, hCursor, 0, 0, 0, nullptr, DI_NORMAL)) << "a cursor is not an icon";
+  EXPECT_FALSE(DrawIconEx(dc, 0, 0, reinterpret_cast<HICON>(0x1234), 0, 0, 0, nullptr, DI_NORMAL));
+  EXPECT_TRUE(gm::TakePaintLog(dc).empty());
+  DeleteDC(dc);
 }

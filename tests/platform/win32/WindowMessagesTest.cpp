@@ -1,11 +1,12 @@
 // Hidden windows and their messages: classes, creation and destruction, captions,
-// window values, sent and posted messages, the queue and the host's pump.
+// window values, sent and posted messages, the queue, timers and the host's pump.
 #include <windows.h>
 
 #include <gm/MessagePump.h>
 #include <gm/Utf.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -387,6 +388,108 @@ TEST_F(WindowMessages, ChildWindowsAreEnumeratedDepthFirstUntilTheCallbackStops)
   EXPECT_FALSE(EnumChildWindows(other, nullptr, 0));
   DestroyWindow(other);
   EXPECT_FALSE(EnumChildWindows(other, CollectUntilStop, 0)) << "a window that is gone";
+}
+
+// ---- Timers ----
+
+struct TimerCall {
+  HWND hwnd;
+  UINT msg;
+  UINT_PTR id;
+};
+std::vector<TimerCall> g_timerCalls;
+
+VOID CALLBACK RecordingTimerProc(HWND hwnd, UINT msg, UINT_PTR id, DWORD) { g_timerCalls.push_back({hwnd, msg, id}); }
+
+// Long enough for a timer of the shortest interval to fall due.
+void LetShortTimersFallDue() { std::this_thread::sleep_for(std::chrono::milliseconds(4 * USER_TIMER_MINIMUM)); }
+
+constexpr UINT kHour = 3600 * 1000;
+
+TEST_F(WindowMessages, ATimerComesAfterPostedMessagesOncePerInterval) {
+  HWND hwnd = Create(_T("Timed"));
+  // Long enough that the next interval cannot pass between two calls.
+  constexpr UINT kInterval = 300;
+  EXPECT_EQ(UINT_PTR{5}, SetTimer(hwnd, 5, kInterval, nullptr));
+  EXPECT_EQ(UINT_PTR{6}, SetTimer(hwnd, 6, kHour, nullptr));
+  PostMessageW(hwnd, WM_USER + 1, 0, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(kInterval + 50));
+  MSG msg{};
+  ASSERT_TRUE(PeekMessageW(&msg, hwnd, 0, 0, PM_REMOVE));
+  EXPECT_EQ(UINT{WM_USER + 1}, msg.message) << "a posted message first";
+  ASSERT_TRUE(PeekMessageW(&msg, hwnd, WM_TIMER, WM_TIMER, PM_NOREMOVE));
+  ASSERT_TRUE(PeekMessageW(&msg, hwnd, 0, 0, PM_REMOVE));
+  EXPECT_EQ(UINT{WM_TIMER}, msg.message);
+  EXPECT_EQ(hwnd, msg.hwnd);
+  EXPECT_EQ(WPARAM{5}, msg.wParam);
+  EXPECT_EQ(0, msg.lParam);
+  EXPECT_FALSE(PeekMessageW(&msg, hwnd, 0, 0, PM_REMOVE)) << "one message per timer; the other is not due";
+  g_events.clear();
+  DispatchMessageW(&msg);
+  ASSERT_EQ(1u, g_events.size());
+  EXPECT_EQ(UINT{WM_TIMER}, g_events[0].msg);
+  EXPECT_EQ(WPARAM{5}, g_events[0].wParam);
+
+  EXPECT_TRUE(KillTimer(hwnd, 5));
+  EXPECT_FALSE(KillTimer(hwnd, 5));
+  EXPECT_FALSE(KillTimer(nullptr, 6)) << "a window's timer is not the thread's";
+  LetShortTimersFallDue();
+  EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_TRUE(KillTimer(hwnd, 6));
+}
+
+TEST_F(WindowMessages, GetMessageWaitsForTheNextTimer) {
+  HWND hwnd = Create(_T("Waiting"));
+  ASSERT_NE(UINT_PTR{0}, SetTimer(hwnd, 1, USER_TIMER_MINIMUM, nullptr));
+  MSG msg{};
+  ASSERT_EQ(TRUE, GetMessageW(&msg, hwnd, 0, 0));
+  EXPECT_EQ(UINT{WM_TIMER}, msg.message);
+  EXPECT_TRUE(KillTimer(hwnd, 1));
+}
+
+TEST_F(WindowMessages, OnlyALiveTimersProcedureIsCalled) {
+  g_timerCalls.clear();
+  const UINT_PTR id = SetTimer(nullptr, 77, USER_TIMER_MINIMUM, RecordingTimerProc);
+  ASSERT_NE(UINT_PTR{0}, id);
+  EXPECT_EQ(id, SetTimer(nullptr, id, USER_TIMER_MINIMUM, RecordingTimerProc)) << "the same timer, set again";
+  LetShortTimersFallDue();
+  MSG msg{};
+  ASSERT_TRUE(PeekMessageW(&msg, reinterpret_cast<HWND>(static_cast<LONG_PTR>(-1)), 0, 0, PM_REMOVE));
+  EXPECT_EQ(UINT{WM_TIMER}, msg.message);
+  EXPECT_EQ(nullptr, msg.hwnd);
+  EXPECT_EQ(id, msg.wParam);
+  EXPECT_EQ(reinterpret_cast<LPARAM>(&RecordingTimerProc), msg.lParam);
+  DispatchMessageW(&msg);
+  ASSERT_EQ(1u, g_timerCalls.size());
+  EXPECT_EQ(nullptr, g_timerCalls[0].hwnd);
+  EXPECT_EQ(UINT{WM_TIMER}, g_timerCalls[0].msg);
+  EXPECT_EQ(id, g_timerCalls[0].id);
+
+  // A message naming a procedure that no live timer has calls nothing.
+  MSG forged = msg;
+  forged.wParam = id + 1;
+  DispatchMessageW(&forged);
+  EXPECT_TRUE(KillTimer(nullptr, id));
+  DispatchMessageW(&msg);
+  EXPECT_EQ(1u, g_timerCalls.size());
+}
+
+TEST_F(WindowMessages, TheHostDispatchesDueTimersAndTheirWindowsTakeThemAlong) {
+  HWND hwnd = Create(_T("Idle"));
+  HWND gone = Create(_T("Gone"));
+  ASSERT_NE(UINT_PTR{0}, SetTimer(hwnd, 3, 0, nullptr)) << "held to the shortest interval";
+  ASSERT_NE(UINT_PTR{0}, SetTimer(hwnd, 8, kHour, nullptr));
+  ASSERT_NE(UINT_PTR{0}, SetTimer(gone, 4, USER_TIMER_MINIMUM, nullptr));
+  EXPECT_EQ(UINT_PTR{0}, SetTimer(reinterpret_cast<HWND>(0x4), 1, USER_TIMER_MINIMUM, nullptr));
+  DestroyWindow(gone);
+  EXPECT_FALSE(KillTimer(gone, 4));
+  LetShortTimersFallDue();
+  g_events.clear();
+  EXPECT_EQ(1, gm::DispatchDueTimers());
+  EXPECT_EQ((std::vector<UINT>{WM_TIMER}), MessagesOf(hwnd));
+  EXPECT_EQ(WPARAM{3}, g_events[0].wParam);
+  EXPECT_TRUE(KillTimer(hwnd, 3));
+  EXPECT_TRUE(KillTimer(hwnd, 8));
 }
 
 }  // namespace

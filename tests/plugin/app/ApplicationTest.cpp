@@ -12,6 +12,10 @@
 #include "CRegistry.h"
 #include "GridmereState.h"
 
+#include <chrono>
+#include <memory>
+#include <thread>
+
 extern "C" AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* pkt);
 
 namespace {
@@ -105,6 +109,38 @@ TEST_F(Application, MenuProbeStopsOnABarWithoutPullDowns) {
   EXPECT_FALSE(CGridmereArxApp::InsertMenu());
   EXPECT_EQ(u"\nThe menu bar has no place for the Gridmere menu.", g_output);
   EXPECT_TRUE(gm::cad::MenuBarTitles().empty());
+}
+
+TEST_F(Application, TheMenuTimerRunsTheMenuCommandUntilTheGroupIsLoaded) {
+  LoadGridmereGroup();
+  CRegistry::SetRoot(HKEY_CURRENT_USER, u"Veltrop");
+  ASSERT_EQ(AcRx::kRetOK, acrxEntryPoint(AcRx::kInitAppMsg, nullptr));
+  ASSERT_TRUE(gm::cad::UnloadMenuGroup(u"Gridmere"));
+  const UINT_PTR id = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &CGridmereArxApp::LoadMenuTimerProc);
+  ASSERT_NE(UINT_PTR{0}, id);
+  // A failed expectation must not leave the timer typing into later tests.
+  const std::unique_ptr<const UINT_PTR, void (*)(const UINT_PTR*)> timer(&id, [](const UINT_PTR* p) {
+    KillTimer(nullptr, *p);
+  });
+  AcDbDatabase db;
+  AcApDocument* pDoc = gm::cad::OpenDocument(&db);
+  const auto letTheTimerFallDue = [] { std::this_thread::sleep_for(std::chrono::milliseconds(4 * USER_TIMER_MINIMUM)); };
+
+  letTheTimerFallDue();
+  g_output.clear();
+  EXPECT_TRUE(gm::cad::RunCommandPrompt());
+  // No menu file lies beside this test program.
+  EXPECT_EQ(u"\nCommand: Gridmere_LoadMenu\nFailed to load the menu and toolbar of Gridmere. Please load "
+            u"Gridmere.cuix from the installation folder of Gridmere manually.",
+            g_output);
+
+  LoadGridmereGroup();
+  letTheTimerFallDue();
+  g_output.clear();
+  EXPECT_FALSE(gm::cad::RunCommandPrompt()) << "nothing is typed: the input has ended";
+  EXPECT_EQ(u"\nCommand: ", g_output);
+  EXPECT_FALSE(KillTimer(nullptr, id)) << "the timer ended itself";
+  gm::cad::CloseDocument(pDoc);
 }
 
 TEST_F(Application, DrawingsOpenedWithoutAutomaticUpdate) {

@@ -74,8 +74,9 @@ std::vector<std::pair<std::u16string, std::vector<std::u16string>>> ModuleComman
 // menu macro in the host.
 void CancelCommandInput();
 
-// Runs the expressions queued with ads_queueexpr, then asks "Command: " and runs
-// the command typed. False when the input has ended.
+// Dispatches the timers that are due (gm/MessagePump.h), runs the expressions queued
+// with ads_queueexpr, then asks "Command: " and runs the command typed. False when
+// the input has ended.
 bool RunCommandPrompt();
 // Runs a command by name as typed at the command prompt ("." and "_" prefixes
 // included). Modules' modal commands run inside an automatic lock of the current

@@ -10,4 +10,8 @@ namespace gm {
 // without a window are dropped; a pending WM_QUIT stays for GetMessageW.
 int PumpPostedMessages();
 
+// Dispatches one WM_TIMER of every timer of the calling thread that is due (the host
+// does it between commands) and returns how many it dispatched.
+int DispatchDueTimers();
+
 }  // namespace gm

@@ -1,6 +1,6 @@
 // What has been drawn on a device context: every context keeps its fills, frames,
-// focus rectangles and texts in order, so that what an owner-drawn control's parent
-// drew can be shown to the person at the console and checked by tests.
+// focus rectangles, texts and icons in order, so that what an owner-drawn control's
+// parent drew can be shown to the person at the console and checked by tests.
 #pragma once
 #include <windows.h>
 
@@ -10,14 +10,15 @@
 namespace gm {
 
 struct PaintOp {
-  enum Kind { kFill, kFrame, kFocus, kText };
+  enum Kind { kFill, kFrame, kFocus, kText, kIcon };
   Kind kind = kFill;
-  RECT rect{};             // fills, frames, focus rectangles; a text's origin in left, top
+  RECT rect{};             // fills, frames, focus rectangles, icons; a text's origin in left, top
   COLORREF color = 0;      // the brush of a fill or frame; a text's colour
   std::u16string text;     // texts
   bool opaque = false;     // a text drawn on its background colour
   COLORREF background = 0; // that colour
   LOGFONTW font{};         // a text's font: the one selected into the context
+  HICON icon = nullptr;    // an icon
 };
 
 // The operations drawn on the context since it was made or last taken; empty for an

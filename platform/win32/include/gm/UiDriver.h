@@ -1,6 +1,6 @@
-// Who acts on the user interface. A modal dialog, a message box, a file or folder
-// dialog or a popup menu hands itself to the active UI driver, which acts on it as
-// a person would: it types into controls, ticks boxes, picks entries and rows,
+// Who acts on the user interface. A modal dialog, a message box, a file, folder or
+// colour dialog or a popup menu hands itself to the active UI driver, which acts on it
+// as a person would: it types into controls, ticks boxes, picks entries and rows,
 // clicks and double-clicks, presses keys and closes, through the same window
 // messages that Windows sends for a person's input. A driver reads its actions as
 // lines of a small language (ActionLanguageHelp); the console driver takes them from the host's
@@ -23,7 +23,7 @@ const char* ActionLanguageHelp();
 
 // What waits for the person.
 struct Prompt {
-  enum Kind { kDialog, kMessageBox, kOpenFile, kSaveFile, kFolder, kMenu };
+  enum Kind { kDialog, kMessageBox, kOpenFile, kSaveFile, kFolder, kMenu, kColour };
   Kind kind = kDialog;
   HWND window = nullptr;   // the dialog; the owner of the others
   std::u16string caption;  // window caption, box caption, dialog title
@@ -45,6 +45,9 @@ class Driver {
   // An open or save dialog: the chosen path, or false when cancelled.
   bool ChooseFile(Prompt::Kind kind, HWND owner, const std::u16string& title, std::u16string& path);
   bool ChooseFolder(HWND owner, const std::u16string& title, std::u16string& path);
+  // The colour dialog, showing the colour it starts at: the chosen one, or false when
+  // cancelled.
+  bool ChooseColour(HWND owner, const std::u16string& title, COLORREF initial, COLORREF& chosen);
   // A popup menu: the chosen command, 0 for none.
   UINT ChooseMenuItem(HWND owner, HMENU menu);
 

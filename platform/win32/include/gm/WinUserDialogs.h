@@ -46,6 +46,8 @@
 #define WM_PAINT 0x000F
 #define WM_CANCELMODE 0x001F
 #define WM_SETCURSOR 0x0020
+// WM_SETCURSOR's hit-test code for the client area.
+#define HTCLIENT 1
 #define WM_NEXTDLGCTL 0x0028
 #define WM_DRAWITEM 0x002B
 #define WM_MEASUREITEM 0x002C
@@ -631,6 +633,13 @@ HCURSOR LoadCursorW(HINSTANCE hInstance, LPCWSTR lpCursorName);
 // Makes the cursor current (null: none); returns the previous one.
 HCURSOR SetCursor(HCURSOR hCursor);
 HCURSOR GetCursor();
+
+// ---- Icons ----
+// An icon resource of the module (RT_GROUP_ICON; a null instance: the program's),
+// shared: it is never destroyed; null with the resource lookup's error otherwise. The
+// system's icons (a null instance and an IDI_ value) are not offered.
+HICON LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName);
+#define LoadIcon LoadIconW
 
 // ---- Strings ----
 // Copies string resource uID of the module; returns its length (0 when it does not

@@ -5,6 +5,7 @@
 #include <UtiFunc.h>
 #include <dbapserv.h>
 #include <dbmain.h>
+#include <gm/PaintLog.h>
 #include <gm/Utf.h>
 #include <gmtest/Fixture.h>
 #include <gmtest/ScriptedUi.h>
@@ -168,6 +169,34 @@ TEST_F(FontMapDialogTest, TheTableMapTakesTheGlobalStylesAndOkGivesTheListBack) 
   EXPECT_EQ("*Active Text Style*", U8(fontMap[1].GetTextStyle()));
   EXPECT_NE(std::u16string::npos, ui.Seen()[0].text.find(u"*Not Found*Notes")) << ui.Transcript();
   EXPECT_EQ(1, CRegistry::GetDword(kGridmereKey, _T("ShowFontMap"), 9));
+}
+
+TEST_F(FontMapDialogTest, ThePaintRoutineDrawsTheIconWhereTheHiddenStaticLies) {
+  CFontMapDlg dlg;
+  ScriptedUi ui;
+  RECT place{};
+  std::vector<gm::PaintOp> painted;
+  ui.Inspect(kCaption, [&](HWND hDlg) {
+    HWND hPlace = GetDlgItem(hDlg, 249);
+    EXPECT_FALSE(IsWindowVisible(hPlace));
+    GetWindowRect(hPlace, &place);
+    MapWindowPoints(nullptr, hDlg, reinterpret_cast<POINT*>(&place), 2);
+    HDC hdc = GetDC(hDlg);
+    dlg.PaintIcon(*CDC::FromHandle(hdc));
+    painted = gm::TakePaintLog(hdc);
+    ReleaseDC(hDlg, hdc);
+  });
+  ui.On(kCaption, {u"CLICK IDOK"});
+  dlg.DoModal();
+  ASSERT_EQ(1u, painted.size()) << ui.Transcript();
+  EXPECT_EQ(gm::PaintOp::kIcon, painted[0].kind);
+  const HICON hIcon = LoadIconW(AfxGetResourceHandle(), u"525DD010-6F60-47b6-9B7E-1D4936C3AE29");
+  ASSERT_NE(nullptr, hIcon);
+  EXPECT_EQ(hIcon, painted[0].icon);
+  EXPECT_EQ(place.left, painted[0].rect.left);
+  EXPECT_EQ(place.top, painted[0].rect.top);
+  EXPECT_EQ(place.left + 16, painted[0].rect.right);
+  EXPECT_EQ(place.top + 16, painted[0].rect.bottom);
 }
 
 TEST_F(FontMapDialogTest, EscapeStillGivesTheDialogsMapBack) {
@@ -347,6 +376,34 @@ TEST_F(FontMapOptions, OkWritesTheSwitches) {
   EXPECT_EQ("Standard", U8(CRegistry::GetString(kGridmereKey, _T("SameTextStyle"), _T(""))));
   EXPECT_EQ(0, CRegistry::GetDword(kGridmereKey, _T("UseGlobalFontmap"), 9));
   EXPECT_EQ(0, CRegistry::GetDword(kGridmereKey, _T("ShowFontMap"), 9));
+}
+
+TEST_F(FontMapOptions, SaveSettingsWritesTheMembersAsTheyStandWithoutOksChecks) {
+  CFontMapOptionDlg dlg;
+  ScriptedUi ui;
+  int nSelected = CB_ERR;
+  ui.Inspect(kCaption, [&](HWND) {
+    // The controls still show what the dialog read; only the members and the two
+    // combo boxes that OK reads change.
+    dlg.m_nUseSameTextStyle = 1;
+    dlg.m_nShowFontMap = 0;
+    dlg.m_nHasBoldLineWeight = 1;
+    dlg.m_nUseGlobalFontmap = 0;
+    dlg.m_dCellWidthFactor = 2.5;
+    dlg.m_cbSameTextStyle.SetWindowText(_T("Notes"));
+    nSelected = dlg.m_cbLineWeight.SetCurrentItemLineWeight(30);
+    dlg.SaveSettings();
+  });
+  ui.On(kCaption, {u"CLICK IDCANCEL"});
+  EXPECT_EQ(IDCANCEL, dlg.DoModal()) << ui.Transcript();
+  ASSERT_NE(CB_ERR, nSelected);
+  EXPECT_EQ(1, CRegistry::GetDword(kGridmereKey, _T("UseSameTextStyle"), 9));
+  EXPECT_EQ("Notes", U8(CRegistry::GetString(kGridmereKey, _T("SameTextStyle"), _T(""))));
+  EXPECT_EQ(0, CRegistry::GetDword(kGridmereKey, _T("ShowFontMap"), 9));
+  EXPECT_EQ(1, CRegistry::GetDword(kGridmereKey, _T("HasBoldLineWeight"), 9));
+  EXPECT_EQ(0, CRegistry::GetDword(kGridmereKey, _T("UseGlobalFontmap"), 9));
+  EXPECT_EQ(30, CRegistry::GetDword(kGridmereKey, _T("BoldLineWeight"), 9));
+  EXPECT_DOUBLE_EQ(2.5, CUtiFunc::GetCellWidthFactor()) << "Cancel does not take it back";
 }
 
 // A cancelled file dialog emptied the list of the global map.

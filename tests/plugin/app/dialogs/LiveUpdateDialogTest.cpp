@@ -208,6 +208,77 @@ TEST_F(LiveUpdateDialogTest, ALinkIsUnderlinedOnlyWhenAskedBeforeItIsMade) {
   EXPECT_EQ((std::vector<BYTE>{TRUE, FALSE}), underlined) << ui.Transcript();
 }
 
+// The cursor the link sets when the pointer is over it.
+HCURSOR CursorOver(HWND link) {
+  SetCursor(nullptr);
+  SendMessageW(link, WM_SETCURSOR, reinterpret_cast<WPARAM>(link), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  return GetCursor();
+}
+
+TEST_F(LiveUpdateDialogTest, TheLinkShowsTheCursorResourceAndTheArrowWithoutIt) {
+  static const int kNoResources = 0;  // the address of no module
+  CLiveUpdateDlg dlg;
+  ScriptedUi ui;
+  std::vector<HCURSOR> cursors;
+  std::vector<gm::PaintOp> remade;
+  bool bRemadeShown = true;
+  ui.Inspect(kCaption, [&](HWND hDlg) {
+    cursors.push_back(CursorOver(GetDlgItem(hDlg, IDC_UPDATE_LINK)));
+    const HINSTANCE hResources = AfxGetResourceHandle();
+    AfxSetResourceHandle(reinterpret_cast<HINSTANCE>(const_cast<int*>(&kNoResources)));
+    dlg.SetUpLink();
+    AfxSetResourceHandle(hResources);
+    HWND link = GetDlgItem(hDlg, IDC_UPDATE_LINK);
+    cursors.push_back(CursorOver(link));
+    bRemadeShown = IsWindowVisible(link);
+    remade = gm::PaintControl(link);
+  });
+  ui.On(kCaption, {u"CLICK IDOK"});
+  dlg.DoModal();
+  const HCURSOR hResource = LoadCursorW(AfxGetResourceHandle(), u"6FEDA74C-74A1-423A-ABC8-4A7CDA89E154");
+  ASSERT_NE(nullptr, hResource);
+  EXPECT_EQ((std::vector<HCURSOR>{hResource, LoadCursorW(nullptr, IDC_ARROW)}), cursors) << ui.Transcript();
+  // Made again exactly as the dialog makes it: hidden, in the static's font as it is.
+  EXPECT_FALSE(bRemadeShown);
+  ASSERT_EQ(1u, remade.size());
+  EXPECT_FALSE(remade[0].font.lfUnderline);
+}
+
+TEST_F(LiveUpdateDialogTest, ALinkFontSetFromADescriptionHoldsOnlyOnceTheLinkIsMade) {
+  LOGFONTW given{};
+  given.lfHeight = -23;
+  given.lfWeight = FW_BOLD;
+  given.lfUnderline = TRUE;
+  wcscpy_s(given.lfFaceName, LF_FACESIZE, u"Liberation Serif");
+  ScriptedUi ui;
+  std::vector<LOGFONTW> drawn;
+  LOGFONTW staticFont{};
+  ui.Inspect(kCaption, [&](HWND hDlg) {
+    auto hFont = reinterpret_cast<HFONT>(SendDlgItemMessageW(hDlg, IDC_UPDATE_LINK_PLACE, WM_GETFONT, 0, 0));
+    GetObjectW(hFont, sizeof staticFont, &staticFont);
+    for (bool bBefore : {true, false}) {
+      CHyperlink link;
+      link.SetDisplayText(_T("Notes"));
+      if (bBefore) link.SetLinkFont(given);
+      ASSERT_TRUE(link.CreateOverStatic(CWnd::FromHandle(GetDlgItem(hDlg, IDC_UPDATE_LINK_PLACE)), 4001));
+      if (!bBefore) link.SetLinkFont(given);
+      const std::vector<gm::PaintOp> ops = gm::PaintControl(link.m_hWnd);
+      ASSERT_EQ(1u, ops.size());
+      drawn.push_back(ops[0].font);
+    }
+  });
+  ui.On(kCaption, {u"CLICK IDOK"});
+  CLiveUpdateDlg dlg;
+  dlg.DoModal();
+  ASSERT_EQ(2u, drawn.size()) << ui.Transcript();
+  EXPECT_EQ(std::u16string(staticFont.lfFaceName), std::u16string(drawn[0].lfFaceName)) << "the static's font";
+  EXPECT_EQ(staticFont.lfHeight, drawn[0].lfHeight);
+  EXPECT_EQ(u"Liberation Serif", std::u16string(drawn[1].lfFaceName));
+  EXPECT_EQ(-23, drawn[1].lfHeight);
+  EXPECT_EQ(FW_BOLD, drawn[1].lfWeight);
+  EXPECT_TRUE(drawn[1].lfUnderline) << "the description's own underline";
+}
+
 TEST_F(LiveUpdateDialogTest, ANetworkFailureIsShownAndReportedAndTheCheckCanRunAgain) {
   PointAt("127.0.0.1:" + std::to_string(LocalHttpServer::UnusedPort()));
   ScriptedUi ui;
