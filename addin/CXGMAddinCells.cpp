@@ -174,9 +174,12 @@ void CXGMAddin::ReadFont(xlscellinfo& record, Excel::Font* pFont, Excel::Range* 
     if (!bMixed) return;
 
     const long nCount = pCell->GetCharacters(1L)->GetCount();
+    // Runs are sent only for the characters of the record's text (a long text is cut):
+    // the characters beyond it are not asked for.
+    const int nTextLength = CXlsRecordText::Read(record.Text).GetLength();
     CArray<CCharFont, const CCharFont&> runs;
     CCharFont current;
-    for (long k = 1; k <= nCount; ++k) {
+    for (long k = 1; k <= nCount && (k == 1 || current.m_nPosition + 1 < nTextLength); ++k) {
       Excel::CharactersPtr pChar = pCell->GetCharacters(k, 1L);
       Excel::FontPtr pCharFont = pChar->GetFont();
       const CCharFont run = RunOf(pCharFont);
@@ -193,7 +196,6 @@ void CXGMAddin::ReadFont(xlscellinfo& record, Excel::Font* pFont, Excel::Range* 
       current.m_nPosition += !strChar.IsEmpty() && IsEscaped(strChar[0]) ? 2 : 1;
     }
     if (nCount > 0) runs.Add(current);
-    const int nTextLength = CXlsRecordText::Read(record.Text).GetLength();
     CXlsRecordText::Write(record.CharFonts, CCharFont::JoinRuns(runs, nTextLength, kCharFontsCapacity));
   } catch (...) {
   }

@@ -5,6 +5,7 @@
 
 #include "AddinKeys.h"
 #include "OptionNames.h"
+#include "SafeFileSave.h"
 #include "CXGMAddin.h"
 #include "UtiFunc.h"
 
@@ -13,24 +14,21 @@
 
 namespace {
 
-// A file's bytes written anew; the system error code of a failure, else 0. A file
-// that cannot be written whole is removed, never left half-written.
+// A file's bytes written anew; the system error code of a failure, else 0. The bytes go
+// into a temporary file beside it, which then replaces the file: a file of that name is
+// never half-written, not while this writes it, not when this is killed midway, and not
+// when another session writes the same picture at the same time.
 DWORD WriteNewFile(const CString& strPath, const void* pData1, UINT nSize1, const void* pData2 = nullptr, UINT nSize2 = 0,
                    const void* pData3 = nullptr, UINT nSize3 = 0) {
-  CFile file;
-  CFileException error;
-  if (!file.Open(strPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, &error))
-    return error.m_lOsError ? static_cast<DWORD>(error.m_lOsError) : ERROR_ACCESS_DENIED;
   try {
-    if (nSize1) file.Write(pData1, nSize1);
-    if (nSize2) file.Write(pData2, nSize2);
-    if (nSize3) file.Write(pData3, nSize3);
-    file.Close();
+    SaveFileReplacing(strPath, [&](CFile& file) {
+      if (nSize1) file.Write(pData1, nSize1);
+      if (nSize2) file.Write(pData2, nSize2);
+      if (nSize3) file.Write(pData3, nSize3);
+    });
   } catch (CFileException* e) {
     const DWORD code = e->m_lOsError ? static_cast<DWORD>(e->m_lOsError) : ERROR_WRITE_FAULT;
     e->Delete();
-    file.Abort();
-    ::DeleteFileW(strPath);
     return code;
   }
   return 0;

@@ -6,6 +6,7 @@
 #include "CShapeGeoExt.h"
 #include "CSignalDialog.h"
 #include "CXGMAddin.h"
+#include "PictureFileCheck.h"
 
 #include <cmath>
 #include <cstring>
@@ -54,13 +55,17 @@ CString PictureFile(CXGMAddin& addin, Excel::Shape* pShape, const xlsshapeinfo& 
                                                     record.ShapeType, record.Left, record.Top, record.Width, record.Height);
   if (strPath.IsEmpty()) return strPath;
   if (record.ShapeType == 13) {
-    // A picture named by the user is taken from an earlier import's file when there is one.
+    // A picture named by the user is taken from an earlier import's file when there is one
+    // that is whole; one that is not is exported again.
     if (strName == strObject) {
       for (LPCTSTR pszExtension : {_T(".jpg"), _T(".png"), _T(".gif")}) {
-        if (PathFileExistsW(strPath + pszExtension)) {
-          addin.GetLog().AddMessage(_T("Picture file reused: ") + strPath + pszExtension, addin.GetStep());
-          return strPath + pszExtension;
+        const CString strFile = strPath + pszExtension;
+        if (!PathFileExistsW(strFile)) continue;
+        if (IsWholePictureFile(strFile)) {
+          addin.GetLog().AddMessage(_T("Picture file reused: ") + strFile, addin.GetStep());
+          return strFile;
         }
+        addin.GetLog().AddMessage(_T("Picture file not whole, exported again: ") + strFile, addin.GetStep());
       }
     }
     pShape->Copy();

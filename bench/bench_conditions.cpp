@@ -2,10 +2,8 @@
 // stand-in Excel, each under one rule (a value rule, or a formula rule whose references
 // are moved to every cell), with Excel evaluating every condition. Reports cells per second.
 #include <benchmark/benchmark.h>
-#include <gm/Utf.h>
-#include <gm/xl/ExcelServer.h>
 
-#include "CXGMAddin.h"
+#include "AddinSession.h"
 #include "Commands.h"
 #include "ScratchPlatform.h"
 
@@ -48,47 +46,10 @@ std::string MakeWorkbook() {
   return path;
 }
 
-struct Session {
-  Excel::_ApplicationPtr excel;
-  CComObject<CXGMAddin>* addin = nullptr;
-  Excel::_WorkbookPtr book;
-  Excel::_WorksheetPtr sheet;
-  bool Start(const std::string& path) {
-    CoInitialize(nullptr);
-    gm::xl::RegisterExcelClass();  // uses the stand-in, so the linker keeps it
-    IDispatch* app = nullptr;
-    if (FAILED(CoCreateInstance(gm::xl::kExcelApplicationClsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
-                                reinterpret_cast<void**>(&app))))
-      return false;
-    excel = Excel::_ApplicationPtr(app);
-    app->Release();
-    if (FAILED(CComObject<CXGMAddin>::CreateInstance(&addin))) return false;
-    addin->AddRef();
-    if (FAILED(addin->OnConnection(excel, AddInDesignerObjects::ext_cm_Startup, nullptr, nullptr))) return false;
-    book = excel->GetWorkbooks()->Open(_bstr_t(gm::FromUtf8(path).c_str()));
-    sheet = Excel::_WorksheetPtr(book->GetWorksheets()->GetItem(_variant_t(1L)));
-    return true;
-  }
-  ~Session() {
-    sheet = nullptr;
-    book = nullptr;
-    if (addin) {
-      addin->OnDisconnection(AddInDesignerObjects::ext_dm_HostShutdown, nullptr);
-      addin->Release();
-    }
-    if (excel) {
-      excel->PutDisplayAlerts(0, VARIANT_FALSE);
-      excel->Quit();
-      excel = nullptr;
-    }
-    CoUninitialize();
-  }
-};
-
 void ConditionPass(benchmark::State& state) {
   const long column = state.range(0);
   static const std::string path = MakeWorkbook();
-  Session session;
+  benchsupport::AddinSession session;
   if (path.empty() || !session.Start(path)) {
     state.SkipWithError("the workbook or the stand-in Excel could not be set up");
     return;

@@ -10,6 +10,12 @@
 //   a font each; a formula of 100,000 characters.
 //   drawings: a value of 1 GB (refused at its line); 1,000,000 lines; blocks nested
 //   10,000 deep.
+// Two costs of an import besides opening, with the heap counted the same way:
+//   a cell of 2,000, 4,000 and 32,767 one-character runs, bold and plain by turns, read as
+//   the add-in reads it (its text into the record, then the font of each character it
+//   sends); runs_sent counts the runs the record carries;
+//   100, 1,000 and 10,000 metafile objects made into blocks of one drawing, each named
+//   anew as the metafile import names them.
 // The inputs are written by bench/hostile_inputs.py into the scratch platform folder.
 #include <arxHeaders.h>
 #include <benchmark/benchmark.h>
@@ -18,9 +24,13 @@
 #include <gm/xl/XlError.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
+#include <gm/Metafile.h>
+
+#include "AddinSession.h"
 #include "Commands.h"
 #include "HeapCounter.h"
 #include "ScratchPlatform.h"
@@ -29,11 +39,13 @@ namespace {
 
 constexpr double kMB = 1024.0 * 1024.0;
 
+// The input the script makes under that name in that size (one file for each).
 std::string Input(const std::string& name, long size) {
   const std::string& folder = benchsupport::ScratchPlatformFolder();
-  const std::string path = folder + "/" + name;
+  const std::string file = std::to_string(size) + "-" + name;
+  const std::string path = folder + "/" + file;
   if (!std::filesystem::exists(path))
-    benchsupport::RunSourceScript("bench/hostile_inputs.py", {folder, name, std::to_string(size)});
+    benchsupport::RunSourceScript("bench/hostile_inputs.py", {folder, name, std::to_string(size), file});
   return path;
 }
 
@@ -88,6 +100,55 @@ void BM_HostileDrawing(benchmark::State& state, const char* name, long size) {
   Measure(state, Input(name, size), OpenDrawing);
 }
 
+void BM_ManyRuns(benchmark::State& state, const char* name, long runs) {
+  benchsupport::AddinSession session;
+  if (!session.Start(Input(name, runs))) {
+    state.SkipWithError("the workbook or the stand-in Excel could not be set up");
+    return;
+  }
+  Excel::RangePtr cell = session.sheet->GetRange(_variant_t(u"A1"));
+  size_t peak = 0;
+  std::u16string charFonts;
+  for (auto _ : state) {
+    const size_t before = benchsupport::HeapLive();
+    benchsupport::ResetHeapPeak();
+    xlscellinfo record{};
+    const _variant_t text = cell->GetText();
+    CXGMAddin::EscapeMText(text.vt == VT_BSTR && text.bstrVal ? text.bstrVal : u"", record.Text);
+    session.addin->ReadFont(record, cell->GetFont(), cell, TRUE);
+    peak = benchsupport::HeapPeak() - before;
+    charFonts = record.CharFonts;
+  }
+  state.counters["peak_MB"] = static_cast<double>(peak) / kMB;
+  state.counters["runs_sent"] = charFonts.empty() ? 0 : static_cast<double>(std::count(charFonts.begin(), charFonts.end(), u':') + 1);
+}
+
+void BM_MetafileBlocks(benchmark::State& state, long count) {
+  // A square, as a small shape's metafile draws it.
+  gm::cad::wmf::Picture picture;
+  gm::cad::wmf::Path square;
+  const gm::cad::wmf::Point corners[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  for (int i = 0; i < 4; ++i) square.segments.push_back({false, corners[i], corners[(i + 1) % 4], {}, 0, 0, 0, 0});
+  square.closed = true;
+  picture.paths.push_back(square);
+  size_t peak = 0;
+  for (auto _ : state) {
+    AcDbDatabase db;
+    const size_t before = benchsupport::HeapLive();
+    benchsupport::ResetHeapPeak();
+    for (long i = 0; i < count; ++i) {
+      AcDbObjectId blockId;
+      if (gm::cad::wmf::MakeMetafileBlock(&db, picture, blockId) != Acad::eOk) {
+        state.SkipWithError("a metafile block could not be made");
+        return;
+      }
+    }
+    peak = benchsupport::HeapPeak() - before;
+  }
+  state.counters["peak_MB"] = static_cast<double>(peak) / kMB;
+  state.counters["blocks/s"] = benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 BENCHMARK_CAPTURE(BM_HostileWorkbook, StringBomb400MB, "string_bomb.xlsx", 400)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HostileWorkbook, String100MBIn45Cells, "shared_by_many.xlsx", 100)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HostileWorkbook, MillionRows, "million_rows.xlsx", 1048576)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -97,6 +158,12 @@ BENCHMARK_CAPTURE(BM_HostileWorkbook, Formula100000, "long_formula.xlsx", 100000
 BENCHMARK_CAPTURE(BM_HostileDrawing, Value1GB, "long_value.dxf", 1024)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HostileDrawing, MillionLines, "tiny_entities.dxf", 1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HostileDrawing, Blocks10000Deep, "nested_blocks.dxf", 10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ManyRuns, Runs2000, "many_runs.xlsx", 2000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ManyRuns, Runs4000, "many_runs.xlsx", 4000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ManyRuns, Runs32767, "many_runs.xlsx", 32767)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MetafileBlocks, Shapes100, 100)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MetafileBlocks, Shapes1000, 1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MetafileBlocks, Shapes10000, 10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 """Hostile inputs for bench_hostile: workbooks and drawings that stay within what the
 readers accept (or just beyond), each as large as the issue that found them.
 
-Usage: hostile_inputs.py FOLDER NAME [SIZE]
+Usage: hostile_inputs.py FOLDER NAME SIZE [FILE]   (FILE, in FOLDER, defaults to NAME)
 The workbooks start from a one-sheet workbook written by XlsxWriter whose parts are then
 replaced; the drawings start from a drawing written by ezdxf.
 """
@@ -97,6 +97,18 @@ def long_formula(path, length):
     write(path, parts)
 
 
+def many_runs(path, runs):
+    """A1 holds `runs` one-character runs, bold and plain by turns."""
+    wb = xlsxwriter.Workbook(path)
+    ws = wb.add_worksheet('Data')
+    bold, plain = wb.add_format({'bold': True}), wb.add_format({'bold': False})
+    fragments = []
+    for i in range(runs):
+        fragments += [bold if i % 2 == 0 else plain, 'ab'[i % 2]]
+    ws.write_rich_string('A1', *fragments)
+    wb.close()
+
+
 def drawing_value(path, megabytes):
     """A drawing whose layer name is `megabytes` MB long (the file is sparse: zeros)."""
     doc = ezdxf.new('R2010')
@@ -156,6 +168,7 @@ MAKERS = {
     'all_columns.xlsx': all_columns,
     'many_styles.xlsx': many_styles,
     'long_formula.xlsx': long_formula,
+    'many_runs.xlsx': many_runs,
     'long_value.dxf': drawing_value,
     'tiny_entities.dxf': tiny_entities,
     'nested_blocks.dxf': nested_blocks,
@@ -164,8 +177,9 @@ MAKERS = {
 
 def main():
     folder, name, size = sys.argv[1], sys.argv[2], int(sys.argv[3])
+    file = sys.argv[4] if len(sys.argv) > 4 else name
     os.makedirs(folder, exist_ok=True)
-    MAKERS[name](os.path.join(folder, name), size)
+    MAKERS[name](os.path.join(folder, file), size)
 
 
 if __name__ == '__main__':

@@ -275,6 +275,23 @@ TEST_F(RangeImport, ALongTextIsCutAtAnEscapeAndItsRunsFollow) {
   EXPECT_EQ(FIELD(cells[1], CharFonts), "");
 }
 
+// Each character's font was asked for, and Excel went through all the cell's runs for
+// each: a cell of 32,767 runs did not end.
+TEST_F(RangeImport, ACellOfManyRunsSendsTheRunsOfItsCutText) {
+  Start(0, "runs.xlsx", "Runs");
+  int result = -1;
+  const std::vector<xlscellinfo> cells = Cells(Import("A1", result));
+  EXPECT_EQ(result, 0);
+  ASSERT_EQ(cells.size(), 1u);
+  const std::string text = FIELD(cells[0], Text);
+  EXPECT_EQ(text.size(), 4095u);
+  EXPECT_EQ(text.substr(0, 6), "ababab");
+  const std::string runs = FIELD(cells[0], CharFonts);
+  EXPECT_EQ(runs.substr(0, 57), "Calibri|b1|i0|s0|0:Calibri|b0|i0|s0|1:Calibri|b1|i0|s0|2:");
+  EXPECT_LT(runs.size(), sizeof(xlscellinfo::CharFonts) / sizeof(WCHAR));
+  EXPECT_EQ(runs.substr(runs.size() - 5), "|4094") << "the last run sent ends with the text";
+}
+
 TEST_F(RangeImport, PrintedGridlinesBecomeThinBlackBorders) {
   Start(0, "gridlines.xlsx", "Grid");
   int result = -1;

@@ -11,14 +11,17 @@
 #include "CRegistry.h"
 #include "CShapeGeoExt.h"
 #include "CXGMAddin.h"
+#include "PictureFileCheck.h"
 #include "ReceiverWindow.h"
 #include "UtiFunc.h"
 #include "XlsxFixtures.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <regex>
 
 namespace {
@@ -282,7 +285,9 @@ TEST_F(ShapeReaderTest, ExportFailuresGoToTheTraceAndToABoxOnlyWithShowError) {
   }
 }
 
-TEST_F(ShapeReaderTest, APictureNamedByTheUserTakesItsEarlierFileAndTheTraceSaysSo) {
+// An earlier file is taken as it is when it is a whole picture; one cut short (its writer
+// killed midway) was taken for good and never shown.
+TEST_F(ShapeReaderTest, APictureNamedByTheUserTakesItsEarlierWholeFileAndTheTraceSaysSo) {
   const std::string workbook = xltest::CopyOfFixture("drawings.xlsx");
   xltest::RunPython("import sys, zipfile\n"
                     "with zipfile.ZipFile(sys.argv[1]) as z: items = [(i, z.read(i.filename)) for i in z.infolist()]\n"
@@ -296,18 +301,36 @@ TEST_F(ShapeReaderTest, APictureNamedByTheUserTakesItsEarlierFileAndTheTraceSays
   std::filesystem::create_directories(folder);
   CRegistry::SetDword(kGridmereKey, _T("LogImport"), 1);
   const std::string trace = gmtest::ScratchFolder() + "/trace.log";
-  for (bool earlier : {true, false}) {
+  // The picture as the clipboard gives it, and a whole picture of other bytes.
+  std::filesystem::remove(folder + "/Logo.png");
+  Read(sheet, 0x1FF);
+  const std::string exported = gmtest::ReadFileBytes(folder + "/Logo.png");
+  ASSERT_GT(exported.size(), 2 * kPictureEndBytes) << "a byte between its beginning and its end is changed";
+  std::string other = exported;
+  other[other.size() / 2] ^= 0x5A;
+  struct Case {
+    const char* what;
+    std::optional<std::string> earlier;
+    bool reused;
+    const char* trace;
+  } cases[] = {
+      {"no earlier file", std::nullopt, false, ""},
+      {"a whole picture", other, true, "Picture file reused: "},
+      {"a picture cut short", exported.substr(0, exported.size() / 2), false, "Picture file not whole, exported again: "},
+      {"no picture at all", std::string("earlier"), false, "Picture file not whole, exported again: "},
+  };
+  for (const Case& c : cases) {
     std::filesystem::remove(folder + "/Logo.png");
-    if (earlier) gmtest::WriteFileBytes(folder + "/Logo.png", "earlier");
+    if (c.earlier) gmtest::WriteFileBytes(folder + "/Logo.png", *c.earlier);
     ASSERT_EQ(m_addin->GetLog().Open(gm::FromUtf8(trace).c_str()), 1);
     const std::vector<xlsshapeinfo> records = Read(sheet, 0x1FF);
     ASSERT_EQ(m_addin->GetLog().Open(gm::FromUtf8(trace + ".next").c_str()), 1);  // closes the trace
     const xlsshapeinfo* picture = Find(records, 13, -2);
-    ASSERT_TRUE(picture) << earlier;
-    EXPECT_EQ(gm::ToUtf8(FieldText(picture->PictureFile)), m_pictures + "Logo.png") << earlier;
-    const std::string bytes = gmtest::ReadFileBytes(folder + "/Logo.png");
-    EXPECT_EQ(bytes == "earlier", earlier) << "an earlier file is taken as it is; else the clipboard's is written";
-    EXPECT_EQ(Trace(trace).find("Picture file reused: ") != std::string::npos, earlier) << Trace(trace);
+    ASSERT_TRUE(picture) << c.what;
+    EXPECT_EQ(gm::ToUtf8(FieldText(picture->PictureFile)), m_pictures + "Logo.png") << c.what;
+    EXPECT_EQ(gmtest::ReadFileBytes(folder + "/Logo.png"), c.reused ? other : exported) << c.what;
+    EXPECT_EQ(Trace(trace).find("Picture file reused: ") != std::string::npos, c.reused) << c.what << Trace(trace);
+    EXPECT_NE(Trace(trace).find(c.trace), std::string::npos) << c.what << Trace(trace);
   }
 }
 
@@ -350,6 +373,42 @@ TEST_F(ShapeReaderTest, PicturesFolderBelowTheDrawingOrInDocuments) {
   CRegistry::SetString(kGridmereKey, _T("CurDrawingFolder"), u"/no/such/drive/job1");
   EXPECT_EQ(gm::ToUtf8(m_addin->GetPicturesFolder().GetString()),
             gm::ToUtf8((CUtiFunc::GetDocumentsFolder() + _T("Gridmere Pictures\\")).GetString()));
+}
+
+// Files an earlier import wrote, as the picture check sees them: whole when each format's
+// beginning and end are there.
+TEST(PictureFileCheck, WholeWhenTheFormatsBeginningAndEndAreThere) {
+  const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) + std::string(40, 'x') +
+                          std::string("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
+  const std::string jpeg = std::string("\xFF\xD8\xFF\xE0") + std::string(40, 'x') + "\xFF\xD9";
+  const std::string gif = std::string("GIF89a") + std::string(40, 'x') + ";";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool whole;
+  } cases[] = {
+      {"PNG", png, true},
+      {"PNG cut short", png.substr(0, png.size() - 1), false},
+      {"PNG without its header chunk", png.substr(0, 12) + "IDAT" + png.substr(16), false},
+      {"JPEG", jpeg, true},
+      {"JPEG cut short", jpeg.substr(0, 30), false},
+      {"GIF", gif, true},
+      {"GIF87a", "GIF87a" + gif.substr(6), true},
+      {"GIF cut short", gif.substr(0, gif.size() - 1), false},
+      {"a bare signature", "GIF89a;", false},
+      {"a text", "earlier", false},
+      {"empty", "", false},
+  };
+  const std::string folder = gmtest::ScratchFolder();
+  for (const Case& c : cases) {
+    const auto* pBytes = reinterpret_cast<const BYTE*>(c.bytes.data());
+    const UINT nSize = static_cast<UINT>(c.bytes.size());
+    const UINT nEnd = std::min<UINT>(nSize, kPictureEndBytes);
+    EXPECT_EQ(IsWholePicture(pBytes, nEnd, pBytes + nSize - nEnd, nEnd), c.whole) << c.what;
+    gmtest::WriteFileBytes(folder + "/picture", c.bytes);
+    EXPECT_EQ(IsWholePictureFile(gm::FromUtf8(folder + "/picture").c_str()), c.whole) << c.what << ", as a file";
+  }
+  EXPECT_FALSE(IsWholePictureFile(gm::FromUtf8(folder + "/missing.png").c_str()));
 }
 
 TEST(ShapeGeoExtArray, FindsEqualExtents) {

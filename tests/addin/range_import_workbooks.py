@@ -52,11 +52,24 @@ def gridlines(path):
     wb.close()
 
 
+def many_runs(path):
+    """A cell of 32,767 one-character runs (Excel's most), bold and plain by turns."""
+    wb = xlsxwriter.Workbook(path)
+    ws = wb.add_worksheet("Runs")
+    bold, plain = wb.add_format({"bold": True}), wb.add_format({"bold": False})
+    fragments = []
+    for i in range(32767):
+        fragments += [bold if i % 2 == 0 else plain, "ab"[i % 2]]
+    ws.write_rich_string("A1", *fragments)
+    wb.close()
+
+
 def main():
     folder = sys.argv[1]
     cells(f"{folder}/cells.xlsx")
     used_range(f"{folder}/used_range.xlsx")
     gridlines(f"{folder}/gridlines.xlsx")
+    many_runs(f"{folder}/runs.xlsx")
 
 
 if __name__ == "__main__":

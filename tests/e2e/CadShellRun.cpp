@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 #include <sys/wait.h>
 
 namespace e2e {
@@ -72,10 +73,21 @@ void ImportWorkbooksTest::SetUp() {
   workbook = folder + "/styled_xlsxwriter.xlsx";
 }
 
-ShellRun RunCadShell(const std::vector<std::string>& arguments, const std::vector<std::string>& script,
-                     bool mergeErrors) {
-  const std::string folder = gmtest::ScratchFolder();
-  const std::string scriptPath = folder + "/run.scr";
+namespace {
+
+// A run of cadshell on a script, set up (the script written into a folder of its own)
+// and then run, so that several can run at once.
+struct PreparedRun {
+  std::string folder;
+  std::string command;
+  bool mergeErrors = false;
+};
+
+PreparedRun Prepare(const std::vector<std::string>& arguments, const std::vector<std::string>& script, bool mergeErrors) {
+  PreparedRun prepared;
+  prepared.folder = gmtest::ScratchFolder();
+  prepared.mergeErrors = mergeErrors;
+  const std::string scriptPath = prepared.folder + "/run.scr";
   std::string text;
   for (const std::string& line : script) text += line + "\n";
   gmtest::WriteFileBytes(scriptPath, text);
@@ -83,14 +95,37 @@ ShellRun RunCadShell(const std::vector<std::string>& arguments, const std::vecto
   GM_BEGIN_GCC12_STRING_CONCAT
   for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);
   GM_END_GCC12_STRING_CONCAT
-  command += " --script " + ShellQuoted(scriptPath) + " < /dev/null > " + ShellQuoted(folder + "/out.txt") +
-             (mergeErrors ? std::string(" 2>&1") : " 2> " + ShellQuoted(folder + "/err.txt"));
+  command += " --script " + ShellQuoted(scriptPath) + " < /dev/null > " + ShellQuoted(prepared.folder + "/out.txt") +
+             (mergeErrors ? std::string(" 2>&1") : " 2> " + ShellQuoted(prepared.folder + "/err.txt"));
+  prepared.command = std::move(command);
+  return prepared;
+}
+
+ShellRun Run(const PreparedRun& prepared) {
   ShellRun run;
-  const int status = std::system(command.c_str());
+  const int status = std::system(prepared.command.c_str());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.output = gmtest::ReadFileBytes(folder + "/out.txt");
-  if (!mergeErrors) run.errors = gmtest::ReadFileBytes(folder + "/err.txt");
+  run.output = gmtest::ReadFileBytes(prepared.folder + "/out.txt");
+  if (!prepared.mergeErrors) run.errors = gmtest::ReadFileBytes(prepared.folder + "/err.txt");
   return run;
+}
+
+}  // namespace
+
+ShellRun RunCadShell(const std::vector<std::string>& arguments, const std::vector<std::string>& script,
+                     bool mergeErrors) {
+  return Run(Prepare(arguments, script, mergeErrors));
+}
+
+std::vector<ShellRun> RunCadShellsAtOnce(const std::vector<std::string>& arguments,
+                                         const std::vector<std::vector<std::string>>& scripts) {
+  std::vector<PreparedRun> prepared;
+  for (const std::vector<std::string>& script : scripts) prepared.push_back(Prepare(arguments, script, false));
+  std::vector<ShellRun> runs(prepared.size());
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < prepared.size(); ++i) threads.emplace_back([&, i] { runs[i] = Run(prepared[i]); });
+  for (std::thread& thread : threads) thread.join();
+  return runs;
 }
 
 long long ProductValue(const char16_t* name) { return gmtest::RegistryDword(HKEY_CURRENT_USER, kProductKey, name); }

@@ -22,6 +22,9 @@ std::string ModulePath();  // Gridmere_V24 in the build's lib folder
 // with mergeErrors, standard error goes into the output, as a terminal shows both.
 ShellRun RunCadShell(const std::vector<std::string>& arguments, const std::vector<std::string>& script,
                      bool mergeErrors = false);
+// Runs cadshell once for each script, all at the same time (on the same platform folder).
+std::vector<ShellRun> RunCadShellsAtOnce(const std::vector<std::string>& arguments,
+                                         const std::vector<std::vector<std::string>>& scripts);
 
 // Whether the text holds the part, and how often (without overlaps).
 bool Has(const std::string& text, const std::string& part);

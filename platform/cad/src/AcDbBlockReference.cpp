@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "BlockWalk.h"
 #include "DatabaseAccess.h"
 #include "Geometry.h"
 #include "RxDefine.h"
@@ -119,11 +120,21 @@ Acad::ErrorStatus AcDbBlockReference::getGeomExtents(AcDbExtents& extents) const
   extents = AcDbExtents();
   auto* pBlock = DatabaseAccess::ObjectAs<AcDbBlockTableRecord>(m_blockId);
   if (!pBlock) return Acad::eInvalidExtents;
-  const AcGeMatrix3d xform = blockTransform();
-  for (const AcDbObjectId& id : DatabaseAccess::Entities(pBlock)) {
+  // Nested blocks are walked, not recursed into, each entity's box taken through the
+  // transforms of all the references above it.
+  gm::cad::BlockWalk<AcGeMatrix3d> walk(m_blockId, DatabaseAccess::Entities(pBlock), blockTransform());
+  AcDbObjectId id;
+  AcGeMatrix3d xform;
+  while (walk.next(id, xform)) {
     auto* pEntity = DatabaseAccess::ObjectAs<AcDbEntity>(id);
+    if (!pEntity || pEntity->isErased()) continue;
+    if (auto* pReference = AcDbBlockReference::cast(pEntity)) {
+      if (auto* pInner = DatabaseAccess::ObjectAs<AcDbBlockTableRecord>(pReference->m_blockId))
+        walk.enter(pReference->m_blockId, DatabaseAccess::Entities(pInner), xform * pReference->blockTransform());
+      continue;
+    }
     AcDbExtents e;
-    if (!pEntity || pEntity->isErased() || pEntity->getGeomExtents(e) != Acad::eOk) continue;
+    if (pEntity->getGeomExtents(e) != Acad::eOk) continue;
     e.transformBy(xform);
     extents.addExt(e);
   }

@@ -65,6 +65,10 @@ struct AcDbDatabase::Impl {
   AcDbDxfKeptGroups keptHeader;
   AcDbDxfKeptGroups keptClasses;
   AcDbDxfKeptGroups keptSections;
+
+  // The number the metafile import tries first for its next block ("WMF<n>"): one past
+  // the last it took, so that many imports do not try every name taken before.
+  int nextMetafileBlock = 0;
 };
 
 namespace gm::cad {

@@ -310,6 +310,60 @@ class Reader {
       }
   }
 
+  // A block that inserts itself, directly or through other blocks, has no extents and
+  // no end: each INSERT that closes such a loop is left out (erased, with what follows
+  // it) and said with its line. The blocks are searched depth first, without recursion,
+  // in the order of the block table; an INSERT leading back to a block on the way is one.
+  void leaveOutSelfInserts() {
+    enum class Mark : char { kNew, kOnWay, kDone };
+    std::unordered_map<AcDbObjectId, Mark> marks;
+    std::vector<std::pair<AcDbBlockTableRecord*, int>> way;  // block, next entity
+    std::vector<AcDbBlockReference*> loops;
+    auto* pTable = DatabaseAccess::ObjectAs<AcDbSymbolTable>(m_d.blockTable);
+    for (const AcDbObjectId& rootId : DatabaseAccess::Records(pTable)) {
+      auto* pRoot = DatabaseAccess::ObjectAs<AcDbBlockTableRecord>(rootId);
+      if (!pRoot || marks[rootId] != Mark::kNew) continue;
+      marks[rootId] = Mark::kOnWay;
+      way.push_back({pRoot, 0});
+      while (!way.empty()) {
+        auto& [pBlock, next] = way.back();
+        const AcDbObjectIdArray& ids = DatabaseAccess::Entities(pBlock);
+        if (next == ids.length()) {
+          marks[pBlock->objectId()] = Mark::kDone;
+          way.pop_back();
+          continue;
+        }
+        auto* pInsert = DatabaseAccess::ObjectAs<AcDbBlockReference>(ids[next++]);
+        if (!pInsert || pInsert->isErased()) continue;
+        auto* pTarget = DatabaseAccess::ObjectAs<AcDbBlockTableRecord>(pInsert->blockTableRecord());
+        if (!pTarget) continue;
+        Mark& mark = marks[pTarget->objectId()];
+        if (mark == Mark::kOnWay) {
+          loops.push_back(pInsert);
+        } else if (mark == Mark::kNew) {
+          mark = Mark::kOnWay;
+          way.push_back({pTarget, 0});
+        }
+      }
+    }
+    if (loops.empty()) return;
+    // The lines of the inserts, found in one pass over the objects read.
+    std::unordered_map<Adesk::UInt64, int> lines;
+    for (AcDbBlockReference* pInsert : loops) lines.emplace(DatabaseAccess::Stub(pInsert)->m_handle.value(), 0);
+    for (const auto& [handle, line] : m_handleLines)
+      if (auto it = lines.find(handle); it != lines.end()) it->second = line;
+    AcDbDxfFiler filer(m_pDb, nullptr, nullptr, {});
+    filer.setRepairLog(&m_repairs);
+    for (AcDbBlockReference* pInsert : loops) {
+      const std::string target = gm::ToUtf8(RecordName(pInsert->blockTableRecord()));
+      const std::string owner = gm::ToUtf8(RecordName(pInsert->ownerId()));
+      filer.noteRepair({0, lines[DatabaseAccess::Stub(pInsert)->m_handle.value()], {}},
+                       "An INSERT of block \"" + target + "\" in block \"" + owner +
+                           "\" made the block contain itself; it was left out");
+      DatabaseAccess::EraseOwned(pInsert, true);
+    }
+  }
+
   bool sections() {
     size_t i = 0;
     while (has(i) && !isZero(i, "EOF")) {
@@ -624,6 +678,7 @@ class Reader {
     if (m_d.handseed <= m_handleBound) m_d.handseed = std::max<Adesk::UInt64>(m_handseed, m_maxHandle + 1);
     // An R12 drawing has no dictionaries: it gets those of a new drawing.
     if (m_d.namedObjects.isNull()) AddDefaultDictionaries(m_pDb);
+    leaveOutSelfInserts();
     clearDanglingReferences();
     composeNotice();
     return true;

@@ -18,6 +18,8 @@
 #include <gm/Utf.h>
 #include <gm/WideFormat.h>
 
+#include "DatabaseAccess.h"
+
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -160,11 +162,16 @@ std::unique_ptr<AcDbText> MakeText(const Text& text) {
   return pText;
 }
 
-// The first "WMF<n>" that the block table does not hold.
+// A "WMF<n>" that the block table does not hold: the first from one past the number the
+// last import took (a name taken since, by a user or a file, is passed over).
 std::u16string FreeBlockName(AcDbBlockTable* pTable) {
-  for (int n = 0;; ++n) {
-    const std::u16string name = FormatWide(u"WMF%d", n);
-    if (!pTable->has(name.c_str())) return name;
+  int& next = DatabaseAccess::Impl(pTable->database()).nextMetafileBlock;
+  for (;; ++next) {
+    const std::u16string name = FormatWide(u"WMF%d", next);
+    if (!pTable->has(name.c_str())) {
+      ++next;
+      return name;
+    }
   }
 }
 

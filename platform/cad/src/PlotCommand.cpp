@@ -207,6 +207,8 @@ bool PlotDrawing(AcDbDatabase* pDb, const PlotRequest& request, std::u16string& 
             u").";
   for (const auto& [path, reason] : painter.MissingImages())
     message += u"\nThe image " + path + u" is not plotted: " + FromUtf8(reason) + u".";
+  for (const std::u16string& block : painter.SelfContainedBlocks())
+    message += u"\nThe block \"" + block + u"\" contains itself: it is plotted once, without the reference that repeats it.";
   return true;
 }
 

@@ -17,10 +17,12 @@
 #include <imgent.h>
 #include <sorttab.h>
 
+#include "BlockWalk.h"
 #include "MTextCodes.h"
 #include "MTextLayout.h"
 #include "PlotWipeout.h"
 #include "PlotImages.h"
+#include "SymbolTableAccess.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +36,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kDefaultLineWeight = 25;  // hundredths of a millimetre
-constexpr int kMaxBlockDepth = 32;
 constexpr int kArcSteps = 64;
 constexpr uint32_t kBlack = 0;
 // More pattern lines than this across one hatch would only darken it: it is filled instead.
@@ -139,7 +140,7 @@ struct Painter::Context {
   int byBlockWeight = kDefaultLineWeight;
   AcDbObjectId byBlockLinetype;
   AcDbObjectId zeroLayer;         // the layer that entities on layer 0 take (a reference's)
-  int depth = 0;
+  bool exploded = false;          // painting the parts of an exploded entity
 };
 
 struct Painter::Style {
@@ -163,42 +164,64 @@ bool Painter::PaintModelSpace(std::u16string& error) {
                     -m_paper.originX * m_paper.unitsToDevice, m_paper.originY * m_paper.unitsToDevice);
   context.scale = m_paper.unitsToDevice;
   cairo_set_line_join(m_cr, CAIRO_LINE_JOIN_ROUND);
-  return PaintBlock(m_pDb->modelSpaceId(), context, error);
+  AcDbObjectIdArray ids;
+  if (!DrawOrder(m_pDb->modelSpaceId(), ids, error)) return false;
+  // Blocks nested however deep are painted where their references stand, walked without
+  // recursion.
+  BlockWalk<Context> walk(m_pDb->modelSpaceId(), std::move(ids), context);
+  AcDbObjectId id;
+  while (walk.next(id, context)) {
+    AcDbEntity* pEntity = nullptr;
+    if (acdbOpenObject(pEntity, id, AcDb::kForRead) != Acad::eOk) continue;
+    if (const auto* pReference = AcDbBlockReference::cast(pEntity)) {
+      Style style;
+      Context inner;
+      AcDbObjectIdArray blockIds;
+      std::u16string blockError;
+      if (ResolveStyle(pEntity, context, style) && DrawOrder(pReference->blockTableRecord(), blockIds, blockError)) {
+        inner = context;
+        const cairo_matrix_t block = Affine(pReference->blockTransform());
+        cairo_matrix_multiply(&inner.matrix, &block, &context.matrix);
+        inner.scale = context.scale * std::sqrt(std::fabs(block.xx * block.yy - block.xy * block.yx));
+        inner.byBlockColor = style.rgb;
+        inner.byBlockWeight = style.weight;
+        inner.byBlockLinetype = style.linetype;
+        inner.zeroLayer = style.layer;
+        if (!walk.enter(pReference->blockTableRecord(), std::move(blockIds), inner))
+          m_selfContained.insert(RecordName(pReference->blockTableRecord()));
+      }
+    } else {
+      PaintEntity(pEntity, context);
+    }
+    pEntity->close();
+  }
+  return true;
 }
 
-bool Painter::PaintBlock(AcDbObjectId blockId, const Context& context, std::u16string& error) {
-  AcDbObjectIdArray ids;
-  {
-    AcDbBlockTableRecord* pBlock = nullptr;
-    Acad::ErrorStatus es = acdbOpenObject(pBlock, blockId, AcDb::kForRead);
-    if (es != Acad::eOk) {
-      error = acadErrorStatusText(es);
-      return false;
-    }
-    AcDbSortentsTable* pOrder = nullptr;
-    if (pBlock->getSortentsTable(pOrder, AcDb::kForRead) == Acad::eOk && pOrder) {
-      es = pOrder->getFullDrawOrder(ids);
-      pOrder->close();
-    } else {
-      AcDbBlockTableRecordIterator* pIt = nullptr;
-      es = pBlock->newIterator(pIt);
-      for (; es == Acad::eOk && !pIt->done(); pIt->step()) {
-        AcDbObjectId id;
-        if (pIt->getEntityId(id) == Acad::eOk) ids.append(id);
-      }
-      delete pIt;
-    }
-    pBlock->close();
-    if (es != Acad::eOk) {
-      error = acadErrorStatusText(es);
-      return false;
-    }
+bool Painter::DrawOrder(AcDbObjectId blockId, AcDbObjectIdArray& ids, std::u16string& error) {
+  AcDbBlockTableRecord* pBlock = nullptr;
+  Acad::ErrorStatus es = acdbOpenObject(pBlock, blockId, AcDb::kForRead);
+  if (es != Acad::eOk) {
+    error = acadErrorStatusText(es);
+    return false;
   }
-  for (int i = 0; i < ids.length(); ++i) {
-    AcDbEntity* pEntity = nullptr;
-    if (acdbOpenObject(pEntity, ids[i], AcDb::kForRead) != Acad::eOk) continue;
-    PaintEntity(pEntity, context);
-    pEntity->close();
+  AcDbSortentsTable* pOrder = nullptr;
+  if (pBlock->getSortentsTable(pOrder, AcDb::kForRead) == Acad::eOk && pOrder) {
+    es = pOrder->getFullDrawOrder(ids);
+    pOrder->close();
+  } else {
+    AcDbBlockTableRecordIterator* pIt = nullptr;
+    es = pBlock->newIterator(pIt);
+    for (; es == Acad::eOk && !pIt->done(); pIt->step()) {
+      AcDbObjectId id;
+      if (pIt->getEntityId(id) == Acad::eOk) ids.append(id);
+    }
+    delete pIt;
+  }
+  pBlock->close();
+  if (es != Acad::eOk) {
+    error = acadErrorStatusText(es);
+    return false;
   }
   return true;
 }
@@ -313,31 +336,17 @@ void Painter::PaintEntity(const AcDbEntity* pEntity, const Context& context) {
     PaintWipeout(m_cr, pWipeout);
   } else if (const auto* pImage = AcDbRasterImage::cast(pEntity)) {
     PaintImage(pImage, style, context);
-  } else if (const auto* pReference = AcDbBlockReference::cast(pEntity)) {
-    if (context.depth < kMaxBlockDepth) {
-      Context inner = context;
-      const cairo_matrix_t block = Affine(pReference->blockTransform());
-      cairo_matrix_multiply(&inner.matrix, &block, &context.matrix);
-      inner.scale = context.scale * std::sqrt(std::fabs(block.xx * block.yy - block.xy * block.yx));
-      inner.byBlockColor = style.rgb;
-      inner.byBlockWeight = style.weight;
-      inner.byBlockLinetype = style.linetype;
-      inner.zeroLayer = style.layer;
-      inner.depth = context.depth + 1;
-      std::u16string error;
-      PaintBlock(pReference->blockTableRecord(), inner, error);
-    }
-  } else if (!AcDbBlockBegin::cast(pEntity) && !AcDbBlockEnd::cast(pEntity)) {
-    // Kinds drawn by their parts, with the entity's own properties.
+  } else if (!AcDbBlockBegin::cast(pEntity) && !AcDbBlockEnd::cast(pEntity) && !AcDbBlockReference::cast(pEntity)) {
+    // Kinds drawn by their parts, with the entity's own properties; parts of parts are
+    // not followed (nothing this host explodes has them).
     AcDbVoidPtrArray parts;
     if (pEntity->explode(parts) == Acad::eOk) {
       for (int i = 0; i < parts.length(); ++i) {
         std::unique_ptr<AcDbEntity> pPart(static_cast<AcDbEntity*>(parts[i]));
-        if (context.depth < kMaxBlockDepth) {
-          Context inner = context;
-          inner.depth = context.depth + 1;
-          PaintEntity(pPart.get(), inner);
-        }
+        if (context.exploded) continue;
+        Context inner = context;
+        inner.exploded = true;
+        PaintEntity(pPart.get(), inner);
       }
     }
   }

@@ -11,6 +11,7 @@
 #include <dbmain.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 class AcDbHatch;
@@ -39,11 +40,15 @@ class Painter {
   bool PaintModelSpace(std::u16string& error);
   // Image files that could not be drawn, with the reason (their frames are drawn).
   const std::map<std::u16string, std::string>& MissingImages() const { return m_missingImages; }
+  // Blocks that contain themselves: painted once, without the reference inside them that
+  // would paint them again and again.
+  const std::set<std::u16string>& SelfContainedBlocks() const { return m_selfContained; }
 
  private:
   struct Context;
   struct Style;
-  bool PaintBlock(AcDbObjectId blockId, const Context& context, std::u16string& error);
+  // The block's entities in the order they are drawn.
+  bool DrawOrder(AcDbObjectId blockId, AcDbObjectIdArray& ids, std::u16string& error);
   void PaintEntity(const AcDbEntity* pEntity, const Context& context);
   bool ResolveStyle(const AcDbEntity* pEntity, const Context& context, Style& style) const;
   void Stroke(const Style& style, const Context& context, double widthDevice = 0, bool butt = false);
@@ -59,6 +64,7 @@ class Painter {
   PaperScale m_paper;
   std::map<std::u16string, cairo_surface_t*> m_images;
   std::map<std::u16string, std::string> m_missingImages;
+  std::set<std::u16string> m_selfContained;
 };
 
 }  // namespace gm::cad::plot

@@ -69,17 +69,19 @@ VARIANT Gather(const CWorksheet& sheet, const std::vector<RangeRef>& areas, CFun
   return same.Take();
 }
 
-std::u16string CharacterText(const CWorksheet& sheet, CellRef cell) {
+std::u16string CharacterText(const CWorksheet& sheet, CellRef cell, size_t start, size_t length) {
+  auto part = [&](const std::u16string& text) { return start < text.size() ? text.substr(start, length) : std::u16string(); };
   const CCell* stored = sheet.Find(cell);
-  if (stored && stored->type == CellType::String) return sheet.Workbook().String(stored->string).text;
-  return sheet.Text(cell);
+  if (stored && stored->type == CellType::String) return part(sheet.Workbook().String(stored->string).text);
+  return part(sheet.Text(cell));
 }
 
 std::vector<CFont> FontsOfCharacters(const CWorksheet& sheet, CellRef cell, size_t start, size_t length) {
   std::vector<CFont> fonts;
   const CFont& cellFont = sheet.Font(cell);
-  std::vector<CFontRun> runs = sheet.Runs(cell);
-  std::sort(runs.begin(), runs.end(), [](const CFontRun& a, const CFontRun& b) { return a.start < b.start; });
+  // Only the runs over these characters: asking the font of each character of a cell
+  // costs the same for a cell of two runs as for one of thousands.
+  const std::vector<CFontRun> runs = sheet.Runs(cell, start, length);
   size_t end = start + length;
   size_t at = start;
   for (const CFontRun& run : runs) {

@@ -19,8 +19,9 @@ VARIANT Gather(const CWorksheet& sheet, const std::vector<RangeRef>& areas, CFun
 // The cell when the areas are that one cell (the cell reader reads cell by cell).
 std::optional<CellRef> SingleCell(const std::vector<RangeRef>& areas);
 
-// The text a cell's characters are counted in: a string as stored, else the cell's text.
-std::u16string CharacterText(const CWorksheet& sheet, CellRef cell);
+// The text a cell's characters are counted in: a string as stored, else the cell's text;
+// or the characters [start, start + length) of it, copying no more of a stored string.
+std::u16string CharacterText(const CWorksheet& sheet, CellRef cell, size_t start = 0, size_t length = std::u16string::npos);
 // The fonts of the characters [start, start + length) of a cell, each once per run.
 std::vector<CFont> FontsOfCharacters(const CWorksheet& sheet, CellRef cell, size_t start, size_t length);
 // True when the cell holds a string with runs of differently formatted characters.

@@ -12,9 +12,7 @@ CCharactersObject::CCharactersObject(IDispatch* parent, CWorksheetObject* sheet,
     : m_parent(parent), m_sheet(sheet), m_cell(cell), m_start(start), m_length(length) {}
 
 std::u16string CCharactersObject::Span() const {
-  std::u16string text = CharacterText(m_sheet->Model(), m_cell);
-  if (m_start >= text.size()) return {};
-  return text.substr(m_start, m_length ? *m_length : std::u16string::npos);
+  return CharacterText(m_sheet->Model(), m_cell, m_start, m_length ? *m_length : std::u16string::npos);
 }
 
 STDMETHODIMP CCharactersObject::get_Application(Excel::_Application** RHS) {

@@ -58,7 +58,8 @@ std::string PercentDecoded(const std::string& text) {
   throw CXlError("the zip package is damaged (" + ZipErrorText(code) + ")");
 }
 
-constexpr size_t kVerifyChunk = 64 * 1024;
+// Parts checked or read a piece at a time are inflated in pieces of this size.
+constexpr size_t kPieceBytes = 64 * 1024;
 
 }  // namespace
 
@@ -83,19 +84,21 @@ class CPackage::CArchive {
   CArchive& operator=(const CArchive&) = delete;
 
   zip_t* Zip() const { return m_zip; }
-  // Inflates the entry, which must give exactly `size` bytes, into `out` (or, without
-  // one, only to check it).
-  void Inflate(const std::string& name, uint64_t index, uint64_t size, char* out) {
+  // Inflates the entry, which must give exactly `size` bytes, into `out`; or, without one,
+  // a piece at a time, each handed to `piece` when there is one (else only checked).
+  void Inflate(const std::string& name, uint64_t index, uint64_t size, char* out,
+               const std::function<void(std::string_view)>* piece = nullptr) {
     std::lock_guard guard(m_lock);
     zip_file_t* file = zip_fopen_index(m_zip, index, 0);
     if (!file) throw CXlError(name + ": the part cannot be unpacked (" + zip_strerror(m_zip) + ")");
-    std::vector<char> scratch(out ? 0 : static_cast<size_t>(std::min<uint64_t>(size, kVerifyChunk)));
+    std::vector<char> scratch(out ? 0 : static_cast<size_t>(std::min<uint64_t>(size, kPieceBytes)));
     uint64_t done = 0;
     zip_int64_t got = 0;
     while (done < size) {
       const uint64_t want = out ? size - done : std::min<uint64_t>(size - done, scratch.size());
       got = zip_fread(file, out ? out + done : scratch.data(), want);
       if (got <= 0) break;
+      if (piece) (*piece)(std::string_view(scratch.data(), static_cast<size_t>(got)));
       done += static_cast<uint64_t>(got);
     }
     char extra;
@@ -240,6 +243,17 @@ void CPackage::ReadPart(const std::string& part, char* out) const {
     return;
   }
   m_archive->Inflate(part, entry.index, entry.size, out);
+  entry.verified = true;
+}
+
+void CPackage::ReadPartPieces(const std::string& part, const std::function<void(std::string_view)>& piece) const {
+  const Entry& entry = Find(part);
+  if (!entry.archived) {
+    for (size_t at = 0; at < entry.bytes.size(); at += kPieceBytes)
+      piece(std::string_view(entry.bytes).substr(at, kPieceBytes));
+    return;
+  }
+  m_archive->Inflate(part, entry.index, entry.size, nullptr, &piece);
   entry.verified = true;
 }
 

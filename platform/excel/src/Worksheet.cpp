@@ -192,13 +192,20 @@ bool CWorksheet::HasFormula(CellRef cell) const {
   return stored && !stored->formula.empty();
 }
 
-std::vector<CFontRun> CWorksheet::Runs(CellRef cell) const {
+std::vector<CFontRun> CWorksheet::Runs(CellRef cell) const { return Runs(cell, 0, SIZE_MAX); }
+
+std::vector<CFontRun> CWorksheet::Runs(CellRef cell, size_t start, size_t length) const {
   std::vector<CFontRun> runs;
   const CCell* stored = Find(cell);
-  if (!stored || stored->type != CellType::String) return runs;
+  if (!stored || stored->type != CellType::String || length == 0) return runs;
+  const std::vector<CTextRun>& all = m_workbook.String(stored->string).runs;
+  const size_t end = length > SIZE_MAX - start ? SIZE_MAX : start + length;
+  // The first run that ends after start; runs lie in text order, apart.
+  auto run = std::upper_bound(all.begin(), all.end(), start,
+                              [](size_t at, const CTextRun& r) { return at < size_t{r.start} + r.length; });
   const CFont& cellFont = Font(cell);
-  for (const CTextRun& run : m_workbook.String(stored->string).runs)
-    runs.push_back({run.start, run.length, run.font >= 0 ? m_workbook.RunFont(run.font).Over(cellFont) : cellFont});
+  for (; run != all.end() && run->start < end; ++run)
+    runs.push_back({run->start, run->length, run->font >= 0 ? m_workbook.RunFont(run->font).Over(cellFont) : cellFont});
   return runs;
 }
 

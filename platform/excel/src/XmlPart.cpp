@@ -32,10 +32,15 @@ CXmlPart::CXmlPart(const CPackage& package, const std::string& name) : m_name(na
 int CXmlPart::LineOf(ptrdiff_t offset) const {
   if (offset < 0) return 0;
   // The parser has changed its buffer: lines are counted in the part as it is stored,
-  // inflated again once for the first message that needs a line.
+  // inflated again, a piece at a time beside the parsed copy, for the first message that
+  // needs a line.
   if (!m_linesKnown) {
-    const std::string bytes = m_package.Part(m_name);
-    for (size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', at + 1)) m_lineEnds.push_back(at);
+    size_t start = 0;
+    m_package.ReadPartPieces(m_name, [&](std::string_view piece) {
+      for (size_t at = piece.find('\n'); at != std::string_view::npos; at = piece.find('\n', at + 1))
+        m_lineEnds.push_back(start + at);
+      start += piece.size();
+    });
     m_linesKnown = true;
   }
   const auto before = std::lower_bound(m_lineEnds.begin(), m_lineEnds.end(), static_cast<size_t>(offset));

@@ -1,4 +1,5 @@
-// Drawings (DXF) as other programs and users bring them. A drawing that reads is also written.
+// Drawings (DXF) as other programs and users bring them. A drawing that reads has the
+// extents of its model space taken and is written.
 #include "FuzzTarget.h"
 
 #include "DxfFile.h"
@@ -14,6 +15,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto db = std::make_unique<AcDbDatabase>(false);
   std::string error;
   if (gm::cad::ReadDxf(gmfuzz::Text(data, size), db.get(), error) != Acad::eOk) return 0;
+  // The extents of what model space holds: a walk through every block it inserts.
+  AcDbBlockTableRecord* space = nullptr;
+  if (acdbOpenObject(space, db->modelSpaceId(), AcDb::kForRead) == Acad::eOk) {
+    AcDbBlockTableRecordIterator* it = nullptr;
+    if (space->newIterator(it) == Acad::eOk) {
+      for (; !it->done(); it->step()) {
+        AcDbEntity* entity = nullptr;
+        if (it->getEntity(entity, AcDb::kForRead) != Acad::eOk) continue;
+        AcDbExtents extents;
+        entity->getGeomExtents(extents);
+        entity->close();
+      }
+      delete it;
+    }
+    space->close();
+  }
   std::string written;
   gm::cad::WriteDxf(db.get(), written, error);
   return 0;
@@ -105,6 +122,31 @@ void gmfuzz::MakeSeeds(Seeds& seeds) {
   std::string twoCorners = polygon;
   twoCorners.replace(at, end - at, " 71\r\n1\r\n 91\r\n2\r\n 14\r\n-0.5\r\n 24\r\n-0.5\r\n 14\r\n0.5\r\n 24\r\n0.5\r\n");
   seeds.Add("wipeout-two-corners.dxf", twoCorners);
+
+  // Blocks that insert each other (A inserts B, B inserts A) and one that inserts itself.
+  auto cyclic = std::make_unique<AcDbDatabase>();
+  AcDbBlockTable* blocks = nullptr;
+  if (cyclic->getBlockTable(blocks, AcDb::kForWrite) != Acad::eOk) std::exit(1);
+  AcDbObjectId ids[3];
+  AcDbBlockTableRecord* records[3] = {};
+  const ACHAR* names[3] = {u"A", u"B", u"SELF"};
+  for (int i = 0; i < 3; ++i) {
+    records[i] = new AcDbBlockTableRecord;
+    records[i]->setName(names[i]);
+    if (blocks->add(ids[i], records[i]) != Acad::eOk) std::exit(1);
+  }
+  blocks->close();
+  const int inserted[3] = {1, 0, 2};
+  for (int i = 0; i < 3; ++i) {
+    Append(records[i], new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, i, 0)));
+    Append(records[i], new AcDbBlockReference(AcGePoint3d(20, 0, 0), ids[inserted[i]]));
+    records[i]->close();
+  }
+  if (acdbOpenObject(space, cyclic->modelSpaceId(), AcDb::kForWrite) != Acad::eOk) std::exit(1);
+  Append(space, new AcDbBlockReference(AcGePoint3d(0, 0, 0), ids[0]));
+  Append(space, new AcDbBlockReference(AcGePoint3d(0, 50, 0), ids[2]));
+  space->close();
+  seeds.Add("cyclic-blocks.dxf", Written(cyclic.get()));
 
   // R12 layouts, which are given handles, owners, subclasses and block records on reading:
   // one with handles, space blocks named $MODEL_SPACE, an insert with its attribute and a

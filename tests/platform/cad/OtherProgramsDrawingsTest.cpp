@@ -2,6 +2,7 @@
 // at test time by ezdxf, one drawing per DXF version, with every entity and object type
 // the host keeps without modelling it.
 #include <gm/CadHost.h>
+#include <gm/Plot.h>
 #include <gm/Utf.h>
 #include <gmtest/DxfCheck.h>
 #include <gmtest/Fixture.h>
@@ -60,6 +61,16 @@ std::map<std::string, int> ModelSpaceClasses(AcDbDatabase* pDb) {
   return counts;
 }
 
+// A plot of the drawing ends: with its picture, or for a drawing without extents with the
+// line that says so.
+void ExpectPlotEnds(AcDbDatabase* pDb, const std::string& folder) {
+  gm::cad::plot::PlotRequest request;
+  request.path = cadtest::U16(folder + "/plot.png");
+  std::u16string message;
+  const bool plotted = gm::cad::plot::PlotDrawing(pDb, request, message);
+  EXPECT_TRUE(plotted || message.find(u": the drawing is empty.") != std::u16string::npos) << gm::ToUtf8(message);
+}
+
 class OtherProgramsDrawings : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(OtherProgramsDrawings, OpenSaveAndReopenKeepingEveryObject) {
@@ -91,6 +102,7 @@ TEST_P(OtherProgramsDrawings, OpenSaveAndReopenKeepingEveryObject) {
     EXPECT_EQ(classes["AcDbPolygonMeshVertex"], legacy ? 4 : 6);
     EXPECT_EQ(classes["AcDbAttribute"], 1);
     EXPECT_EQ(classes["AcDbMLeader"], input.find("R2007") != std::string::npos || input.find("R201") != std::string::npos ? 2 : 0);
+    ExpectPlotEnds(&db, folder);
     const std::string output = input + ".saved.dxf";
     ASSERT_EQ(db.saveAs(cadtest::U16(output).c_str()), Acad::eOk) << gm::ToUtf8(db.dxfErrorText());
     AcDbDatabase reopened(false, false);
@@ -151,6 +163,7 @@ TEST_P(LibreCadLibrary, OpensSavesAndReopens) {
   const std::string folder = gmtest::ScratchFolder();
   AcDbDatabase db(false, false);
   ASSERT_EQ(db.readDwgFile(cadtest::U16(input).c_str()), Acad::eOk) << gm::ToUtf8(db.dxfErrorText());
+  ExpectPlotEnds(&db, folder);
   SaveCheckAndReopen(db, input, folder, GetParam().ezdxfReadsIt, [](AcDbDatabase*) {});
 }
 
@@ -268,6 +281,7 @@ TEST_P(LaidOutAsOtherProgramsDo, OpensSavesAndReopens) {
   for (const std::string& line : GetParam().notice) expected += (expected.empty() ? "" : "\n") + line;
   EXPECT_EQ(gm::ToUtf8(gm::cad::DrawingReadNotice(&db)), expected);
   GetParam().check(&db);
+  ExpectPlotEnds(&db, folder);
   SaveCheckAndReopen(db, input, folder, true, GetParam().check);
 }
 

@@ -20,6 +20,8 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -491,6 +493,40 @@ TEST(Plot, RefusalsLeaveTheFileAsItWas) {
       EXPECT_EQ(gmtest::ReadFileBytes(c.path), "earlier");
     }
   }
+}
+
+// The plot stopped 32 blocks deep, without a word, though the sheet was fitted to all of it.
+TEST(Plot, BlocksNestedDeeplyArePlottedWhereTheyStand) {
+  cadtest::WorkingDrawing drawing;
+  // Block N0 holds a unit square at 0,24 and inserts N1 one unit to the right, and so on.
+  constexpr int kDepth = 60;
+  AcDbBlockTable* pTable = nullptr;
+  ASSERT_EQ(drawing.db()->getBlockTable(pTable, AcDb::kForWrite), Acad::eOk);
+  std::vector<AcDbObjectId> blocks(kDepth);
+  for (int i = kDepth - 1; i >= 0; --i) {
+    auto* pBlock = new AcDbBlockTableRecord;
+    pBlock->setName(gm::FromUtf8("N" + std::to_string(i)).c_str());
+    ASSERT_EQ(pTable->add(blocks[i], pBlock), Acad::eOk);
+    AcDbSolid* pSquare = Square(0, 24, 1);
+    ASSERT_EQ(pBlock->appendAcDbEntity(pSquare), Acad::eOk);
+    pSquare->close();
+    if (i + 1 < kDepth) {
+      auto* pInner = new AcDbBlockReference(AcGePoint3d(1, 0, 0), blocks[i + 1]);
+      ASSERT_EQ(pBlock->appendAcDbEntity(pInner), Acad::eOk);
+      pInner->close();
+    }
+    pBlock->close();
+  }
+  pTable->close();
+  cadtest::AddToModelSpace(drawing.db(), new AcDbBlockReference(AcGePoint3d(0, 0, 0), blocks[0]));
+  const std::string path = gmtest::ScratchFolder() + "/nested.png";
+  std::u16string message;
+  ASSERT_TRUE(PlotDrawing(drawing.db(), Window(path), message)) << gm::ToUtf8(message);
+  EXPECT_EQ(gm::ToUtf8(message).find('\n'), std::string::npos) << gm::ToUtf8(message);
+  Picture picture(path);
+  ASSERT_TRUE(picture.Ok());
+  for (int depth : {0, 31, 32, kDepth - 1}) EXPECT_TRUE(Picture::Dark(picture.At(depth + 0.5, 24.5))) << depth;
+  EXPECT_FALSE(Picture::Dark(picture.At(kDepth + 0.5, 24.5)));
 }
 
 TEST(Plot, PdfAndExtents) {

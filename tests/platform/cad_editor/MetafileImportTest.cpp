@@ -103,6 +103,42 @@ TEST_F(MetafileImport, InsertsTheMetafileAsABlock) {
   EXPECT_EQ(gmtest::CheckDxf(dxf), "");
 }
 
+// Each block was named by trying WMF0, WMF1, ... against the whole table: many metafile
+// objects took time growing with the cube of their number.
+TEST_F(MetafileImport, BlocksAreNamedOnFromTheLastNumberPassingOverNamesTaken) {
+  const std::string bytes = cadtest::SampleMetafile();
+  gm::cad::wmf::Picture picture;
+  std::string error;
+  ASSERT_TRUE(gm::cad::wmf::ReadMetafile(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), picture, error))
+      << error;
+  auto nameOf = [](AcDbObjectId blockId) {
+    AcDbBlockTableRecord* pBlock = nullptr;
+    EXPECT_EQ(acdbOpenObject(pBlock, blockId, AcDb::kForRead), Acad::eOk);
+    const ACHAR* name = nullptr;
+    pBlock->getName(name);
+    const std::string text = gm::ToUtf8(name);
+    pBlock->close();
+    return text;
+  };
+  auto import = [&] {
+    AcDbObjectId blockId;
+    EXPECT_EQ(gm::cad::wmf::MakeMetafileBlock(db(), picture, blockId), Acad::eOk);
+    return blockId;
+  };
+  const AcDbObjectId first = import();
+  EXPECT_EQ(nameOf(first), "WMF0");
+  // A block a user named WMF1 stays his.
+  AcDbBlockTable* pTable = nullptr;
+  ASSERT_EQ(db()->getBlockTable(pTable, AcDb::kForWrite), Acad::eOk);
+  auto* pOwn = new AcDbBlockTableRecord;
+  pOwn->setName(u"wmf1");
+  ASSERT_EQ(pTable->add(pOwn), Acad::eOk);
+  pOwn->close();
+  pTable->close();
+  EXPECT_EQ(nameOf(import()), "WMF2");
+  EXPECT_EQ(nameOf(import()), "WMF3");
+}
+
 TEST_F(MetafileImport, ADamagedMetafileIsRefusedWithOneLineAndLeavesNothing) {
   const std::string good = cadtest::SampleMetafile();
   const std::u16string path = WriteMetafile(good.substr(0, good.size() - 40));

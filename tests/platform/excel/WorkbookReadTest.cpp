@@ -392,6 +392,9 @@ TEST(WorkbookRead, TextsAndFormulasBeyondExcelsLimitsAreRepaired) {
   EXPECT_NE(book->Repairs()[3].find("a formula of more than 8192 characters, more than Excel holds; the formula was removed"),
             std::string::npos)
       << book->Repairs()[3];
+  // Lines are counted in the stored part, read again a piece at a time: this one lies
+  // beyond its first 64 KB.
+  EXPECT_EQ(book->Repairs()[3].rfind("xl/worksheets/sheet1.xml: line 6: ", 0), 0u) << book->Repairs()[3];
 }
 
 // A picture whose relationship leads outside the package (plainly or percent-encoded) is

@@ -17,8 +17,9 @@ using gm::wmf::Text;
 using gm::wmf::Picture;
 using gm::wmf::ReadMetafile;
 
-// A new block "WMF<n>" (the first free n) of the picture's geometry in the database;
-// eInvalidInput for a picture without geometry. Nothing stays on failure.
+// A new block "WMF<n>" of the picture's geometry in the database, n the first free one
+// from one past the number the last block took; eInvalidInput for a picture without
+// geometry. Nothing stays on failure.
 Acad::ErrorStatus MakeMetafileBlock(AcDbDatabase* pDb, const Picture& picture, AcDbObjectId& blockId);
 
 // The host command WMFIN: asks for the metafile, reads it, makes its block and

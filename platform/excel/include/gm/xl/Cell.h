@@ -17,7 +17,7 @@ struct CTextRun {
 
 struct CRichString {
   std::u16string text;
-  std::vector<CTextRun> runs;  // empty for a plain string
+  std::vector<CTextRun> runs;  // in text order, apart; empty for a plain string
 };
 
 // A cell as stored: a value (or a formula's cached result), its format and its formula.

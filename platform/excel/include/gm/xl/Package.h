@@ -5,6 +5,7 @@
 // part names that would leave the package, checksums.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,6 +47,8 @@ class CPackage {
   std::string Part(const std::string& part) const;
   uint64_t PartSize(const std::string& part) const;
   void ReadPart(const std::string& part, char* out) const;
+  // The part's bytes handed to `piece` a few kilobytes at a time, never held whole.
+  void ReadPartPieces(const std::string& part, const std::function<void(std::string_view)>& piece) const;
   void SetPart(const std::string& part, std::string bytes);
   void RemovePart(const std::string& part);
   const std::vector<std::string>& PartNames() const { return m_order; }

@@ -80,6 +80,9 @@ class CWorksheet {
   const CNumberFormat& NumberFormat(CellRef cell) const;
   // The runs of a rich-text cell, each with its font over the cell's; empty otherwise.
   std::vector<CFontRun> Runs(CellRef cell) const;
+  // Those of them that hold any of the characters [start, start + length), in text order;
+  // found by halving, so the cost does not grow with the number of the cell's runs.
+  std::vector<CFontRun> Runs(CellRef cell, size_t start, size_t length) const;
   // The line Excel shows on a side of a cell: the cell's own, else the facing side of its
   // neighbour. Resolved for the used range (and the cells around it) at the first call
   // after the workbook was changed, then looked up.

@@ -1,5 +1,5 @@
-// Saving a file the user chose without ever leaving it half written: the content goes
-// into a temporary file beside it, which then replaces the file.
+// Saving a file without ever leaving it half written, whoever else writes it at the same
+// time: the content goes into a temporary file beside it, which then replaces the file.
 #pragma once
 #include <afx.h>
 
