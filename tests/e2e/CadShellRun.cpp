@@ -73,13 +73,14 @@ void ImportWorkbooksTest::SetUp() {
 }
 
 ShellRun RunCadShell(const std::vector<std::string>& arguments, const std::vector<std::string>& script,
-                     bool mergeErrors) {
+                     bool mergeErrors, const std::string& workingFolder) {
   const std::string folder = gmtest::ScratchFolder();
   const std::string scriptPath = folder + "/run.scr";
   std::string text;
   for (const std::string& line : script) text += line + "\n";
   gmtest::WriteFileBytes(scriptPath, text);
-  std::string command = ShellQuoted(CadShellPath());
+  std::string command = (workingFolder.empty() ? std::string() : "cd " + ShellQuoted(workingFolder) + " && ") +
+                        ShellQuoted(CadShellPath());
   GM_BEGIN_GCC12_STRING_CONCAT
   for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);
   GM_END_GCC12_STRING_CONCAT

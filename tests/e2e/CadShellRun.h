@@ -19,9 +19,10 @@ std::string BinaryDir();
 std::string CadShellPath();
 std::string ModulePath();  // Gridmere_V24 in the build's lib folder
 // Writes the script (one line each) and runs cadshell with the arguments before it;
-// with mergeErrors, standard error goes into the output, as a terminal shows both.
+// with mergeErrors, standard error goes into the output, as a terminal shows both. With
+// a working folder cadshell is started there, as from a shell in that folder.
 ShellRun RunCadShell(const std::vector<std::string>& arguments, const std::vector<std::string>& script,
-                     bool mergeErrors = false);
+                     bool mergeErrors = false, const std::string& workingFolder = "");
 
 // Whether the text holds the part, and how often (without overlaps).
 bool Has(const std::string& text, const std::string& part);

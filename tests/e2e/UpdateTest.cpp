@@ -4,6 +4,7 @@
 // they were with one line each.
 #include "CadShellRun.h"
 
+#include <gm/Utf.h>
 #include <gmtest/DxfCheck.h>
 #include <gmtest/Fixture.h>
 #include <gmtest/Registry.h>
@@ -186,13 +187,72 @@ TEST_F(Update, AMissingWorkbookNotRelocatedIsSkipped) {
   EXPECT_NE(std::string::npos, tables[1].find("Rivet"));
 }
 
-TEST_F(Update, CommandLineImportRefusesWhatIsNoWorkbook) {
-  for (const std::string& path : {Path("missing.xlsx"), folder}) {
-    SCOPED_TRACE(path);
-    const ShellRun run = RunCadShell({"--load", ModulePath()},
-                                     {"VTP_GRIDMERE_CREATE_TABLE_CL", "0,0", path, "QUIT"});
-    EXPECT_NE(std::string::npos, run.output.find("Can't find " + path + ".")) << run.output;
+// What the command-line import refuses, each with one line and before Excel starts.
+TEST_F(Update, CommandLineImportRefusesWhatIsNoWorkbookOrSeveralAreas) {
+  struct Case {
+    std::string path;
+    const char* range;
+    std::string line;
+  } cases[] = {
+      {Path("missing.xlsx"), "A1:B3", "Can't find " + Path("missing.xlsx") + "."},
+      {folder, "A1:B3", "Can't find " + folder + "."},
+      // The second area used to be drawn over the first, and lost at the first update.
+      {Path("north.xlsx"), "A1:B2,D4:D5", "The range A1:B2,D4:D5 has more than one area: import one area at a time."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string saved = Path("refused.dxf");
+    const ShellRun run = RunCadShell({"--load", ModulePath()}, {"VTP_GRIDMERE_CREATE_TABLE_CL", "0,0", c.path, "Prices",
+                                                                c.range, "SAVEAS", "\"" + saved + "\"", "QUIT"});
+    EXPECT_EQ(1u, Count(run.output, c.line)) << run.output;
+    EXPECT_EQ(0u, Count(run.output, "Importing")) << run.output;
+    EXPECT_TRUE(Tables(saved).empty());
   }
+}
+
+// A relative path typed into a drawing never saved is the workbook in the folder cadshell
+// was started in, also when Excel moves the current folder to the folder of its last
+// import; the link stores it in the form LinkPathType chooses. The relative text used to
+// be checked against the moving folder and stored as typed, lost after SAVEAS elsewhere.
+TEST_F(Update, CommandLineImportResolvesARelativePathOnce) {
+  fs::create_directory(Path("elsewhere"));
+  fs::create_directory(Path("drawings"));
+  gmtest::SetRegistryDword(HKEY_CURRENT_USER, kProductKey, u"SaveLatestFolder", 1);
+  gmtest::SetRegistryText(HKEY_CURRENT_USER, kProductKey, u"LatestFolder", gm::FromUtf8(Path("elsewhere")));
+  const std::string north = Path("north.xlsx");
+  struct Case {
+    int linkPathType;
+    const char* typed;
+    std::string stored;
+  } cases[] = {
+      {0, "north.xlsx", north},
+      {0, "./drawings/../north.xlsx", north},
+      {1, "north.xlsx", north},  // relative to a drawing that has no file: in full
+      {2, "north.xlsx", "north.xlsx"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " " + std::to_string(c.linkPathType));
+    gmtest::SetRegistryDword(HKEY_CURRENT_USER, kProductKey, u"LinkPathType", static_cast<DWORD>(c.linkPathType));
+    const std::string saved = Path("drawings/saved.dxf");
+    fs::remove(saved);
+    const ShellRun run =
+        RunCadShell({"--load", ModulePath()},
+                    {"VTP_GRIDMERE_CREATE_TABLE_CL", "0,0", c.typed, "Prices", "A1:B3", "SAVEAS", "\"" + saved + "\"", "QUIT"},
+                    false, folder);
+    EXPECT_EQ(1u, Count(run.output, "Importing " + north + "[Prices].")) << run.output;
+    EXPECT_EQ((std::vector<std::string>{"0,0|0|" + c.stored + "|Prices|A1:B3|Item;Price;Bolt;1.5;Washer;0.25"}),
+              Tables(saved))
+        << run.output;
+  }
+  // The full path found from another folder after the drawing moved.
+  gmtest::SetRegistryDword(HKEY_CURRENT_USER, kProductKey, u"LinkPathType", 0);
+  const ShellRun run = RunCadShell({"--load", ModulePath()},
+                                   {"VTP_GRIDMERE_CREATE_TABLE_CL", "0,0", "north.xlsx", "Prices", "A1:B3", "SAVEAS",
+                                    "\"" + Path("drawings/moved.dxf") + "\"", "QUIT"},
+                                   false, folder);
+  SetCell(north, "A2", "Screw");
+  const ShellRun update = Run(Path("drawings/moved.dxf"), {"VTP_GRIDMERE_UPDATETABLE", "ALL", ""}, Path("updated.dxf"));
+  EXPECT_EQ(1u, Count(update.output, "Done!...")) << run.output << update.output;
 }
 
 TEST_F(Update, RepathMovesEveryMatchingTable) {
