@@ -44,9 +44,9 @@ class CImagesReload {
   AcDbObjectId m_blockId;
 };
 
-// The block table record of a linked block reference that the update takes; null when
-// it is left out.
-AcDbObjectId LinkedBlockOf(AcDbObjectId referenceId) {
+}  // namespace
+
+AcDbObjectId LinkedBlockOf(AcDbObjectId referenceId, bool bUpgradeLegacy) {
   AcDbBlockReference* pReference = nullptr;
   const Acad::ErrorStatus es = acdbOpenObject(pReference, referenceId, AcDb::kForRead);
   if (es != Acad::eOk) {
@@ -55,11 +55,24 @@ AcDbObjectId LinkedBlockOf(AcDbObjectId referenceId) {
   }
   const AcDbObjectId blockId = pReference->blockTableRecord();
   pReference->close();
-  if (!blockId.isValid() || !HasLinkMarkerById(blockId)) return AcDbObjectId::kNull;
-  return blockId;
+  if (!blockId.isValid()) return AcDbObjectId::kNull;
+  if (bUpgradeLegacy) UpgradeLegacyTableById(blockId);
+  CString strWhy;
+  switch (CheckLinkRecordById(blockId, strWhy)) {
+    case LinkRecordState::kLinked:
+      return blockId;
+    case LinkRecordState::kDamaged: {
+      xlslinkinfo link;
+      ReadTableLinkById(blockId, link);
+      acutPrintf(_T("\nThe %s is skipped: %s.\n"), static_cast<LPCTSTR>(DescribeLinkedTable(referenceId, link)),
+                 static_cast<LPCTSTR>(strWhy));
+      return AcDbObjectId::kNull;
+    }
+    case LinkRecordState::kNone:
+      break;
+  }
+  return AcDbObjectId::kNull;
 }
-
-}  // namespace
 
 void UpdateLinkedReference(CExcelSession& excel, AcDbObjectId referenceId) {
   AcDbObjectId blockId;

@@ -187,6 +187,59 @@ TEST_F(Update, AMissingWorkbookNotRelocatedIsSkipped) {
   EXPECT_NE(std::string::npos, tables[1].find("Rivet"));
 }
 
+// Link data that another program damaged: the table keeps its block, one line names the
+// table and says why, and the other table is updated. The link manager leaves out a table
+// whose link is damaged with the same line. The settings used to draw such a table
+// empty, or 72 times larger, or not at all, each followed by "Done!...".
+TEST_F(Update, DamagedLinkDataLeavesTheTableAsItWas) {
+  const std::string created = Path("created.dxf");
+  ShellRun run = MakeDrawing(created);
+  ASSERT_TRUE(fs::exists(created)) << run.output << run.errors;
+  const std::string north = Path("north.xlsx");
+  SetCell(north, "A2", "Screw");
+  SetCell(Path("south.xlsx"), "A2", "Rivet");
+  const std::string settings = "Cannot load the settings of the table at 0,0 (" + north + "[Prices]A1:B3): ";
+  const std::string kept = ". The table is kept as it is.";
+  struct Case {
+    const char* damage;
+    std::string line;  // printed once by the update and, for a damaged link, once by the link manager
+    bool linkDamaged;
+  } cases[] = {
+      {"settings-missing", settings + "no settings are stored" + kept, false},
+      {"settings-empty", settings + "the settings hold no items" + kept, false},
+      {"integers-out-of-range", settings + "the settings version is -32768" + kept, false},
+      {"import-objects-out-of-range", settings + "item 20 (ImportObj) is -32768, outside 0 to 2047" + kept, false},
+      {"scale-zero", settings + "item 5 (FontDrawingUnits) is 0, not a positive number" + kept, false},
+      {"scale-negative", settings + "item 9 (CellExcelPoints) is -1, not a positive number" + kept, false},
+      {"scale-huge", settings + "the cell scale 1e+308 : 72 is out of bounds" + kept, false},
+      {"settings-item-type", settings + "item 10 (LineClrOpt) is not an integer" + kept, false},
+      {"marker-missing", "The table at 0,0 (" + north + "[Prices]A1:B3) is skipped: its link marker is missing.", true},
+      {"path-missing", "The table at 0,0 is skipped: its workbook path is missing.", true},
+      {"path-truncated", "The table at 0,0 is skipped: its workbook path is cut short.", true},
+      {"path-type", "The table at 0,0 is skipped: its workbook path is not a text.", true},
+      {"path-empty", "The table at 0,0 is skipped: its workbook path is empty.", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damage);
+    const std::string damaged = Path("damaged.dxf");
+    int exitCode = -1;
+    const std::string made =
+        gmtest::RunTestScript("e2e/update_workbooks.py", {"damage", created, damaged, c.damage}, exitCode);
+    ASSERT_EQ(0, exitCode) << made;
+    const std::vector<std::string> before = Tables(damaged);
+    ASSERT_EQ(2u, before.size());
+    const std::string saved = Path("saved.dxf");
+    run = Run(damaged, {"VTP_GRIDMERE_UPDATETABLE", "ALL", "", "VTP_GRIDMERE_MANAGELINK", "ALL", "", "CLICK IDOK"},
+              saved);
+    EXPECT_EQ(c.linkDamaged ? 2u : 1u, Count(run.output, c.line)) << run.output;
+    EXPECT_EQ(1u, Count(run.output, "Done!...")) << run.output;
+    const std::vector<std::string> tables = Tables(saved);
+    ASSERT_EQ(2u, tables.size()) << run.output;
+    EXPECT_EQ(before[0], tables[0]) << "the damaged table keeps its block";
+    EXPECT_NE(std::string::npos, tables[1].find("Rivet")) << tables[1];
+  }
+}
+
 // What the command-line import refuses, each with one line and before Excel starts.
 TEST_F(Update, CommandLineImportRefusesWhatIsNoWorkbookOrSeveralAreas) {
   struct Case {
