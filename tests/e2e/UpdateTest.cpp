@@ -326,6 +326,13 @@ TEST_F(Update, RepathMovesEveryMatchingTable) {
   run = Run(created, {"GRIDMERE_REPATH_CL", north, "prices", Path("moved.xlsx"), "Costs"}, repathed);
   EXPECT_NE(std::string::npos, run.output.find("No link is changed.")) << run.output;
   EXPECT_EQ(Tables(created), Tables(repathed));
+  // A file that is there but no workbook (a mistyped extension), with no sheet typed: the
+  // links used to change, each table then failing to update.
+  run = Run(created, {"GRIDMERE_REPATH_CL", north, "", Path("notes.txt")}, repathed);
+  EXPECT_EQ(1u, Count(run.output, "Cannot open " + Path("notes.txt") + ": ")) << run.output;
+  EXPECT_EQ(1u, Count(run.output, "No link is changed.")) << run.output;
+  EXPECT_EQ(0u, Count(run.output, "successfully.")) << run.output;
+  EXPECT_EQ(Tables(created), Tables(repathed));
 
   // The old path in another case matches; only the matching table moves and is updated.
   run = Run(created, {"GRIDMERE_REPATH_CL", upper, "PRICES", Path("moved.xlsx"), "Prices"}, repathed);
