@@ -66,6 +66,14 @@ class Update : public ::testing::Test {
     return Lines(out);
   }
 
+  // The drawing's block definitions but the spaces'.
+  int Blocks(const std::string& drawing) const {
+    int exitCode = -1;
+    const std::string out = gmtest::RunTestScript("e2e/update_workbooks.py", {"blocks", drawing}, exitCode);
+    EXPECT_EQ(0, exitCode) << out;
+    return std::atoi(out.c_str());
+  }
+
   void SetCell(const std::string& workbook, const std::string& cell, const std::string& text) const {
     int exitCode = -1;
     const std::string out = gmtest::RunTestScript("e2e/update_workbooks.py", {"set", workbook, cell, text}, exitCode);
@@ -306,6 +314,57 @@ TEST_F(Update, CommandLineImportResolvesARelativePathOnce) {
   SetCell(north, "A2", "Screw");
   const ShellRun update = Run(Path("drawings/moved.dxf"), {"VTP_GRIDMERE_UPDATETABLE", "ALL", ""}, Path("updated.dxf"));
   EXPECT_EQ(1u, Count(update.output, "Done!...")) << run.output << update.output;
+}
+
+// Each update leaves the table's old block behind, unreferenced, while the command runs;
+// saving leaves such blocks out, as CAD hosts do. The drawing used to grow by a whole set
+// of tables with every update.
+TEST_F(Update, SavingLeavesOutTheBlocksUpdatesLeftBehind) {
+  const std::string created = Path("created.dxf");
+  ShellRun run = MakeDrawing(created);
+  ASSERT_TRUE(fs::exists(created)) << run.output << run.errors;
+  ASSERT_EQ(2, Blocks(created));
+  const auto imported = static_cast<double>(fs::file_size(created));
+  const std::string twice = Path("twice.dxf");
+  run = Run(created, {"VTP_GRIDMERE_UPDATETABLE", "ALL", "", "VTP_GRIDMERE_UPDATETABLE", "ALL", ""}, twice);
+  EXPECT_EQ(4u, Count(run.output, "Done!...")) << run.output;
+  // And once more in the next session, from the saved drawing.
+  const std::string thrice = Path("thrice.dxf");
+  run = Run(twice, {"VTP_GRIDMERE_UPDATETABLE", "ALL", ""}, thrice);
+  EXPECT_EQ(2u, Count(run.output, "Done!...")) << run.output;
+  for (const std::string& drawing : {twice, thrice}) {
+    SCOPED_TRACE(drawing);
+    EXPECT_EQ(2, Blocks(drawing));
+    EXPECT_NEAR(imported, static_cast<double>(fs::file_size(drawing)), imported * 0.05);
+    EXPECT_EQ(Tables(created), Tables(drawing));
+    EXPECT_EQ("", gmtest::CheckDxf(drawing));
+  }
+}
+
+// The same for a drawing of 50 tables updated three times in one session.
+TEST_F(Update, FiftyTablesUpdatedThreeTimesKeepTheSizeOfOneImport) {
+  constexpr int kTables = 50;
+  int exitCode = -1;
+  const std::string made =
+      gmtest::RunTestScript("e2e/update_workbooks.py", {"bench", folder, std::to_string(kTables), "3", "3"}, exitCode);
+  ASSERT_EQ(0, exitCode) << made;
+  std::vector<std::string> script;
+  for (int n = 1; n <= kTables; ++n)
+    script.insert(script.end(), {"VTP_GRIDMERE_CREATE_TABLE_CL", std::to_string(n % 10 * 50) + "," + std::to_string(n / 10 * 50),
+                                 Path("book" + std::to_string(n) + ".xlsx"), "Prices", "A1:C3"});
+  const std::string created = Path("fifty.dxf");
+  script.insert(script.end(), {"SAVEAS", "\"" + created + "\"", "QUIT"});
+  ShellRun run = RunCadShell({"--load", ModulePath()}, script);
+  ASSERT_TRUE(fs::exists(created)) << run.output << run.errors;
+  ASSERT_EQ(kTables, Blocks(created)) << run.output;
+  const std::string updated = Path("updated.dxf");
+  script.clear();
+  for (int i = 0; i < 3; ++i) script.insert(script.end(), {"VTP_GRIDMERE_UPDATETABLE", "ALL", ""});
+  run = Run(created, script, updated);
+  EXPECT_EQ(3u * kTables, Count(run.output, "Done!...")) << run.output;
+  EXPECT_EQ(kTables, Blocks(updated));
+  const auto imported = static_cast<double>(fs::file_size(created));
+  EXPECT_NEAR(imported, static_cast<double>(fs::file_size(updated)), imported * 0.05);
 }
 
 TEST_F(Update, RepathMovesEveryMatchingTable) {

@@ -16,6 +16,8 @@
   update_workbooks.py damage DRAWING.dxf DAMAGED.dxf CASE
       writes DAMAGED: the drawing with the link data of the block of its first block
       reference damaged as CASE says (one of DAMAGES below), as another program might.
+  update_workbooks.py blocks DRAWING.dxf
+      the number of block definitions, the spaces' blocks not counted.
 """
 import sys
 
@@ -127,6 +129,11 @@ def damage(path, damaged, case):
     doc.saveas(damaged)
 
 
+def blocks(path):
+    doc = ezdxf.readfile(path)
+    print(sum(1 for block in doc.blocks if not block.name.upper().startswith(("*MODEL_SPACE", "*PAPER_SPACE"))))
+
+
 def xdata_text(block, app):
     if not block.block_record.has_xdata(app):
         return ""
@@ -157,6 +164,8 @@ if __name__ == "__main__":
         tables(args[1])
     elif args[:1] == ["damage"] and len(args) == 4 and args[3] in DAMAGES:
         damage(*args[1:])
+    elif args[:1] == ["blocks"] and len(args) == 2:
+        blocks(args[1])
     else:
         print(__doc__)
         sys.exit(2)
