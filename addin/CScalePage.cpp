@@ -25,6 +25,7 @@ const ScaleRow ScaleTable[] = {
     {_T("1/4\" = 1'0\""), 48},   {_T("3/8\" = 1'0\""), 32},   {_T("1/2\" = 1'0\""), 24}, {_T("3/4\" = 1'0\""), 16},
     {_T("1\" = 1'0\""), 12},     {_T("3\" = 1'0\""), 4},      {_T("6\" = 1'0\""), 2},    {_T("1'0\" = 1'0\""), 1},
 };
+static_assert(std::size(ScaleTable) == OptionNames::kScaleListRows, "the stored scale indexes are rows of this list");
 
 // Longer than any worksheet, in points (a million rows at the greatest row height).
 constexpr double kLongestSheetPoints = 1e9;

@@ -15,6 +15,10 @@
 //                added. Saving streams the file, so a larger drawing adds no more:
 //                peak(4) <= 1.1 x peak(1) + drawing(4) - drawing(1). The heap is counted
 //                by this program's operator new (every C++ allocation of the host).
+//   BM_SaveTables/0 and /1  a drawing of 100 table blocks of 1,000 lines each, every one
+//                inserted once: written whole (dxfOut, /0) and saved as the host saves
+//                (saveAs, /1), which first looks for the anonymous blocks nothing refers
+//                to. Both write the same file; the difference is that search.
 //   BM_MoveToTop/N  moving N of a block's 2N entities to the top of the draw order at
 //                once, as the table renderer does with the joined border polylines; the
 //                time per entity stays flat as N grows.
@@ -147,6 +151,46 @@ void BM_SaveMemory(benchmark::State& state) {
   std::remove(gm::ToUtf8(path).c_str());
 }
 BENCHMARK(BM_SaveMemory)->Arg(1)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// 100 anonymous blocks of 1,000 lines, each inserted once in model space.
+std::unique_ptr<AcDbDatabase> BuildTables() {
+  auto pDb = std::make_unique<AcDbDatabase>();
+  AcDbBlockTable* pTable = nullptr;
+  AcDbBlockTableRecord* pSpace = nullptr;
+  if (pDb->getBlockTable(pTable, AcDb::kForWrite) != Acad::eOk) return nullptr;
+  if (acdbOpenObject(pSpace, pDb->modelSpaceId(), AcDb::kForWrite) != Acad::eOk) return nullptr;
+  for (int t = 0; t < 100; ++t) {
+    auto* pBlock = new AcDbBlockTableRecord;
+    pBlock->setName(u"*U");
+    AcDbObjectId blockId;
+    pTable->add(blockId, pBlock);
+    for (int i = 0; i < 1000; ++i) {
+      auto* pLine = new AcDbLine(AcGePoint3d(0, i, 0), AcGePoint3d(50, i, 0));
+      pBlock->appendAcDbEntity(pLine);
+      pLine->close();
+    }
+    pBlock->close();
+    auto* pReference = new AcDbBlockReference(AcGePoint3d(t * 60.0, 0, 0), blockId);
+    pSpace->appendAcDbEntity(pReference);
+    pReference->close();
+  }
+  pSpace->close();
+  pTable->close();
+  return pDb;
+}
+
+void BM_SaveTables(benchmark::State& state) {
+  static std::unique_ptr<AcDbDatabase> pDb = BuildTables();
+  if (!pDb) return state.SkipWithError("the drawing could not be built");
+  const std::u16string path = gm::FromUtf8(TempPath("bench_dxf_tables.dxf"));
+  for (auto _ : state) {
+    const Acad::ErrorStatus es = state.range(0) ? pDb->saveAs(path.c_str()) : pDb->dxfOut(path.c_str());
+    if (es != Acad::eOk) state.SkipWithError("the save failed");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(std::filesystem::file_size(gm::ToUtf8(path))) * state.iterations());
+  std::remove(gm::ToUtf8(path).c_str());
+}
+BENCHMARK(BM_SaveTables)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void BM_MoveToTop(benchmark::State& state) {
   const int moved = static_cast<int>(state.range(0));

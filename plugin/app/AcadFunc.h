@@ -49,9 +49,11 @@ void ImportLinkedRanges(const std::vector<xlslinkinfo>& links, const AcGePoint3d
 // works there, and draws and links what the add-in sent: the new block's id, or null.
 AcDbObjectId InteractiveImport(const AcGePoint3d& point, xlslinkinfo* pLink, GridmereSetup* pSetup);
 // Reads a linked table back from its block reference; false when it is none or its
-// workbook cannot be found. The block's raster images are unloaded on success.
+// workbook cannot be found, and (said in one line naming the table) when its settings
+// are of a newer version or damaged; for an edit (bEdit) damaged settings give the
+// defaults instead. The block's raster images are unloaded on success.
 bool ReadLinkedTable(AcDbObjectId referenceId, AcDbObjectId& blockId, AcGePoint3d& insertPoint, xlslinkinfo& link,
-                     GridmereSetup& setup);
+                     GridmereSetup& setup, bool bEdit = false);
 // The silent roads (AcadFuncUpdate.cpp, AcadFuncRepath.cpp). UpdateTables updates the
 // linked tables of the user's selection (mode null) or of the drawing ("X": only those
 // whose workbook changed); CreateTable_CL imports a range typed at the command line;
@@ -97,6 +99,14 @@ void LinkTableBlock(AcDbObjectId blockId, const xlslinkinfo& link, bool bEmbed);
 AcDbObjectId DrawTable(CGridmere& table, const AcGePoint3d& point, bool bDrag, bool* pNothingDrawn = nullptr);
 // "Nothing to draw in SOURCE: ..." on the command line, saying what became of the table.
 void ReportNothingDrawn(LPCTSTR pszSource);
+// How a line names a linked table: by its reference's insertion point and what its link
+// names, "table at 100,0 (C:/Books/t.xlsx[Prices]A1:B3)".
+CString DescribeLinkedTable(AcDbObjectId referenceId, const xlslinkinfo& link);
+// Whether the link on the reference's block is whole; a damaged one is said in one line
+// naming the table ("The table at 100,0 is skipped: its workbook path is empty."). The
+// block's id when it carries a whole link, else null. With bUpgradeLegacy a table of
+// the older format is brought up to date first.
+AcDbObjectId LinkedBlockOf(AcDbObjectId referenceId, bool bUpgradeLegacy = false);
 
 // A relative path joined to the base file's folder and made canonical; an absolute
 // path, or one that cannot be made canonical, as it is.

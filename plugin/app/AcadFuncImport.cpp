@@ -280,6 +280,20 @@ void ReportNothingDrawn(LPCTSTR pszSource) {
              pszSource);
 }
 
+CString DescribeLinkedTable(AcDbObjectId referenceId, const xlslinkinfo& link) {
+  CString strText = _T("table");
+  AcDbBlockReference* pReference = nullptr;
+  if (acdbOpenObject(pReference, referenceId, AcDb::kForRead) == Acad::eOk) {
+    const AcGePoint3d point = pReference->position();
+    pReference->close();
+    strText.Format(_T("table at %g,%g"), point.x, point.y);
+  }
+  if (!link.WorkbookPath.IsEmpty())
+    strText.AppendFormat(_T(" (%s[%s]%s)"), static_cast<LPCTSTR>(link.WorkbookPath),
+                         static_cast<LPCTSTR>(link.Worksheet), static_cast<LPCTSTR>(link.Range));
+  return strText;
+}
+
 void ShowStartFailure(SCODE sc, bool bBox, LPCTSTR pszNoReason) {
   CString strReason;
   LPWSTR pszText = nullptr;
@@ -371,7 +385,7 @@ CString ResolveRelativePath(LPCTSTR pszBaseFile, LPCTSTR pszPath) {
 }
 
 bool ReadLinkedTable(AcDbObjectId referenceId, AcDbObjectId& blockId, AcGePoint3d& insertPoint, xlslinkinfo& link,
-                     GridmereSetup& setup) {
+                     GridmereSetup& setup, bool bEdit) {
   if (!referenceId.isValid()) return false;
   setup.BlockReferenceId = referenceId;
   AcDbBlockReference* pReference = nullptr;
@@ -405,11 +419,24 @@ bool ReadLinkedTable(AcDbObjectId referenceId, AcDbObjectId& blockId, AcGePoint3
   const COleDateTime fileTime = GetFileWriteTime(strResolved);
   link.LinkDate = fileTime.GetStatus() == COleDateTime::valid && !bEmbedded && !bStore ? fileTime
                                                                                         : COleDateTime::GetCurrentTime();
-  // A table without settings is drawn with the user's options; one whose settings a newer
-  // version wrote is not edited at all, since rebuilding it would lose those settings.
-  if (!LoadTableSettings(pBlock, &setup) && setup.OptionsFormatVersion > kLinkSettingsVersion) {
-    pBlock->close();
-    return false;
+  // Damaged settings drew the table at another size or not at all: an update keeps the
+  // table as it is, an edit, where the user sees and sets the options, takes the defaults.
+  // A newer version's settings would be lost by rebuilding the table: it is kept.
+  CString strDamage;
+  if (!LoadTableSettings(pBlock, &setup, &strDamage)) {
+    if (strDamage.IsEmpty() || !bEdit) {
+      pBlock->close();
+      if (strDamage.IsEmpty())
+        acutPrintf(_T("\nCannot read the settings of this table. Please download the latest version of Gridmere to ")
+                   _T("edit or update it."));
+      else
+        acutPrintf(_T("\nCannot load the settings of the %s: %s. The table is kept as it is.\n"),
+                   static_cast<LPCTSTR>(DescribeLinkedTable(referenceId, link)), static_cast<LPCTSTR>(strDamage));
+      return false;
+    }
+    acutPrintf(_T("\nCannot load the settings of the %s: %s. The default options are used.\n"),
+               static_cast<LPCTSTR>(DescribeLinkedTable(referenceId, link)), static_cast<LPCTSTR>(strDamage));
+    setup.LoadUserOptions();
   }
   if (OptionNames::GetDword(OptionNames::kUseGlobalFontmap) == 0) LoadTableFontMap(pBlock, &setup);
   pBlock->close();
@@ -548,7 +575,7 @@ void EditTable() {
     if (nResult == RTNONE) continue;
     if (nResult != RTNORM) return;
     if (acdbGetObjectId(referenceId, entityName) == Acad::eOk &&
-        ReadLinkedTable(referenceId, blockId, insertPoint, link, setup))
+        ReadLinkedTable(referenceId, blockId, insertPoint, link, setup, true))
       break;
   }
   CGridmereState::FuncState = CGridmereState::kEdit;

@@ -33,21 +33,15 @@ class CUnhighlightScope {
   CXlsLinkMan& m_links;
 };
 
+// The links of the selected tables; a table whose link is damaged is left out with its
+// line.
 void GatherLinks(CSelectionSet& selection, CXlsLinkMan& links) {
   for (Adesk::Int32 i = 0; i < selection.Length(); ++i) {
     const AcDbObjectId referenceId = selection.IdAt(i, __LINE__);
     if (referenceId.isNull()) continue;
-    AcDbBlockReference* pReference = nullptr;
-    const Acad::ErrorStatus es = acdbOpenObject(pReference, referenceId, AcDb::kForRead);
-    if (es != Acad::eOk) {
-      CUtiFunc::PrintArxError(es, _T("AcadFunc"), __LINE__);
-      continue;
-    }
-    const AcDbObjectId blockId = pReference->blockTableRecord();
-    pReference->close();
-    UpgradeLegacyTableById(blockId);
+    const AcDbObjectId blockId = LinkedBlockOf(referenceId, true);
     xlslinkinfo link;
-    if (HasLinkMarkerById(blockId) && ReadTableLinkById(blockId, link) && !CUtiFunc::IsEmbeddedPath(link.WorkbookPath))
+    if (!blockId.isNull() && ReadTableLinkById(blockId, link) && !CUtiFunc::IsEmbeddedPath(link.WorkbookPath))
       links.Add(link, blockId);
   }
 }

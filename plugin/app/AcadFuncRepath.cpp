@@ -69,24 +69,40 @@ std::vector<CRepathTarget> FindTargets(const CString& strOldPath, const CString&
   return targets;
 }
 
-// Whether the new workbook has the worksheet; the answer comes from the hidden Excel.
-bool HasWorksheet(CExcelSession& excel, const CString& strPath, const CString& strSheet) {
-  bool bHas = false;
+// Opens the new workbook in the command's Excel, as the update will, and looks for the
+// worksheet (when one is named); false with its one line when Excel cannot open the file
+// or the workbook lacks the sheet: then no link may change.
+bool CheckNewWorkbook(CExcelSession& excel, const CString& strPath, const CString& strResolved,
+                      const CString& strSheet) {
+  COleDispatchDriver workbook;
   try {
-    COleDispatchDriver workbook = OpenWorkbookFile(excel.workbooks, strPath, COleVariant(0L), Missing());
+    workbook = OpenWorkbookFile(excel.workbooks, strResolved, COleVariant(0L), Missing());
     excel.Remember(workbook);
+  } catch (CException* e) {
+    acutPrintf(_T("\nCannot open %s: %s. No link is changed.\n"), static_cast<LPCTSTR>(strPath),
+               static_cast<LPCTSTR>(DescribeException(e)));
+    e->Delete();
+    return false;
+  }
+  bool bHas = true;
+  try {
     const CString strName = GetText(workbook, kName);
-    COleDispatchDriver sheets;
-    GetObject(workbook, kWorksheets, sheets);
-    COleDispatchDriver sheet;
-    bHas = FindByName(sheets, strSheet, sheet);
+    if (!strSheet.IsEmpty()) {
+      COleDispatchDriver sheets;
+      GetObject(workbook, kWorksheets, sheets);
+      COleDispatchDriver sheet;
+      bHas = FindByName(sheets, strSheet, sheet);
+    }
     static const BYTE params[] = VTS_VARIANT;
     COleVariant save(static_cast<short>(0), VT_BOOL);
     workbook.InvokeHelper(kClose, DISPATCH_METHOD, VT_EMPTY, nullptr, params, &save);
     excel.Forget(strName);
   } catch (CException* e) {
-    e->Delete();
+    e->Delete();  // the session's end closes it
   }
+  if (!bHas)
+    acutPrintf(_T("\nCannot find %s[%s]. No link is changed.\n"), static_cast<LPCTSTR>(strPath),
+               static_cast<LPCTSTR>(strSheet));
   return bHas;
 }
 
@@ -116,12 +132,10 @@ void Repath_CL() {
 
   std::vector<AcDbObjectId> references;
   auto relink = [&](CExcelSession& excel) {
+    if (targets.empty()) return;
+    // Every time, before any link changes: a file that exists is not yet a workbook.
     const bool bSheetUsed = std::any_of(targets.begin(), targets.end(), [](const CRepathTarget& t) { return t.bSheetMatches; });
-    if (bSheetUsed && !HasWorksheet(excel, strNewResolved, strNewSheet)) {
-      acutPrintf(_T("\nCannot find %s[%s]. No link is changed.\n"), static_cast<LPCTSTR>(strNewPath),
-                 static_cast<LPCTSTR>(strNewSheet));
-      return;
-    }
+    if (!CheckNewWorkbook(excel, strNewPath, strNewResolved, bSheetUsed ? strNewSheet : CString())) return;
     for (const CRepathTarget& target : targets) {
       AcDbObject* pBlock = nullptr;
       const Acad::ErrorStatus es = acdbOpenObject(pBlock, target.blockId, AcDb::kForWrite);

@@ -5,6 +5,7 @@
 #include <acutads.h>
 #include <comdef.h>
 #include <dbents.h>
+#include <shlwapi.h>
 
 #include "AcadFunc.h"
 #include "CExcelSession.h"
@@ -43,9 +44,9 @@ class CImagesReload {
   AcDbObjectId m_blockId;
 };
 
-// The block table record of a linked block reference that the update takes; null when
-// it is left out.
-AcDbObjectId LinkedBlockOf(AcDbObjectId referenceId) {
+}  // namespace
+
+AcDbObjectId LinkedBlockOf(AcDbObjectId referenceId, bool bUpgradeLegacy) {
   AcDbBlockReference* pReference = nullptr;
   const Acad::ErrorStatus es = acdbOpenObject(pReference, referenceId, AcDb::kForRead);
   if (es != Acad::eOk) {
@@ -54,11 +55,24 @@ AcDbObjectId LinkedBlockOf(AcDbObjectId referenceId) {
   }
   const AcDbObjectId blockId = pReference->blockTableRecord();
   pReference->close();
-  if (!blockId.isValid() || !HasLinkMarkerById(blockId)) return AcDbObjectId::kNull;
-  return blockId;
+  if (!blockId.isValid()) return AcDbObjectId::kNull;
+  if (bUpgradeLegacy) UpgradeLegacyTableById(blockId);
+  CString strWhy;
+  switch (CheckLinkRecordById(blockId, strWhy)) {
+    case LinkRecordState::kLinked:
+      return blockId;
+    case LinkRecordState::kDamaged: {
+      xlslinkinfo link;
+      ReadTableLinkById(blockId, link);
+      acutPrintf(_T("\nThe %s is skipped: %s.\n"), static_cast<LPCTSTR>(DescribeLinkedTable(referenceId, link)),
+                 static_cast<LPCTSTR>(strWhy));
+      return AcDbObjectId::kNull;
+    }
+    case LinkRecordState::kNone:
+      break;
+  }
+  return AcDbObjectId::kNull;
 }
-
-}  // namespace
 
 void UpdateLinkedReference(CExcelSession& excel, AcDbObjectId referenceId) {
   AcDbObjectId blockId;
@@ -147,15 +161,46 @@ void UpdateTables(const ACHAR* pszMode) {
   UpdateLinkedReferences(references, false);
 }
 
+namespace {
+
+// The typed workbook path made absolute once, where the link finds it later: beside the
+// drawing, in the host's support folders for a bare name, and for a drawing never saved
+// in the folder the host was started in (its DWGPREFIX). The process's current folder is
+// no base: Excel, once started, may move it.
+CString ResolveTypedWorkbookPath(const CString& strTyped) {
+  const CString strPath = ResolveWorkbookPath(strTyped);
+  if (strPath.IsEmpty() || !PathIsRelativeW(strPath)) return strPath;
+  resbuf rb{};
+  if (acedGetVar(_T("DWGPREFIX"), &rb) != RTNORM || rb.restype != RTSTR) return strPath;
+  const CString strFolder = rb.resval.rstring;
+  acutDelString(rb.resval.rstring);
+  WCHAR szJoined[MAX_PATH] = {};
+  WCHAR szCanonical[MAX_PATH] = {};
+  if (!PathCombineW(szJoined, strFolder, strPath) || !PathCanonicalizeW(szCanonical, szJoined)) return strPath;
+  return szCanonical;
+}
+
+// Whether a typed range names more than one area ("A1:B2,D4:D5"); a comma inside a
+// quoted sheet name does not count.
+bool HasSeveralAreas(const CString& strRange) {
+  bool bQuoted = false;
+  for (int i = 0; i < strRange.GetLength(); ++i) {
+    if (strRange[i] == _T('\'')) bQuoted = !bQuoted;
+    if (strRange[i] == _T(',') && !bQuoted) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void CreateTable_CL() {
   ads_point pick;
   if (acedGetPoint(nullptr, _T("\nSpecify insertion point: "), pick) != RTNORM) return;
   ACHAR szPath[261] = {};
   if (acedGetString(1, _T("\nWorkbook path: "), szPath) != RTNORM) return;
-  // A relative path is found where the link will find it later: beside the drawing.
   CString strTyped(szPath);
   strTyped.Trim();
-  const CString strResolved = ResolveWorkbookPath(strTyped);
+  const CString strResolved = ResolveTypedWorkbookPath(strTyped);
   if (!IsWorkbookFile(strResolved)) {
     acutPrintf(_T("\nCan't find %s."), szPath);
     return;
@@ -166,11 +211,18 @@ void CreateTable_CL() {
   if (acedGetString(1, _T("\nSelected cell address: "), szCell) != RTNORM) return;
 
   xlslinkinfo link;
+  // The full path: the link stores it in the form LinkPathType chooses.
   link.WorkbookPath = strResolved;
   link.Worksheet = szSheet;
   link.Range = szCell;
   link.Worksheet.Trim();
   link.Range.Trim();
+  // One table is one area: the add-in would send each area as a table of its own, drawn
+  // over the first, and an update would read the first alone.
+  if (HasSeveralAreas(link.Range)) {
+    acutPrintf(_T("\nThe range %s has more than one area: import one area at a time."), static_cast<LPCTSTR>(link.Range));
+    return;
+  }
   ImportLinkedRanges({link}, AcGePoint3d(pick[X], pick[Y], pick[Z]), false);
 }
 

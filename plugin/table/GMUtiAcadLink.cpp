@@ -67,7 +67,61 @@ CString RelativeToDrawing(LPCTSTR pszPath) {
   return szRelative;
 }
 
+// What one application's data on an object holds, as the link reader takes it.
+enum class StoredText { kMissing, kNoItems, kNoText, kText };
+
+StoredText ReadStoredText(const AcDbObject* pObject, LPCTSTR pszApp, CString& strText) {
+  resbuf* pChain = pObject->xData(pszApp);
+  if (!pChain) return StoredText::kMissing;
+  const bool bItems = pChain->rbnext != nullptr;
+  acutRelRb(pChain);
+  if (!bItems) return StoredText::kNoItems;
+  return CUtiFunc::GetXDataString(pObject, pszApp, strText) ? StoredText::kText : StoredText::kNoText;
+}
+
+bool HasXData(const AcDbObject* pObject, LPCTSTR pszApp) {
+  resbuf* pChain = pObject->xData(pszApp);
+  acutRelRb(pChain);
+  return pChain != nullptr;
+}
+
 }  // namespace
+
+LinkRecordState CheckLinkRecord(const AcDbObject* pCarrier, CString& strWhy) {
+  strWhy.Empty();
+  if (!pCarrier) return LinkRecordState::kNone;
+  CString strMarker, strPath;
+  const StoredText marker = ReadStoredText(pCarrier, kLinkMarkerApp, strMarker);
+  const StoredText path = ReadStoredText(pCarrier, kLinkPathApp, strPath);
+  if (marker != StoredText::kText) {
+    const bool bLinkLeft = marker != StoredText::kMissing || path != StoredText::kMissing ||
+                           HasXData(pCarrier, kLinkWorksheetApp) || HasXData(pCarrier, kLinkRangeApp) ||
+                           HasXData(pCarrier, kLinkDateApp);
+    if (!bLinkLeft) return LinkRecordState::kNone;
+    strWhy = marker == StoredText::kMissing ? _T("its link marker is missing") : _T("its link marker is damaged");
+    return LinkRecordState::kDamaged;
+  }
+  switch (path) {
+    case StoredText::kMissing: strWhy = _T("its workbook path is missing"); break;
+    case StoredText::kNoItems: strWhy = _T("its workbook path is cut short"); break;
+    case StoredText::kNoText: strWhy = _T("its workbook path is not a text"); break;
+    case StoredText::kText:
+      // The reader keeps the part before the first "|".
+      if (strPath.SpanExcluding(_T("|")).IsEmpty()) strWhy = _T("its workbook path is empty");
+      break;
+  }
+  return strWhy.IsEmpty() ? LinkRecordState::kLinked : LinkRecordState::kDamaged;
+}
+
+LinkRecordState CheckLinkRecordById(AcDbObjectId carrierId, CString& strWhy) {
+  strWhy.Empty();
+  AcDbObject* pObject = nullptr;
+  if (carrierId.isNull() || acdbOpenObject(pObject, carrierId, AcDb::kForRead) != Acad::eOk)
+    return LinkRecordState::kNone;
+  const LinkRecordState state = CheckLinkRecord(pObject, strWhy);
+  pObject->close();
+  return state;
+}
 
 CString FormatStoredPath(LPCTSTR pszFullPath, DWORD nLinkPathType) {
   if (nLinkPathType == 1) {

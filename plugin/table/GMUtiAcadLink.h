@@ -39,13 +39,25 @@ bool StoreTableFontMap(AcDbObject* pCarrier, const GridmereSetup* pSetup);
 bool ReadTableLink(const AcDbObject* pObject, xlslinkinfo& link);
 bool ReadTableLinkById(AcDbObjectId objectId, xlslinkinfo& link);
 // Reads the settings record: the values kept per table from the carrier, the others
-// from the option store. False without a carrier or data, and for a record of a newer
-// version (the record then keeps what it had). Items are taken while their group
-// codes are those of the record; the first that differs ends the reading.
-bool LoadTableSettings(const AcDbObject* pCarrier, GridmereSetup* pSetup);
+// from the option store. False without a carrier, for damaged settings (none stored, no
+// items, an item of another kind, a value the options pages could not have stored) and
+// for a record of a newer version; the record then keeps what it had but, for a newer
+// version, its OptionsFormatVersion. A shorter record (an older writer) fills what it
+// has. With pDamage the reason for damage goes there (empty for a newer version) and
+// nothing is printed; without it the line is printed.
+bool LoadTableSettings(const AcDbObject* pCarrier, GridmereSetup* pSetup, CString* pDamage = nullptr);
 // Loads the stored font map into the record; true also when none is stored. A damaged
 // image is reported and leaves the map as it was.
 bool LoadTableFontMap(const AcDbObject* pCarrier, GridmereSetup* pSetup);
+
+// What the link applications on a carrier say: no link (an ordinary block, or a table
+// whose link was removed: none of marker, path, worksheet, range and date is left), a
+// link, or a damaged link: marker missing or holding no text while other parts of the
+// link are there, path missing, holding no item or no text, or empty. strWhy says
+// what is damaged ("its workbook path is empty").
+enum class LinkRecordState { kNone, kLinked, kDamaged };
+LinkRecordState CheckLinkRecord(const AcDbObject* pCarrier, CString& strWhy);
+LinkRecordState CheckLinkRecordById(AcDbObjectId carrierId, CString& strWhy);
 
 bool HasLinkMarker(const AcDbObject* pObject);
 bool HasLinkMarkerById(AcDbObjectId objectId);

@@ -83,7 +83,8 @@ struct PreparedRun {
   bool mergeErrors = false;
 };
 
-PreparedRun Prepare(const std::vector<std::string>& arguments, const std::vector<std::string>& script, bool mergeErrors) {
+PreparedRun Prepare(const std::vector<std::string>& arguments, const std::vector<std::string>& script, bool mergeErrors,
+                    const std::string& workingFolder) {
   PreparedRun prepared;
   prepared.folder = gmtest::ScratchFolder();
   prepared.mergeErrors = mergeErrors;
@@ -91,7 +92,8 @@ PreparedRun Prepare(const std::vector<std::string>& arguments, const std::vector
   std::string text;
   for (const std::string& line : script) text += line + "\n";
   gmtest::WriteFileBytes(scriptPath, text);
-  std::string command = ShellQuoted(CadShellPath());
+  std::string command = (workingFolder.empty() ? std::string() : "cd " + ShellQuoted(workingFolder) + " && ") +
+                        ShellQuoted(CadShellPath());
   GM_BEGIN_GCC12_STRING_CONCAT
   for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);
   GM_END_GCC12_STRING_CONCAT
@@ -113,14 +115,14 @@ ShellRun Run(const PreparedRun& prepared) {
 }  // namespace
 
 ShellRun RunCadShell(const std::vector<std::string>& arguments, const std::vector<std::string>& script,
-                     bool mergeErrors) {
-  return Run(Prepare(arguments, script, mergeErrors));
+                     bool mergeErrors, const std::string& workingFolder) {
+  return Run(Prepare(arguments, script, mergeErrors, workingFolder));
 }
 
 std::vector<ShellRun> RunCadShellsAtOnce(const std::vector<std::string>& arguments,
                                          const std::vector<std::vector<std::string>>& scripts) {
   std::vector<PreparedRun> prepared;
-  for (const std::vector<std::string>& script : scripts) prepared.push_back(Prepare(arguments, script, false));
+  for (const std::vector<std::string>& script : scripts) prepared.push_back(Prepare(arguments, script, false, ""));
   std::vector<ShellRun> runs(prepared.size());
   std::vector<std::thread> threads;
   for (size_t i = 0; i < prepared.size(); ++i) threads.emplace_back([&, i] { runs[i] = Run(prepared[i]); });

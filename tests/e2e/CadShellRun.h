@@ -19,9 +19,10 @@ std::string BinaryDir();
 std::string CadShellPath();
 std::string ModulePath();  // Gridmere_V24 in the build's lib folder
 // Writes the script (one line each) and runs cadshell with the arguments before it;
-// with mergeErrors, standard error goes into the output, as a terminal shows both.
+// with mergeErrors, standard error goes into the output, as a terminal shows both. With
+// a working folder cadshell is started there, as from a shell in that folder.
 ShellRun RunCadShell(const std::vector<std::string>& arguments, const std::vector<std::string>& script,
-                     bool mergeErrors = false);
+                     bool mergeErrors = false, const std::string& workingFolder = "");
 // Runs cadshell once for each script, all at the same time (on the same platform folder).
 std::vector<ShellRun> RunCadShellsAtOnce(const std::vector<std::string>& arguments,
                                          const std::vector<std::vector<std::string>>& scripts);

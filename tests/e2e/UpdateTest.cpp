@@ -4,6 +4,7 @@
 // they were with one line each.
 #include "CadShellRun.h"
 
+#include <gm/Utf.h>
 #include <gmtest/DxfCheck.h>
 #include <gmtest/Fixture.h>
 #include <gmtest/Registry.h>
@@ -63,6 +64,14 @@ class Update : public ::testing::Test {
     const std::string out = gmtest::RunTestScript("e2e/update_workbooks.py", {"tables", drawing}, exitCode);
     EXPECT_EQ(0, exitCode) << out;
     return Lines(out);
+  }
+
+  // The drawing's block definitions but the spaces'.
+  int Blocks(const std::string& drawing) const {
+    int exitCode = -1;
+    const std::string out = gmtest::RunTestScript("e2e/update_workbooks.py", {"blocks", drawing}, exitCode);
+    EXPECT_EQ(0, exitCode) << out;
+    return std::atoi(out.c_str());
   }
 
   void SetCell(const std::string& workbook, const std::string& cell, const std::string& text) const {
@@ -186,13 +195,176 @@ TEST_F(Update, AMissingWorkbookNotRelocatedIsSkipped) {
   EXPECT_NE(std::string::npos, tables[1].find("Rivet"));
 }
 
-TEST_F(Update, CommandLineImportRefusesWhatIsNoWorkbook) {
-  for (const std::string& path : {Path("missing.xlsx"), folder}) {
-    SCOPED_TRACE(path);
-    const ShellRun run = RunCadShell({"--load", ModulePath()},
-                                     {"VTP_GRIDMERE_CREATE_TABLE_CL", "0,0", path, "QUIT"});
-    EXPECT_NE(std::string::npos, run.output.find("Can't find " + path + ".")) << run.output;
+// Link data that another program damaged: the table keeps its block, one line names the
+// table and says why, and the other table is updated. The link manager leaves out a table
+// whose link is damaged with the same line. The settings used to draw such a table
+// empty, or 72 times larger, or not at all, each followed by "Done!...".
+TEST_F(Update, DamagedLinkDataLeavesTheTableAsItWas) {
+  const std::string created = Path("created.dxf");
+  ShellRun run = MakeDrawing(created);
+  ASSERT_TRUE(fs::exists(created)) << run.output << run.errors;
+  const std::string north = Path("north.xlsx");
+  SetCell(north, "A2", "Screw");
+  SetCell(Path("south.xlsx"), "A2", "Rivet");
+  const std::string settings = "Cannot load the settings of the table at 0,0 (" + north + "[Prices]A1:B3): ";
+  const std::string kept = ". The table is kept as it is.";
+  struct Case {
+    const char* damage;
+    std::string line;  // printed once by the update and, for a damaged link, once by the link manager
+    bool linkDamaged;
+  } cases[] = {
+      {"settings-missing", settings + "no settings are stored" + kept, false},
+      {"settings-empty", settings + "the settings hold no items" + kept, false},
+      {"integers-out-of-range", settings + "the settings version is -32768" + kept, false},
+      {"import-objects-out-of-range", settings + "item 20 (ImportObj) is -32768, outside 0 to 2047" + kept, false},
+      {"scale-zero", settings + "item 5 (FontDrawingUnits) is 0, not a positive number" + kept, false},
+      {"scale-negative", settings + "item 9 (CellExcelPoints) is -1, not a positive number" + kept, false},
+      {"scale-huge", settings + "the cell scale 1e+308 : 72 is out of bounds" + kept, false},
+      {"settings-item-type", settings + "item 10 (LineClrOpt) is not an integer" + kept, false},
+      {"marker-missing", "The table at 0,0 (" + north + "[Prices]A1:B3) is skipped: its link marker is missing.", true},
+      {"path-missing", "The table at 0,0 is skipped: its workbook path is missing.", true},
+      {"path-truncated", "The table at 0,0 is skipped: its workbook path is cut short.", true},
+      {"path-type", "The table at 0,0 is skipped: its workbook path is not a text.", true},
+      {"path-empty", "The table at 0,0 is skipped: its workbook path is empty.", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damage);
+    const std::string damaged = Path("damaged.dxf");
+    int exitCode = -1;
+    const std::string made =
+        gmtest::RunTestScript("e2e/update_workbooks.py", {"damage", created, damaged, c.damage}, exitCode);
+    ASSERT_EQ(0, exitCode) << made;
+    const std::vector<std::string> before = Tables(damaged);
+    ASSERT_EQ(2u, before.size());
+    const std::string saved = Path("saved.dxf");
+    run = Run(damaged, {"VTP_GRIDMERE_UPDATETABLE", "ALL", "", "VTP_GRIDMERE_MANAGELINK", "ALL", "", "CLICK IDOK"},
+              saved);
+    EXPECT_EQ(c.linkDamaged ? 2u : 1u, Count(run.output, c.line)) << run.output;
+    EXPECT_EQ(1u, Count(run.output, "Done!...")) << run.output;
+    const std::vector<std::string> tables = Tables(saved);
+    ASSERT_EQ(2u, tables.size()) << run.output;
+    EXPECT_EQ(before[0], tables[0]) << "the damaged table keeps its block";
+    EXPECT_NE(std::string::npos, tables[1].find("Rivet")) << tables[1];
   }
+}
+
+// What the command-line import refuses, each with one line and before Excel starts.
+TEST_F(Update, CommandLineImportRefusesWhatIsNoWorkbookOrSeveralAreas) {
+  struct Case {
+    std::string path;
+    const char* range;
+    std::string line;
+  } cases[] = {
+      {Path("missing.xlsx"), "A1:B3", "Can't find " + Path("missing.xlsx") + "."},
+      {folder, "A1:B3", "Can't find " + folder + "."},
+      // The second area used to be drawn over the first, and lost at the first update.
+      {Path("north.xlsx"), "A1:B2,D4:D5", "The range A1:B2,D4:D5 has more than one area: import one area at a time."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string saved = Path("refused.dxf");
+    const ShellRun run = RunCadShell({"--load", ModulePath()}, {"VTP_GRIDMERE_CREATE_TABLE_CL", "0,0", c.path, "Prices",
+                                                                c.range, "SAVEAS", "\"" + saved + "\"", "QUIT"});
+    EXPECT_EQ(1u, Count(run.output, c.line)) << run.output;
+    EXPECT_EQ(0u, Count(run.output, "Importing")) << run.output;
+    EXPECT_TRUE(Tables(saved).empty());
+  }
+}
+
+// A relative path typed into a drawing never saved is the workbook in the folder cadshell
+// was started in, also when Excel moves the current folder to the folder of its last
+// import; the link stores it in the form LinkPathType chooses. The relative text used to
+// be checked against the moving folder and stored as typed, lost after SAVEAS elsewhere.
+TEST_F(Update, CommandLineImportResolvesARelativePathOnce) {
+  fs::create_directory(Path("elsewhere"));
+  fs::create_directory(Path("drawings"));
+  gmtest::SetRegistryDword(HKEY_CURRENT_USER, kProductKey, u"SaveLatestFolder", 1);
+  gmtest::SetRegistryText(HKEY_CURRENT_USER, kProductKey, u"LatestFolder", gm::FromUtf8(Path("elsewhere")));
+  const std::string north = Path("north.xlsx");
+  struct Case {
+    int linkPathType;
+    const char* typed;
+    std::string stored;
+  } cases[] = {
+      {0, "north.xlsx", north},
+      {0, "./drawings/../north.xlsx", north},
+      {1, "north.xlsx", north},  // relative to a drawing that has no file: in full
+      {2, "north.xlsx", "north.xlsx"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " " + std::to_string(c.linkPathType));
+    gmtest::SetRegistryDword(HKEY_CURRENT_USER, kProductKey, u"LinkPathType", static_cast<DWORD>(c.linkPathType));
+    const std::string saved = Path("drawings/saved.dxf");
+    fs::remove(saved);
+    const ShellRun run =
+        RunCadShell({"--load", ModulePath()},
+                    {"VTP_GRIDMERE_CREATE_TABLE_CL", "0,0", c.typed, "Prices", "A1:B3", "SAVEAS", "\"" + saved + "\"", "QUIT"},
+                    false, folder);
+    EXPECT_EQ(1u, Count(run.output, "Importing " + north + "[Prices].")) << run.output;
+    EXPECT_EQ((std::vector<std::string>{"0,0|0|" + c.stored + "|Prices|A1:B3|Item;Price;Bolt;1.5;Washer;0.25"}),
+              Tables(saved))
+        << run.output;
+  }
+  // The full path found from another folder after the drawing moved.
+  gmtest::SetRegistryDword(HKEY_CURRENT_USER, kProductKey, u"LinkPathType", 0);
+  const ShellRun run = RunCadShell({"--load", ModulePath()},
+                                   {"VTP_GRIDMERE_CREATE_TABLE_CL", "0,0", "north.xlsx", "Prices", "A1:B3", "SAVEAS",
+                                    "\"" + Path("drawings/moved.dxf") + "\"", "QUIT"},
+                                   false, folder);
+  SetCell(north, "A2", "Screw");
+  const ShellRun update = Run(Path("drawings/moved.dxf"), {"VTP_GRIDMERE_UPDATETABLE", "ALL", ""}, Path("updated.dxf"));
+  EXPECT_EQ(1u, Count(update.output, "Done!...")) << run.output << update.output;
+}
+
+// Each update leaves the table's old block behind, unreferenced, while the command runs;
+// saving leaves such blocks out, as CAD hosts do. The drawing used to grow by a whole set
+// of tables with every update.
+TEST_F(Update, SavingLeavesOutTheBlocksUpdatesLeftBehind) {
+  const std::string created = Path("created.dxf");
+  ShellRun run = MakeDrawing(created);
+  ASSERT_TRUE(fs::exists(created)) << run.output << run.errors;
+  ASSERT_EQ(2, Blocks(created));
+  const auto imported = static_cast<double>(fs::file_size(created));
+  const std::string twice = Path("twice.dxf");
+  run = Run(created, {"VTP_GRIDMERE_UPDATETABLE", "ALL", "", "VTP_GRIDMERE_UPDATETABLE", "ALL", ""}, twice);
+  EXPECT_EQ(4u, Count(run.output, "Done!...")) << run.output;
+  // And once more in the next session, from the saved drawing.
+  const std::string thrice = Path("thrice.dxf");
+  run = Run(twice, {"VTP_GRIDMERE_UPDATETABLE", "ALL", ""}, thrice);
+  EXPECT_EQ(2u, Count(run.output, "Done!...")) << run.output;
+  for (const std::string& drawing : {twice, thrice}) {
+    SCOPED_TRACE(drawing);
+    EXPECT_EQ(2, Blocks(drawing));
+    EXPECT_NEAR(imported, static_cast<double>(fs::file_size(drawing)), imported * 0.05);
+    EXPECT_EQ(Tables(created), Tables(drawing));
+    EXPECT_EQ("", gmtest::CheckDxf(drawing));
+  }
+}
+
+// The same for a drawing of 50 tables updated three times in one session.
+TEST_F(Update, FiftyTablesUpdatedThreeTimesKeepTheSizeOfOneImport) {
+  constexpr int kTables = 50;
+  int exitCode = -1;
+  const std::string made =
+      gmtest::RunTestScript("e2e/update_workbooks.py", {"bench", folder, std::to_string(kTables), "3", "3"}, exitCode);
+  ASSERT_EQ(0, exitCode) << made;
+  std::vector<std::string> script;
+  for (int n = 1; n <= kTables; ++n)
+    script.insert(script.end(), {"VTP_GRIDMERE_CREATE_TABLE_CL", std::to_string(n % 10 * 50) + "," + std::to_string(n / 10 * 50),
+                                 Path("book" + std::to_string(n) + ".xlsx"), "Prices", "A1:C3"});
+  const std::string created = Path("fifty.dxf");
+  script.insert(script.end(), {"SAVEAS", "\"" + created + "\"", "QUIT"});
+  ShellRun run = RunCadShell({"--load", ModulePath()}, script);
+  ASSERT_TRUE(fs::exists(created)) << run.output << run.errors;
+  ASSERT_EQ(kTables, Blocks(created)) << run.output;
+  const std::string updated = Path("updated.dxf");
+  script.clear();
+  for (int i = 0; i < 3; ++i) script.insert(script.end(), {"VTP_GRIDMERE_UPDATETABLE", "ALL", ""});
+  run = Run(created, script, updated);
+  EXPECT_EQ(3u * kTables, Count(run.output, "Done!...")) << run.output;
+  EXPECT_EQ(kTables, Blocks(updated));
+  const auto imported = static_cast<double>(fs::file_size(created));
+  EXPECT_NEAR(imported, static_cast<double>(fs::file_size(updated)), imported * 0.05);
 }
 
 TEST_F(Update, RepathMovesEveryMatchingTable) {
@@ -212,6 +384,13 @@ TEST_F(Update, RepathMovesEveryMatchingTable) {
   EXPECT_EQ(Tables(created), Tables(repathed));
   run = Run(created, {"GRIDMERE_REPATH_CL", north, "prices", Path("moved.xlsx"), "Costs"}, repathed);
   EXPECT_NE(std::string::npos, run.output.find("No link is changed.")) << run.output;
+  EXPECT_EQ(Tables(created), Tables(repathed));
+  // A file that is there but no workbook (a mistyped extension), with no sheet typed: the
+  // links used to change, each table then failing to update.
+  run = Run(created, {"GRIDMERE_REPATH_CL", north, "", Path("notes.txt")}, repathed);
+  EXPECT_EQ(1u, Count(run.output, "Cannot open " + Path("notes.txt") + ": ")) << run.output;
+  EXPECT_EQ(1u, Count(run.output, "No link is changed.")) << run.output;
+  EXPECT_EQ(0u, Count(run.output, "successfully.")) << run.output;
   EXPECT_EQ(Tables(created), Tables(repathed));
 
   // The old path in another case matches; only the matching table moves and is updated.

@@ -13,6 +13,11 @@
   update_workbooks.py tables DRAWING.dxf
       one line per block reference of model space, in drawing order:
       "x,y|layer|path|sheet|range|texts", the texts of its block joined by ";".
+  update_workbooks.py damage DRAWING.dxf DAMAGED.dxf CASE
+      writes DAMAGED: the drawing with the link data of the block of its first block
+      reference damaged as CASE says (one of DAMAGES below), as another program might.
+  update_workbooks.py blocks DRAWING.dxf
+      the number of block definitions, the spaces' blocks not counted.
 """
 import sys
 
@@ -78,6 +83,57 @@ def add_link(path, linked):
                         '</Relationships>')
 
 
+MARKER_APP = "71CA3A9A-8EB3-42f2-8D52-EF0595EE8FBE"
+SETTINGS_APP = "6F74A88F-3F1E-415a-862D-8C35F2E45F81"
+
+
+def settings_item(number, tags, value):
+    """The settings with item NUMBER (2 is the version) replaced by the tag VALUE."""
+    tags = list(tags)
+    tags[number - 2] = value
+    return tags
+
+
+# How each case damages (app, tags): None removes the application's data.
+DAMAGES = {
+    "settings-missing": lambda app, tags: None if app == SETTINGS_APP else tags,
+    "settings-empty": lambda app, tags: [] if app == SETTINGS_APP else tags,
+    "integers-out-of-range": lambda app, tags: [(c, -32768 if c == 1070 else v) for c, v in tags]
+    if app == SETTINGS_APP else tags,
+    "import-objects-out-of-range": lambda app, tags: settings_item(20, tags, (1070, -32768))
+    if app == SETTINGS_APP else tags,
+    "scale-zero": lambda app, tags: settings_item(5, tags, (1040, 0.0)) if app == SETTINGS_APP else tags,
+    "scale-negative": lambda app, tags: settings_item(9, tags, (1040, -1.0)) if app == SETTINGS_APP else tags,
+    "scale-huge": lambda app, tags: settings_item(8, tags, (1040, 1e308)) if app == SETTINGS_APP else tags,
+    "settings-item-type": lambda app, tags: settings_item(10, tags, (1000, "1")) if app == SETTINGS_APP else tags,
+    "marker-missing": lambda app, tags: None if app == MARKER_APP else tags,
+    "path-missing": lambda app, tags: None if app == PATH_APP else tags,
+    "path-truncated": lambda app, tags: [] if app == PATH_APP else tags,
+    "path-type": lambda app, tags: [(1070, 5)] if app == PATH_APP else tags,
+    "path-empty": lambda app, tags: [(1000, "")] if app == PATH_APP else tags,
+}
+
+
+def damage(path, damaged, case):
+    doc = ezdxf.readfile(path)
+    insert = doc.modelspace().query("INSERT")[0]
+    record = doc.blocks.get(insert.dxf.name).block_record
+    for app in (MARKER_APP, PATH_APP, SETTINGS_APP):
+        tags = [(code, value) for code, value in record.get_xdata(app)] if record.has_xdata(app) else []
+        changed = DAMAGES[case](app, tags)
+        if changed is tags:
+            continue
+        record.discard_xdata(app)
+        if changed is not None:
+            record.set_xdata(app, changed)
+    doc.saveas(damaged)
+
+
+def blocks(path):
+    doc = ezdxf.readfile(path)
+    print(sum(1 for block in doc.blocks if not block.name.upper().startswith(("*MODEL_SPACE", "*PAPER_SPACE"))))
+
+
 def xdata_text(block, app):
     if not block.block_record.has_xdata(app):
         return ""
@@ -106,6 +162,10 @@ if __name__ == "__main__":
         set_cell(*args[1:])
     elif args[:1] == ["tables"] and len(args) == 2:
         tables(args[1])
+    elif args[:1] == ["damage"] and len(args) == 4 and args[3] in DAMAGES:
+        damage(*args[1:])
+    elif args[:1] == ["blocks"] and len(args) == 2:
+        blocks(args[1])
     else:
         print(__doc__)
         sys.exit(2)

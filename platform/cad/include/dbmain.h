@@ -348,7 +348,9 @@ class AcDbDatabase : public AcRxObject {
 
   // Drawings are DXF files (AutoCAD 2010 format, UTF-8, CRLF lines). Saving writes a
   // temporary file beside the target and renames it, so a failed save leaves the old
-  // file as it was. saveAs also makes the file the drawing's file; dxfOut does not.
+  // file as it was. saveAs also makes the file the drawing's file; dxfOut does not. As
+  // CAD hosts save, saveAs leaves out the anonymous blocks nothing refers to (an
+  // updated table's old block); dxfOut writes every object.
   Acad::ErrorStatus saveAs(const ACHAR* fileName);
   Acad::ErrorStatus dxfOut(const ACHAR* fileName, int precision = 16, AcDb::AcDbDwgVersion version = AcDb::kDHL_CURRENT,
                            bool saveThumbnailImage = false);

@@ -22,6 +22,7 @@ class AcDbXrecord : public AcDbObject {
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* pFiler) override;
 
  private:
+  friend class gm::cad::DatabaseAccess;
   resbuf* m_pData = nullptr;
   int m_cloning = 1;
 };

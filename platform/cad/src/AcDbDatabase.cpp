@@ -374,7 +374,10 @@ Acad::ErrorStatus AcDbDatabase::getFilename(const ACHAR*& pOutput) const {
 }
 
 Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* fileName) {
-  const Acad::ErrorStatus es = dxfOut(fileName);
+  if (!fileName || !*fileName) return Acad::eInvalidInput;
+  std::string error;
+  const Acad::ErrorStatus es = gm::cad::WriteDxfFile(this, gm::ToUtf8(fileName), error, gm::cad::DxfContent::kAsSaved);
+  m_pImpl->dxfError = gm::FromUtf8(error);
   if (es == Acad::eOk) {
     m_pImpl->fileName = fileName;
     m_pImpl->modified = false;

@@ -36,6 +36,19 @@ Session& TheSession() {
 
 AcDbDatabase* Db() { return acdbHostApplicationServices()->workingDatabase(); }
 
+// The folder the host was started in, taken before anything the host runs (a module,
+// Excel) can move the current folder: the folder of a drawing never saved.
+std::filesystem::path StartFolder() {
+  static const std::filesystem::path folder = [] {
+    std::error_code ec;
+    std::filesystem::path current = std::filesystem::current_path(ec);
+    return ec ? std::filesystem::path() : current;
+  }();
+  return folder;
+}
+// Taken as the library is loaded.
+[[maybe_unused]] const std::filesystem::path kStartFolderTaken = StartFolder();
+
 struct Variable {
   std::function<bool(resbuf&)> get;
   std::function<bool(const resbuf&)> set;  // empty: read-only
@@ -178,8 +191,7 @@ const std::map<std::u16string, Variable>& Variables() {
        {[](resbuf& rb) {
           if (!Db()) return false;
           const std::u16string file = DrawingFile();
-          std::filesystem::path folder =
-              file.empty() ? std::filesystem::current_path() : std::filesystem::absolute(file).parent_path();
+          std::filesystem::path folder = file.empty() ? StartFolder() : std::filesystem::absolute(file).parent_path();
           std::u16string text = folder.u16string();
           if (text.empty() || text.back() != u'/') text += u'/';
           return Text(rb, text);

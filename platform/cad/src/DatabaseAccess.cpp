@@ -4,6 +4,7 @@
 #include <dbdict.h>
 #include <dbents.h>
 #include <dbsymtb.h>
+#include <dbxrecrd.h>
 #include <gm/EntitySequence.h>
 #include <tchar.h>
 
@@ -42,6 +43,8 @@ void DatabaseAccess::Attach(AcDbStub* pStub, AcDbObject* pObj) {
   pStub->m_pObject = pObj;
   pObj->m_pStub = pStub;
 }
+
+const resbuf* DatabaseAccess::XrecordData(const AcDbXrecord* pXrecord) { return pXrecord->m_pData; }
 
 void DatabaseAccess::TakeXData(AcDbObject* pObj, resbuf* pChain) {
   if (pObj->m_pXData) acutRelRb(pObj->m_pXData);

@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+class AcDbXrecord;
+
 // What an object id points at: one per object, alive as long as its database.
 class AcDbStub {
  public:
@@ -96,6 +98,8 @@ class DatabaseAccess {
   static void SetOwner(AcDbObject* pObj, AcDbObjectId ownerId) { pObj->m_ownerId = ownerId; }
   static AcDbObjectIdArray& Reactors(AcDbObject* pObj) { return pObj->m_reactorIds; }
   static const resbuf* XData(const AcDbObject* pObj) { return pObj->m_pXData; }
+  // An xrecord's data chain as it stands (no copy).
+  static const resbuf* XrecordData(const AcDbXrecord* pXrecord);
   // Takes the chain as the object's extended data as it stands (already checked).
   static void TakeXData(AcDbObject* pObj, resbuf* pChain);
   static void OwnedIds(const AcDbObject* pObj, AcDbObjectIdArray& ids) { pObj->getOwnedIds(ids); }

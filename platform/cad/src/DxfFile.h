@@ -7,11 +7,16 @@
 
 namespace gm::cad {
 
+// What a file holds: every object of the drawing (an export), or what the host's save
+// keeps, which leaves out the anonymous blocks that nothing refers to.
+enum class DxfContent { kEverything, kAsSaved };
+
 // The whole file as text.
 Acad::ErrorStatus WriteDxf(AcDbDatabase* pDb, std::string& out, std::string& error);
 // Streams the file into a temporary file beside the target (never holding all of it)
 // and renames that over the target once complete.
-Acad::ErrorStatus WriteDxfFile(AcDbDatabase* pDb, const std::string& path, std::string& error);
+Acad::ErrorStatus WriteDxfFile(AcDbDatabase* pDb, const std::string& path, std::string& error,
+                               DxfContent content = DxfContent::kEverything);
 // Reads into an empty database (made with buildDefaultDrawing false); on failure the
 // message names the line. The file is read where it is mapped.
 Acad::ErrorStatus ReadDxf(std::string_view text, AcDbDatabase* pDb, std::string& error);

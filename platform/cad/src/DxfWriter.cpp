@@ -16,6 +16,7 @@
 #include "DxfVersions.h"
 #include "OpaqueRecords.h"
 #include "SymbolTableAccess.h"
+#include "UnreferencedBlocks.h"
 
 namespace gm::cad {
 
@@ -43,9 +44,11 @@ const ClassInfo kClasses[] = {
 
 class Writer {
  public:
-  Writer(AcDbDatabase* pDb, AcDbDxfFiler::Sink sink)
+  Writer(AcDbDatabase* pDb, AcDbDxfFiler::Sink sink, DxfContent content = DxfContent::kEverything)
       : m_pDb(pDb), m_d(DatabaseAccess::Impl(pDb)),
-        m_filer(std::move(sink), [this](AcDbObjectId id) { return written(id); }) {}
+        m_filer(std::move(sink), [this](AcDbObjectId id) { return written(id); }) {
+    if (content == DxfContent::kAsSaved) m_leftOut = UnreferencedAnonymousBlocks(pDb);
+  }
 
   Acad::ErrorStatus run(std::string& error) {
     for (AcDbStub& stub : m_d.stubs) stub.m_inFile = false;
@@ -97,7 +100,8 @@ class Writer {
   // are visited where they stand, so the walk holds no copy of a large block's list.
   void visit(AcDbObjectId id, std::vector<AcDbObjectId>& stack) {
     AcDbObject* pObj = DatabaseAccess::Object(id);
-    if (!pObj || pObj->isErased() || pObj->database() != m_pDb || id.stub()->m_inFile) return;
+    if (!pObj || pObj->isErased() || pObj->database() != m_pDb || id.stub()->m_inFile || m_leftOut.count(id.stub()))
+      return;
     id.stub()->m_inFile = true;
     AcDbObjectIdArray owned;
     if (const auto* pBlock = AcDbBlockTableRecord::cast(pObj)) {
@@ -312,6 +316,8 @@ class Writer {
   AcDbDatabase* m_pDb;
   AcDbDatabase::Impl& m_d;
   AcDbDxfFiler m_filer;
+  // Blocks the file leaves out, with everything they own.
+  std::unordered_set<const AcDbStub*> m_leftOut;
 };
 
 }  // namespace
@@ -324,7 +330,7 @@ Acad::ErrorStatus WriteDxf(AcDbDatabase* pDb, std::string& out, std::string& err
          }).run(error);
 }
 
-Acad::ErrorStatus WriteDxfFile(AcDbDatabase* pDb, const std::string& path, std::string& error) {
+Acad::ErrorStatus WriteDxfFile(AcDbDatabase* pDb, const std::string& path, std::string& error, DxfContent content) {
   // Written as it is made, through a temporary file renamed over the target once
   // complete: a failed save never replaces a good file, and the file keeps its permissions.
   std::string dxfError, why;
@@ -332,10 +338,14 @@ Acad::ErrorStatus WriteDxfFile(AcDbDatabase* pDb, const std::string& path, std::
   const bool saved = gm::WriteFileSafely(
       path,
       [&](int fd) {
-        const Acad::ErrorStatus es = Writer(pDb, [&sinkError, fd](std::string_view piece) {
-                                       sinkError = gm::WriteAllBytes(fd, piece);
-                                       return sinkError;
-                                     }).run(dxfError);
+        const Acad::ErrorStatus es = Writer(
+                                         pDb,
+                                         [&sinkError, fd](std::string_view piece) {
+                                           sinkError = gm::WriteAllBytes(fd, piece);
+                                           return sinkError;
+                                         },
+                                         content)
+                                         .run(dxfError);
         return sinkError != 0 ? sinkError : es == Acad::eOk ? 0 : EIO;
       },
       why);

@@ -63,6 +63,9 @@ inline constexpr Option kFontScaleOpt = Dword(_T("FontScaleOpt"), Scope::kTable,
 inline constexpr Option kFontScaleIndex = Dword(_T("FontScaleIndex"), Scope::kTable, 0);
 inline constexpr Option kFontDrawingUnits = Real(_T("FontDrawingUnits"), Scope::kTable, 1);
 inline constexpr Option kFontExcelPoints = Real(_T("FontExcelPoints"), Scope::kTable, 72);
+// The rows of the scale lists of the options pages (the first, "Custom", is row 0):
+// the stored scale indexes lie below it.
+inline constexpr int kScaleListRows = 32;
 
 // Objects, fonts and the rest of the table's options.
 inline constexpr Option kTableObjOpt = Dword(_T("TableObjOpt"), Scope::kTable, 0);

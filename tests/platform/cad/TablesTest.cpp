@@ -33,9 +33,10 @@ TEST(BlockTable, AnonymousBlocksGetTheNextFreeNumber) {
   EXPECT_EQ(AddBlock(drawing.db(), u"*A"), u"*A2");
   EXPECT_EQ(AddBlock(drawing.db(), u"*U"), u"*U1");
   EXPECT_EQ(AddBlock(drawing.db(), u"*a"), u"*A3");
-  // After a round trip through a file the numbering goes on from the highest.
+  // After a round trip through a file the numbering goes on from the highest (written
+  // whole: saving would leave out these blocks, which nothing refers to).
   const std::string path = gmtest::ScratchFolder() + "/anon.dxf";
-  ASSERT_EQ(drawing.db()->saveAs(cadtest::U16(path).c_str()), Acad::eOk);
+  ASSERT_EQ(drawing.db()->dxfOut(cadtest::U16(path).c_str()), Acad::eOk);
   AcDbDatabase read(false);
   ASSERT_EQ(read.readDwgFile(cadtest::U16(path).c_str()), Acad::eOk) << gm::ToUtf8(read.dxfErrorText());
   EXPECT_EQ(AddBlock(&read, u"*A"), u"*A4");

@@ -3,6 +3,7 @@
 // upgrade of older tables, and the decision whether an update takes a table.
 #include "GridFixture.h"
 
+#include <ArxUtils.h>
 #include <DrawingFolder.h>
 #include <GMUtiAcadLink.h>
 #include <acedads.h>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -286,7 +288,7 @@ struct ChainCase {
 
 class SettingsChains : public TableLinkTest, public ::testing::WithParamInterface<ChainCase> {};
 
-TEST_P(SettingsChains, AreReadWhileTheirGroupCodesFit) {
+TEST_P(SettingsChains, AreReadOnlyWhenWhole) {
   const ChainCase& c = GetParam();
   NewCarrier()->close();
   SetSettingsChain(SettingsChain(c.items));
@@ -318,22 +320,127 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   "\nCannot read the settings of this table. Please download the latest version of Gridmere to edit or "
                   "update it."},
-        ChainCase{"AnItemOfAnotherKindEndsTheReading",
+        // Damage leaves the record as it was: it used to draw the table from what was read
+        // up to the damage, or from the defaults.
+        ChainCase{"AnItemOfAnotherKindIsDamage",
                   {{kShort, 4}, {kReal, 2.5}, {kText, 0}, {kReal, 9}},
-                  true,
-                  4,
-                  2.5,
+                  false,
+                  3,
+                  1,
                   0,
                   1,
-                  "\nCannot load the settings of this table: 2."},
-        ChainCase{"NoVersion", {{kReal, 2.5}}, true, 3, 1, 0, 1, "\nCannot load the settings of this table: 2."}),
+                  "\nCannot load the settings of this table: item 4 (FontScaleIndex) is not an integer."},
+        ChainCase{"NoVersion", {{kReal, 2.5}}, false, 3, 1, 0, 1,
+                  "\nCannot load the settings of this table: the settings have no version."},
+        ChainCase{"AVersionOutOfRange", {{kShort, -32768}}, false, 3, 1, 0, 1,
+                  "\nCannot load the settings of this table: the settings version is -32768."},
+        ChainCase{"AnIntegerOutOfRange",
+                  {{kShort, 4}, {kReal, 2.5}, {kShort, -32768}},
+                  false,
+                  3,
+                  1,
+                  0,
+                  1,
+                  "\nCannot load the settings of this table: item 4 (FontScaleIndex) is -32768, outside 0 to 31."},
+        ChainCase{"AZeroScale",
+                  {{kShort, 4}, {kReal, 2.5}, {kShort, 3}, {kReal, 0}},
+                  false,
+                  3,
+                  1,
+                  0,
+                  1,
+                  "\nCannot load the settings of this table: item 5 (FontDrawingUnits) is 0, not a positive number."},
+        ChainCase{"AnInfiniteReal",
+                  {{kShort, 4}, {kReal, std::numeric_limits<double>::infinity()}},
+                  false,
+                  3,
+                  1,
+                  0,
+                  1,
+                  "\nCannot load the settings of this table: item 3 (ReservedFactor) is inf, not a finite number."},
+        ChainCase{"AScaleBeyondBounds",
+                  {{kShort, 4}, {kReal, 2.5}, {kShort, 3}, {kReal, 1e308}, {kReal, 72}},
+                  false,
+                  3,
+                  1,
+                  0,
+                  1,
+                  "\nCannot load the settings of this table: the font scale 1e+308 : 72 is out of bounds."}),
     [](const ::testing::TestParamInfo<ChainCase>& info) { return std::string(info.param.name); });
+
+// Replaces the application's data on the carrier by the items given (a code of 1000
+// with the text, any other code with the integer 5); without items the data is removed.
+void SetLinkApp(AcDbObjectId carrierId, LPCTSTR pszApp, const std::vector<std::pair<int, const char*>>* pItems) {
+  AcDbObject* pObject = nullptr;
+  ASSERT_EQ(acdbOpenObject(pObject, carrierId, AcDb::kForWrite), Acad::eOk);
+  if (!pItems) {
+    deleteXdata(pObject, pszApp);
+    pObject->close();
+    return;
+  }
+  resbuf* pChain = acutNewRb(AcDb::kDxfRegAppName);
+  pChain->resval.rstring = acutNewString(pszApp);
+  resbuf* pLast = pChain;
+  for (const auto& [code, text] : *pItems) {
+    pLast = pLast->rbnext = acutNewRb(code);
+    if (code == AcDb::kDxfXdAsciiString)
+      pLast->resval.rstring = acutNewString(W(text));
+    else
+      pLast->resval.rint = 5;
+  }
+  EXPECT_EQ(pObject->setXData(pChain), Acad::eOk);
+  acutRelRb(pChain);
+  pObject->close();
+}
+
+// A damaged link (another program's doing) is told from a block that carries none: the
+// update and the link manager name the one and pass the other over silently.
+TEST_F(TableLinkTest, DamagedLinksAreToldFromBlocksWithoutALink) {
+  using Items = std::vector<std::pair<int, const char*>>;
+  const Items text = {{AcDb::kDxfXdAsciiString, "x"}}, empty = {{AcDb::kDxfXdAsciiString, ""}},
+              bar = {{AcDb::kDxfXdAsciiString, "|pw"}}, number = {{AcDb::kDxfXdInteger16, nullptr}};
+  struct Change {
+    LPCTSTR app;
+    const Items* items;  // null: the application's data removed
+  };
+  // (Data of an application without items, which only a file can hold, is the update
+  // test's.)
+  struct Case {
+    const char* name;
+    std::vector<Change> changes;
+    LinkRecordState state;
+    const char* why;
+  } cases[] = {
+      {"whole", {}, LinkRecordState::kLinked, ""},
+      {"unlinked", {{kLinkMarkerApp, nullptr}, {kLinkPathApp, nullptr}, {kLinkWorksheetApp, nullptr},
+                    {kLinkRangeApp, nullptr}, {kLinkDateApp, nullptr}}, LinkRecordState::kNone, ""},
+      {"marker missing", {{kLinkMarkerApp, nullptr}}, LinkRecordState::kDamaged, "its link marker is missing"},
+      {"marker a number", {{kLinkMarkerApp, &number}}, LinkRecordState::kDamaged, "its link marker is damaged"},
+      {"path missing", {{kLinkPathApp, nullptr}}, LinkRecordState::kDamaged, "its workbook path is missing"},
+      {"path a number", {{kLinkPathApp, &number}}, LinkRecordState::kDamaged, "its workbook path is not a text"},
+      {"path empty", {{kLinkPathApp, &empty}}, LinkRecordState::kDamaged, "its workbook path is empty"},
+      {"path empty before a bar", {{kLinkPathApp, &bar}}, LinkRecordState::kDamaged, "its workbook path is empty"},
+      {"path another text", {{kLinkPathApp, &text}}, LinkRecordState::kLinked, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WriteOnNewCarrier(Link(_T("/b/t.xlsx"))));
+    for (const Change& change : c.changes) SetLinkApp(m_blockId, change.app, change.items);
+    CString strWhy;
+    EXPECT_EQ(c.state, CheckLinkRecordById(m_blockId, strWhy));
+    EXPECT_EQ(c.why, U8(strWhy));
+  }
+  // A block that never carried a link.
+  NewCarrier()->close();
+  CString strWhy;
+  EXPECT_EQ(LinkRecordState::kNone, CheckLinkRecordById(m_blockId, strWhy));
+}
 
 TEST_F(TableLinkTest, WithoutSettingsDataTheLoadFails) {
   NewCarrier()->close();
   GridmereSetup setup;
   EXPECT_FALSE(LoadSettings(setup));
-  EXPECT_EQ("\nCannot load the settings of this table: 0.", CommandLine());
+  EXPECT_EQ("\nCannot load the settings of this table: no settings are stored.", CommandLine());
 }
 
 TEST_F(TableLinkTest, AnOlderTableIsUpgradedFromItsFirstTextAndPolyline) {
