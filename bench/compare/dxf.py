@@ -13,12 +13,14 @@ cores (GRIDMERE_CORES, default 0,1) and run in turns, medians of GRIDMERE_RUNS r
 5) with their peak memory: cadshell opening the drawing and quitting, against a Debian
 Python process importing ezdxf and reading it.
 
-Times are the best of several runs, wall-clock and CPU (user + system); the multiples are of
-Gridmere's times. Usage: bench/compare/dxf.py (GRIDMERE_BUILD names the build folder, default
-build/, built in the Release configuration).
+Both sides run pinned to the same cores (GRIDMERE_CORES), in turns, one run of each per
+round; times are the medians of GRIDMERE_RUNS rounds (default 5), wall-clock and CPU (user +
+system); the multiples are of Gridmere's times. Usage: bench/compare/dxf.py (GRIDMERE_BUILD
+names the build folder, default build/, built in the Release configuration).
 """
 import os
 import shutil
+import statistics
 import sys
 import tempfile
 
@@ -74,10 +76,19 @@ def main():
     folder = tempfile.mkdtemp(prefix='gridmere-compare-')
     try:
         path = os.path.join(folder, 'ezdxf.dxf')
-        ours = timing.benchmark('bench_dxf', 'BM_', repetitions=3)
-        write, flush, read = ours['BM_WriteDxf'], ours['BM_FlushDxf'], ours['BM_ReadDxf']
-        ezdxf_write = timing.python(WRITE, [path], runs=3)
-        ezdxf_read = timing.python(READ, [path], runs=3)
+        # In turns on the same cores: one run of each side per round, then the medians.
+        runs = int(os.environ.get('GRIDMERE_RUNS', '5'))
+        rounds = {name: [] for name in ('BM_WriteDxf', 'BM_FlushDxf', 'BM_ReadDxf', 'ezdxf write', 'ezdxf read')}
+        for _ in range(runs):
+            ours = timing.benchmark('bench_dxf', 'BM_(Write|Flush|Read)Dxf', repetitions=1)
+            for name in ('BM_WriteDxf', 'BM_FlushDxf', 'BM_ReadDxf'):
+                rounds[name].append(ours[name])
+            rounds['ezdxf write'].append(timing.python(WRITE, [path], runs=1))
+            rounds['ezdxf read'].append(timing.python(READ, [path], runs=1))
+        median = {name: tuple(statistics.median(run[i] for run in rows) for i in range(2))
+                  for name, rows in rounds.items()}
+        write, flush, read = median['BM_WriteDxf'], median['BM_FlushDxf'], median['BM_ReadDxf']
+        ezdxf_write, ezdxf_read = median['ezdxf write'], median['ezdxf read']
         memory = timing.counters('bench_dxf', 'BM_SaveMemory')
         print('Drawing: 100,000 LINE + 20,000 MTEXT, ezdxf\'s file %d bytes; %s\n' % (os.path.getsize(path), timing.machine()))
         timing.table('Write (multiples of Gridmere\'s time)', [
@@ -94,7 +105,6 @@ def main():
         quit_script = os.path.join(folder, 'quit.scr')
         with open(quit_script, 'w') as out:
             out.write('QUIT\n')
-        runs = int(os.environ.get('GRIDMERE_RUNS', '5'))
         whole = timing.interleaved({
             'Gridmere: cadshell opens the file and quits': [os.path.join(build, 'bin', 'cadshell'), '--script',
                                                              quit_script, path],

@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """Importing the styled workbook (bench/compare/styled_workbook.py) into a drawing saved as
-DXF, at 10,000, 20,000 and 80,000 cells (20 columns) and at one cell, side by side, whole
-process against whole process:
+DXF, side by side, whole process against whole process: the workbook as a schedule is
+styled, at one cell and at 10,000, 20,000 and 80,000 cells (20 columns), and the bordered
+workbook (a border of its own on every cell edge, the looks changing from cell to cell, so
+that about twice as many border lines are drawn and medium ones meet at corners and are
+joined) at 1,000, 20,000, 80,000 and 320,000 cells, with the time per cell:
 
   Gridmere         the whole road as a user runs it: cadshell runs the create command, the
                    stand-in Excel opens the workbook, the add-in reads the selection cell by
@@ -20,8 +23,9 @@ process against whole process:
 Both sides run pinned to the same cores (GRIDMERE_CORES, default 0,1), in turns: one run of
 each per round, GRIDMERE_RUNS rounds (default 5). Each figure is the median of its runs:
 wall-clock time, CPU time (user + system) and peak resident memory of the whole process. The
-multiples are the peer's times over Gridmere's. Usage: bench/compare/import.py
-(GRIDMERE_BUILD names the build folder, default build/, built in the Release configuration).
+multiples are the peer's times over Gridmere's. Usage: bench/compare/import.py [styled |
+bordered] (both by default; GRIDMERE_BUILD names the build folder, default build/, built in
+the Release configuration).
 """
 import os
 import shutil
@@ -32,7 +36,8 @@ import tempfile
 import timing
 
 COLUMNS = 20
-SIZES = (500, 1000, 4000)  # rows: 10,000, 20,000 and 80,000 cells
+# Rows of each workbook: one cell, 10,000, 20,000 and 80,000 cells; 1,000 to 320,000 cells.
+SIZES = {'styled': (1, 500, 1000, 4000), 'bordered': (50, 1000, 4000, 16000)}
 RUNS = int(os.environ.get('GRIDMERE_RUNS', '5'))
 
 PEER = '''
@@ -86,10 +91,14 @@ def work(path, out, rows, columns):
             if fill.patternType == 'solid':
                 block.add_solid([(xs[c], ys[r]), (xs[c + 1], ys[r]), (xs[c], ys[r + 1]), (xs[c + 1], ys[r + 1])],
                                 dxfattribs={'true_color': rgb(fill.fgColor, 0xFFFFFF)})
-            for side, key, at in ((border.top, (True, r), c), (border.bottom, (True, r + 1), c),
-                                  (border.left, (False, c), r), (border.right, (False, c + 1), r)):
+            # A cell's own top and left edges win over its neighbours' bottom and right ones,
+            # as in the table drawn.
+            for side, key, at, own in ((border.top, (True, r), c, True), (border.bottom, (True, r + 1), c, False),
+                                       (border.left, (False, c), r, True), (border.right, (False, c + 1), r, False)):
                 if side.style is not None:
-                    edges.setdefault(key, {}).setdefault(at, (side.style, rgb(side.color, 0)))
+                    line = edges.setdefault(key, {})
+                    if own or at not in line:
+                        line[at] = (side.style, rgb(side.color, 0))
             text = text_of(cell)
             if not text:
                 continue
@@ -128,16 +137,16 @@ def work(path):
 '''
 
 
-def compare(folder, build, rows, runs):
-    """Makes the workbook of `rows` x COLUMNS cells and times both sides on it in turns:
-    {side: (wall, cpu, peak)}, and the two drawings."""
+def compare(folder, build, kind, rows, runs):
+    """Makes the workbook of the kind with `rows` x COLUMNS cells and times both sides on it
+    in turns: {side: (wall, cpu, peak)}, and the two drawings."""
     here = os.path.dirname(os.path.abspath(__file__))
-    workbook = os.path.join(folder, 'styled-%d.xlsx' % rows)
+    workbook = os.path.join(folder, '%s-%d.xlsx' % (kind, rows))
     columns = COLUMNS if rows > 1 else 1
-    subprocess.run(['/usr/bin/python3', os.path.join(here, 'styled_workbook.py'), workbook, str(rows), str(columns)],
-                   check=True)
-    drawing, peer_drawing = (os.path.join(folder, '%s-%d.dxf' % (side, rows)) for side in ('ours', 'peer'))
-    script = os.path.join(folder, 'import-%d.scr' % rows)
+    subprocess.run(['/usr/bin/python3', os.path.join(here, 'styled_workbook.py'), workbook, str(rows), str(columns)] +
+                   (['bordered'] if kind == 'bordered' else []), check=True)
+    drawing, peer_drawing = (os.path.join(folder, '%s-%s-%d.dxf' % (side, kind, rows)) for side in ('ours', 'peer'))
+    script = os.path.join(folder, 'import-%s-%d.scr' % (kind, rows))
     with open(script, 'w') as out:
         out.write('VTP_GRIDMERE_CREATETABLE\n\'XL OPEN %s\n\'XL SELECT Schedule!A1:%s%d\n\'XL CLICK Gridmere_RangeImport\n'
                   '0,0\nSAVEAS\n"%s"\nQUIT\n' % (workbook, chr(ord('A') + columns - 1), rows, drawing))
@@ -172,20 +181,26 @@ def main():
             if not os.path.exists(path):
                 sys.exit('%s is not built: build the Release configuration first (cmake --build build)' % path)
         subprocess.run([os.path.join(build, 'bin', 'regsvr'), addin], check=True, stdout=subprocess.DEVNULL)
-        print('Import of the styled workbook into a saved drawing, whole processes on cores %s, median of %d runs '
-              'each in turns; %s\n' % (timing.CORES, RUNS, timing.machine()))
-        for rows in (1,) + SIZES:
-            results, drawing, peer_drawing = compare(folder, build, rows, RUNS)
-            ours = results['Gridmere']
-            cells = rows * COLUMNS if rows > 1 else 1
-            timing.memory_table('%d cells (multiples of Gridmere\'s times)' % cells,
-                                [(name, *figures) for name, figures in results.items()], ours)
-            if rows == 1000:
-                for name, path in (('Gridmere', drawing), ('openpyxl + ezdxf', peer_drawing)):
-                    kinds = subprocess.run(['/usr/bin/python3', '-c', COUNT + 'work(%r)' % path], check=True,
-                                           capture_output=True, text=True).stdout.strip()
-                    print('  %s drew, in its blocks: %s' % (name, kinds))
-                print()
+        kinds = sys.argv[1:] or ['styled', 'bordered']
+        if any(kind not in SIZES for kind in kinds):
+            sys.exit(__doc__)
+        print('Import into a saved drawing, whole processes on cores %s, median of %d runs each in turns; %s\n' % (
+            timing.CORES, RUNS, timing.machine()))
+        for kind in kinds:
+            for rows in SIZES[kind]:
+                results, drawing, peer_drawing = compare(folder, build, kind, rows, RUNS)
+                ours = results['Gridmere']
+                cells = rows * COLUMNS if rows > 1 else 1
+                timing.memory_table('The %s workbook, %d cells (multiples of Gridmere\'s times; Gridmere %.1f us '
+                                    'wall, %.1f us CPU per cell)' % (kind, cells, ours[0] * 1000 / cells,
+                                                                    ours[1] * 1000 / cells),
+                                    [(name, *figures) for name, figures in results.items()], ours)
+                if rows == 1000:
+                    for name, path in (('Gridmere', drawing), ('openpyxl + ezdxf', peer_drawing)):
+                        drawn = subprocess.run(['/usr/bin/python3', '-c', COUNT + 'work(%r)' % path], check=True,
+                                               capture_output=True, text=True).stdout.strip()
+                        print('  %s drew, in its blocks: %s' % (name, drawn))
+                    print()
         print('Load average after the runs: %.1f' % os.getloadavg()[0])
     finally:
         shutil.rmtree(folder, ignore_errors=True)

@@ -1,7 +1,7 @@
 """Timing helpers of the comparison scripts: our Google Benchmark programs and the peers'
 programs and Python code, each measured as wall-clock and CPU (user + system) time, the
-best of several runs; and whole processes against whole processes, run in turns on the
-same cores, as medians with their peak memory."""
+best or the median of several runs, pinned to the comparison's cores; and whole processes
+against whole processes, run in turns on the same cores, as medians with their peak memory."""
 import json
 import os
 import statistics
@@ -18,25 +18,25 @@ def build_folder():
     return os.environ.get('GRIDMERE_BUILD', os.path.join(here, '..', '..', 'build'))
 
 
-def benchmark(program, pattern, repetitions=5):
+def benchmark(program, pattern, repetitions=5, pick=min):
     """Wall and CPU milliseconds per iteration of the benchmarks matching `pattern`, the best
-    of `repetitions` repetitions: {name: (wall, cpu)}."""
+    of `repetitions` repetitions (`pick`=statistics.median: their median): {name: (wall, cpu)}."""
     path = os.path.join(build_folder(), 'bin', program)
     if not os.path.exists(path):
         sys.exit('%s is not built: build the Release configuration first (bash .ci/test, or cmake --build build)' % path)
-    out = subprocess.run([path, '--benchmark_filter=' + pattern, '--benchmark_repetitions=%d' % repetitions,
+    out = subprocess.run(['taskset', '-c', CORES, path, '--benchmark_filter=' + pattern,
+                          '--benchmark_repetitions=%d' % repetitions,
                           '--benchmark_format=json', '--benchmark_report_aggregates_only=false'],
                          check=True, capture_output=True, text=True).stdout
-    best = {}
+    runs = {}
     scale = {'ns': 1e-6, 'us': 1e-3, 'ms': 1.0, 's': 1e3}
     for run in json.loads(out)['benchmarks']:
         if run.get('run_type') != 'iteration':
             continue
         unit = scale[run['time_unit']]
         name = run['run_name'].split('/min_time:')[0]
-        wall, cpu = best.get(name, (float('inf'), float('inf')))
-        best[name] = (min(wall, run['real_time'] * unit), min(cpu, run['cpu_time'] * unit))
-    return best
+        runs.setdefault(name, []).append((run['real_time'] * unit, run['cpu_time'] * unit))
+    return {name: (pick(r[0] for r in rows), pick(r[1] for r in rows)) for name, rows in runs.items()}
 
 
 def counters(program, pattern):
@@ -96,10 +96,11 @@ def python_process(code, arguments):
     return ['/usr/bin/python3', '-c', code] + list(arguments)
 
 
-def python(code, arguments, runs=3):
+def python(code, arguments, runs=3, pick=min):
     """Wall and CPU milliseconds of a Python snippet run by Debian's Python, the best of `runs`
-    runs: the snippet defines work(*arguments), which is timed, the interpreter's start not
-    counted; work may time a part of itself and return (wall ms, CPU ms)."""
+    runs (`pick`=statistics.median: their median): the snippet defines work(*arguments), which
+    is timed, the interpreter's start not counted; work may time a part of itself and return
+    (wall ms, CPU ms)."""
     script = code + '''
 import sys, time
 wall0, cpu0 = time.perf_counter(), time.process_time()
@@ -108,12 +109,12 @@ if not isinstance(result, tuple):
     result = ((time.perf_counter() - wall0) * 1000, (time.process_time() - cpu0) * 1000)
 print(*result)
 '''
-    best_wall = best_cpu = float('inf')
+    times = []
     for _ in range(runs):
-        out = subprocess.run(['/usr/bin/python3', '-c', script] + list(arguments), check=True, capture_output=True,
-                             text=True).stdout.split()
-        best_wall, best_cpu = min(best_wall, float(out[-2])), min(best_cpu, float(out[-1]))
-    return best_wall, best_cpu
+        out = subprocess.run(['taskset', '-c', CORES, '/usr/bin/python3', '-c', script] + list(arguments), check=True,
+                             capture_output=True, text=True).stdout.split()
+        times.append((float(out[-2]), float(out[-1])))
+    return pick(t[0] for t in times), pick(t[1] for t in times)
 
 
 def table(title, rows, ours):
