@@ -68,7 +68,11 @@ class AcDbDictionary : public AcDbObject {
   };
   const Entry* find(const ACHAR* key) const;
   std::u16string anonymousKey() const;
+  // Keeps the next anonymous number up to date with a key added.
+  void noteKey(const std::u16string& upperKey);
   std::vector<Entry> m_entries;  // in key order (upper-case keys)
+  // The next anonymous number (see anonymousKey); 0 until the keys were looked at.
+  mutable unsigned long long m_anonymousNext = 0;
   bool m_hardOwner = false;
   int m_cloning = 1;
 };

@@ -4,6 +4,7 @@
 #include <dbmain.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class AcDbSortentsTable;
@@ -95,11 +96,25 @@ class AcDbSymbolTable : public AcDbObject {
   // Gives a record a name before it is added (anonymous block names).
   virtual Acad::ErrorStatus prepareName(std::u16string& name) const;
   const AcDbObjectIdArray& recordIds() const { return m_records; }
+  // How many times a record of the table was renamed: what is derived from the names
+  // of the records is stale once it moves.
+  int renameCount() const { return m_renameCount; }
 
  private:
   friend class gm::cad::DatabaseAccess;
   friend class AcDbSymbolTableRecord;
+  struct NamedRecord {
+    int position;  // in m_records
+    AcDbObjectId id;
+  };
+  // Appends a record to the table's order and its name to the index.
+  void appendRecord(AcDbObjectId id);
+  void renameRecord(AcDbObjectId id, const std::u16string& from, const std::u16string& to);
   AcDbObjectIdArray m_records;
+  // The records by upper-cased name, each name's in table order, kept as records join
+  // the table and are renamed: a name is found without a walk of the table.
+  std::unordered_map<std::u16string, std::vector<NamedRecord>> m_byName;
+  int m_renameCount = 0;
 };
 
 // A table class with its record's typed lookups and iterator.
@@ -365,9 +380,16 @@ class AcDbDimStyleTableRecord : public AcDbSymbolTableRecord {
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* pFiler) override;
 };
 
-#define GM_SYMBOL_TABLE_EXTRA_AcDbBlockTable \
- protected:                                  \
-  Acad::ErrorStatus prepareName(std::u16string& name) const override;
+#define GM_SYMBOL_TABLE_EXTRA_AcDbBlockTable                                                          \
+ protected:                                                                                          \
+  Acad::ErrorStatus prepareName(std::u16string& name) const override;                               \
+                                                                                                     \
+ private:                                                                                            \
+  /* The next free number of each anonymous letter ("AUDXTE") after the first records, */           \
+  /* looked at once each unless one was renamed: a new anonymous block need not walk the table. */  \
+  mutable int m_anonymousSeen = 0;                                                                   \
+  mutable int m_anonymousRenames = 0;                                                                \
+  mutable long long m_anonymousNext[6] = {1, 1, 1, 1, 1, 1};
 #define GM_SYMBOL_TABLE_EXTRA_AcDbLayerTable
 #define GM_SYMBOL_TABLE_EXTRA_AcDbLinetypeTable
 #define GM_SYMBOL_TABLE_EXTRA_AcDbTextStyleTable

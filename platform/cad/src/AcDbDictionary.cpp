@@ -23,21 +23,38 @@ const AcDbDictionary::Entry* AcDbDictionary::find(const ACHAR* key) const {
   return it != m_entries.end() && it->upperKey == upper && !it->id.isErased() ? &*it : nullptr;
 }
 
+namespace {
+
+constexpr std::u16string_view kAnonymousPrefix = u"*A";
+
+// The number of an anonymous key "*A<n>" (upper-cased); 0 for any other key.
+unsigned long long AnonymousNumber(const std::u16string& upperKey) {
+  if (!upperKey.starts_with(kAnonymousPrefix)) return 0;
+  const std::u16string digits = upperKey.substr(kAnonymousPrefix.size());
+  if (digits.empty() || digits.size() > 18 ||
+      !std::all_of(digits.begin(), digits.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }))
+    return 0;
+  return std::stoull(gm::ToUtf8(digits));
+}
+
+}  // namespace
+
 std::u16string AcDbDictionary::anonymousKey() const {
   // One past the highest number of the keys "*A<n>" (erased entries included): the
-  // "*A" keys sort together.
-  const std::u16string prefix = u"*A";
-  unsigned long long highest = 0;
-  auto it = std::lower_bound(m_entries.begin(), m_entries.end(), prefix,
-                             [](const Entry& e, const std::u16string& k) { return e.upperKey < k; });
-  for (; it != m_entries.end() && it->upperKey.starts_with(prefix); ++it) {
-    const std::u16string digits = it->upperKey.substr(prefix.size());
-    if (digits.empty() || digits.size() > 18 ||
-        !std::all_of(digits.begin(), digits.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }))
-      continue;
-    highest = std::max(highest, std::stoull(gm::ToUtf8(digits)));
+  // "*A" keys sort together. Kept from then on as keys are added.
+  if (m_anonymousNext == 0) {
+    unsigned long long highest = 0;
+    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), std::u16string(kAnonymousPrefix),
+                               [](const Entry& e, const std::u16string& k) { return e.upperKey < k; });
+    for (; it != m_entries.end() && it->upperKey.starts_with(kAnonymousPrefix); ++it)
+      highest = std::max(highest, AnonymousNumber(it->upperKey));
+    m_anonymousNext = highest + 1;
   }
-  return prefix + gm::FromUtf8(std::to_string(highest + 1));
+  return std::u16string(kAnonymousPrefix) + gm::FromUtf8(std::to_string(m_anonymousNext));
+}
+
+void AcDbDictionary::noteKey(const std::u16string& upperKey) {
+  if (m_anonymousNext != 0) m_anonymousNext = std::max(m_anonymousNext, AnonymousNumber(upperKey) + 1);
 }
 
 Acad::ErrorStatus AcDbDictionary::getAt(const ACHAR* entryName, AcDbObject*& pEntry, AcDb::OpenMode openMode) const {
@@ -96,6 +113,7 @@ Acad::ErrorStatus AcDbDictionary::remove(AcDbObjectId objId) {
     DatabaseAccess::Reactors(pObj).remove(objectId());
   }
   m_entries.erase(it);
+  m_anonymousNext = 0;
   return Acad::eOk;
 }
 
@@ -112,6 +130,7 @@ Acad::ErrorStatus AcDbDictionary::setName(const ACHAR* oldName, const ACHAR* new
   m_entries.insert(std::lower_bound(m_entries.begin(), m_entries.end(), moved.upperKey,
                                     [](const Entry& x, const std::u16string& k) { return x.upperKey < k; }),
                    moved);
+  m_anonymousNext = 0;
   return Acad::eOk;
 }
 
@@ -146,6 +165,7 @@ Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* srchKey, AcDbObject* newVal
     it->id = retObjId;
   } else {
     m_entries.insert(it, Entry{key, upper, retObjId});
+    noteKey(upper);
   }
   return Acad::eOk;
 }
@@ -212,6 +232,7 @@ Acad::ErrorStatus AcDbDictionary::dxfInFields(AcDbDxfFiler* f) {
         if (it != m_entries.end() && it->upperKey == upper)
           return f->fail(keyLine, "duplicate dictionary key \"" + gm::ToUtf8(key) + "\""), f->status();
         if (!id.isNull()) m_entries.insert(it, Entry{key, upper, id});
+        m_anonymousNext = 0;
         haveKey = false;
         break;
       }

@@ -2,6 +2,9 @@
 #include <dbfiler.h>
 #include <dbsymtb.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "DatabaseAccess.h"
 #include "RxDefine.h"
 #include "SymbolTableAccess.h"
@@ -67,15 +70,38 @@ AcDbSymbolTable::AcDbSymbolTable() = default;
 
 Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* entryName, AcDbObjectId& recordId, bool getErasedRecord) const {
   if (!entryName) return Acad::eInvalidInput;
-  for (const AcDbObjectId& id : m_records) {
-    auto* pRecord = DatabaseAccess::ObjectAs<AcDbSymbolTableRecord>(id);
+  auto named = m_byName.find(gm::cad::UpperName(entryName));
+  if (named == m_byName.end()) return Acad::eKeyNotFound;
+  for (const NamedRecord& record : named->second) {
+    auto* pRecord = DatabaseAccess::ObjectAs<AcDbSymbolTableRecord>(record.id);
     if (!pRecord || (pRecord->isErased() && !getErasedRecord)) continue;
-    if (gm::cad::SameName(pRecord->m_name, entryName)) {
-      recordId = id;
-      return Acad::eOk;
-    }
+    recordId = record.id;
+    return Acad::eOk;
   }
   return Acad::eKeyNotFound;
+}
+
+void AcDbSymbolTable::appendRecord(AcDbObjectId id) {
+  const int position = m_records.length();
+  m_records.append(id);
+  if (auto* pRecord = DatabaseAccess::ObjectAs<AcDbSymbolTableRecord>(id))
+    m_byName[gm::cad::UpperName(pRecord->m_name)].push_back(NamedRecord{position, id});
+}
+
+void AcDbSymbolTable::renameRecord(AcDbObjectId id, const std::u16string& from, const std::u16string& to) {
+  auto named = m_byName.find(gm::cad::UpperName(from));
+  if (named == m_byName.end()) return;
+  std::vector<NamedRecord>& records = named->second;
+  auto it = std::find_if(records.begin(), records.end(), [&](const NamedRecord& r) { return r.id == id; });
+  if (it == records.end()) return;
+  const NamedRecord record = *it;
+  ++m_renameCount;
+  records.erase(it);
+  if (records.empty()) m_byName.erase(named);
+  std::vector<NamedRecord>& now = m_byName[gm::cad::UpperName(to)];
+  now.insert(std::upper_bound(now.begin(), now.end(), record.position,
+                              [](int position, const NamedRecord& r) { return position < r.position; }),
+             record);
 }
 
 Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* entryName, AcDbSymbolTableRecord*& pRec,
@@ -127,7 +153,7 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& recordId, AcDbSymbolTableRe
   if (has(name.c_str())) return Acad::eDuplicateRecordName;
   pRecord->m_name = name;
   recordId = DatabaseAccess::Add(database(), pRecord, objectId(), true);
-  m_records.append(recordId);
+  appendRecord(recordId);
   return Acad::eOk;
 }
 
@@ -256,20 +282,36 @@ Acad::ErrorStatus AcDbBlockTable::prepareName(std::u16string& name) const {
   // "*A", "*U" ... name a new anonymous block: it gets the next free number of its letter.
   if (name.size() != 2 || name[0] != u'*' || std::u16string_view(u"AaUuDdXxTtEe").find(name[1]) == std::u16string_view::npos)
     return Acad::eOk;
+  constexpr std::u16string_view kLetters = u"AUDXTE";
   const char16_t letter = static_cast<char16_t>(name[1] >= u'a' ? name[1] - 32 : name[1]);
-  long long next = 1;
-  for (const AcDbObjectId& id : recordIds()) {
-    const std::u16string existing = gm::cad::RecordName(id);
-    if (existing.size() < 3 || existing[0] != u'*' || (existing[1] != letter && existing[1] != letter + 32)) continue;
-    long long n = 0;
-    bool digits = true;
-    for (size_t i = 2; i < existing.size() && digits; ++i) {
-      digits = existing[i] >= u'0' && existing[i] <= u'9';
-      if (digits && n < 1000000000000LL) n = n * 10 + (existing[i] - u'0');
+  const AcDbObjectIdArray& records = recordIds();
+  auto look = [&](int from) {
+    for (int k = from; k < records.length(); ++k) {
+      const std::u16string existing = gm::cad::RecordName(records[k]);
+      if (existing.size() < 3 || existing[0] != u'*') continue;
+      const size_t slot = kLetters.find(static_cast<char16_t>(existing[1] >= u'a' ? existing[1] - 32 : existing[1]));
+      if (slot == std::u16string_view::npos) continue;
+      long long n = 0;
+      bool digits = true;
+      for (size_t i = 2; i < existing.size() && digits; ++i) {
+        digits = existing[i] >= u'0' && existing[i] <= u'9';
+        if (digits && n < 1000000000000LL) n = n * 10 + (existing[i] - u'0');
+      }
+      if (digits && n >= m_anonymousNext[slot]) m_anonymousNext[slot] = n + 1;
     }
-    if (digits && n >= next) next = n + 1;
+    m_anonymousSeen = records.length();
+  };
+  auto candidate = [&] {
+    std::u16string text = std::u16string(u"*") + letter;
+    for (char c : std::to_string(m_anonymousNext[kLetters.find(letter)])) text += static_cast<char16_t>(c);
+    return text;
+  };
+  if (m_anonymousRenames != renameCount() || m_anonymousSeen > records.length()) {
+    std::fill(std::begin(m_anonymousNext), std::end(m_anonymousNext), 1);
+    m_anonymousSeen = 0;
+    m_anonymousRenames = renameCount();
   }
-  name = std::u16string(u"*") + letter;
-  for (char c : std::to_string(next)) name += static_cast<char16_t>(c);
+  look(m_anonymousSeen);
+  name = candidate();
   return Acad::eOk;
 }

@@ -29,9 +29,11 @@ Acad::ErrorStatus AcDbSymbolTableRecord::getName(const ACHAR*& pName) const {
 Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* pName) {
   if (!assertWriteEnabled()) return Acad::eNotOpenForWrite;
   if (!pName || !*pName) return Acad::eInvalidSymbolTableName;
-  if (auto* pTable = DatabaseAccess::ObjectAs<AcDbSymbolTable>(ownerId())) {
+  auto* pTable = DatabaseAccess::ObjectAs<AcDbSymbolTable>(ownerId());
+  if (pTable) {
     AcDbObjectId other;
     if (pTable->getAt(pName, other) == Acad::eOk && other != objectId()) return Acad::eDuplicateRecordName;
+    pTable->renameRecord(objectId(), m_name, pName);
   }
   m_name = pName;
   return Acad::eOk;

@@ -99,7 +99,7 @@ void DatabaseAccess::SetBlockGeometry(AcDbBlockTableRecord* pBlock, const AcGePo
   pBlock->m_pathName = path;
 }
 
-void DatabaseAccess::AppendRecord(AcDbSymbolTable* pTable, AcDbObjectId id) { pTable->m_records.append(id); }
+void DatabaseAccess::AppendRecord(AcDbSymbolTable* pTable, AcDbObjectId id) { pTable->appendRecord(id); }
 
 void DatabaseAccess::AppendEntity(AcDbBlockTableRecord* pBlock, AcDbObjectId id) { pBlock->m_entities.append(id); }
 

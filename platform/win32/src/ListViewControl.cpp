@@ -336,7 +336,9 @@ LRESULT CALLBACK ListViewProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
       NMLISTVIEW nm{};
       nm.iItem = -1;
       const bool quiet = NotifyParent(hWnd, &nm.hdr, LVN_DELETEALLITEMS) != 0;
-      while (!s->rows.empty()) DeleteItem(hWnd, *s, 0, !quiet);
+      // From the last row: each row goes without moving the others, so a long list
+      // empties in one pass.
+      while (!s->rows.empty()) DeleteItem(hWnd, *s, static_cast<int>(s->rows.size()) - 1, !quiet);
       return TRUE;
     }
     case LVM_SETITEMW: {

@@ -42,6 +42,36 @@ TEST(BlockTable, AnonymousBlocksGetTheNextFreeNumber) {
   EXPECT_EQ(AddBlock(&read, u"*A"), u"*A4");
 }
 
+// Records are found by name through an index kept as they join the table and are
+// renamed: a renamed record answers to its new name only, an erased one only when
+// erased records are asked for; numbering goes on from a number a block was renamed to.
+TEST(BlockTable, RecordsAreFoundByTheirNameOfNow) {
+  cadtest::WorkingDrawing drawing;
+  AddBlock(drawing.db(), u"Old");
+  AddBlock(drawing.db(), u"Gone");
+  EXPECT_EQ(AddBlock(drawing.db(), u"*U"), u"*U1");
+  AcDbBlockTable* pTable = nullptr;
+  ASSERT_EQ(drawing.db()->getBlockTable(pTable, AcDb::kForRead), Acad::eOk);
+  AcDbBlockTableRecord* pRecord = nullptr;
+  ASSERT_EQ(pTable->getAt(u"old", pRecord, AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(pRecord->setName(u"*U7"), Acad::eOk);
+  pRecord->close();
+  ASSERT_EQ(pTable->getAt(u"GONE", pRecord, AcDb::kForWrite), Acad::eOk);
+  const AcDbObjectId gone = pRecord->objectId();
+  ASSERT_EQ(pRecord->erase(), Acad::eOk);
+  pRecord->close();
+  AcDbObjectId id;
+  EXPECT_EQ(pTable->getAt(u"Old", id), Acad::eKeyNotFound);
+  EXPECT_EQ(pTable->getAt(u"*u7", id), Acad::eOk);
+  EXPECT_EQ(pTable->getAt(u"Gone", id), Acad::eKeyNotFound);
+  ASSERT_EQ(pTable->getAt(u"Gone", id, true), Acad::eOk);
+  EXPECT_EQ(id, gone);
+  pTable->close();
+  EXPECT_EQ(AddBlock(drawing.db(), u"Gone"), u"Gone");
+  EXPECT_EQ(AddBlock(drawing.db(), u"Old"), u"Old");
+  EXPECT_EQ(AddBlock(drawing.db(), u"*U"), u"*U8");
+}
+
 TEST(BlockTable, NamesAreCheckedAndUnique) {
   cadtest::WorkingDrawing drawing;
   EXPECT_EQ(AddBlock(drawing.db(), u"Table"), u"Table");
