@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 
 namespace gm::ui {
 namespace {
@@ -165,38 +166,38 @@ int Driver::MessageBox(HWND owner, const std::u16string& text, const std::u16str
   }
 }
 
-bool Driver::ChooseFile(Prompt::Kind kind, HWND owner, const std::u16string& title, std::u16string& path) {
-  Prompt prompt{kind, owner, title, {}};
-  Show(prompt, u"[" + title + u"] " + (kind == Prompt::kSaveFile ? u"save" : u"open") + u" a file: FILE <path>");
+bool Driver::AnswerCommonDialog(const Prompt& prompt, const std::u16string& refusal,
+                                const std::function<bool(const Action&)>& take) {
   for (;;) {
     std::u16string line;
     if (!NextAction(prompt, line)) return false;
     if (Blank(line)) continue;
     const Action action = ParseAction(line);
     if (IsCancel(action)) return false;
-    if (action.verb == u"FILE" && !action.Text().empty()) {
-      path = action.Text();
-      return true;
-    }
-    Refuse(prompt, line, u"a file dialog is answered with FILE <path> or cancelled");
+    if (take(action)) return true;
+    Refuse(prompt, line, refusal);
   }
+}
+
+bool Driver::ChooseFile(Prompt::Kind kind, HWND owner, const std::u16string& title, std::u16string& path) {
+  Prompt prompt{kind, owner, title, {}};
+  Show(prompt, u"[" + title + u"] " + (kind == Prompt::kSaveFile ? u"save" : u"open") + u" a file: FILE <path>");
+  return AnswerCommonDialog(prompt, u"a file dialog is answered with FILE <path> or cancelled", [&](const Action& a) {
+    if (a.verb != u"FILE" || a.Text().empty()) return false;
+    path = a.Text();
+    return true;
+  });
 }
 
 bool Driver::ChooseFolder(HWND owner, const std::u16string& title, std::u16string& path) {
   Prompt prompt{Prompt::kFolder, owner, title, {}};
   Show(prompt, u"[" + title + u"] choose a folder: FOLDER <path>");
-  for (;;) {
-    std::u16string line;
-    if (!NextAction(prompt, line)) return false;
-    if (Blank(line)) continue;
-    const Action action = ParseAction(line);
-    if (IsCancel(action)) return false;
-    if (action.verb == u"FOLDER" && !action.Text().empty()) {
-      path = action.Text();
-      return true;
-    }
-    Refuse(prompt, line, u"a folder browser is answered with FOLDER <path> or cancelled");
-  }
+  return AnswerCommonDialog(prompt, u"a folder browser is answered with FOLDER <path> or cancelled",
+                            [&](const Action& a) {
+                              if (a.verb != u"FOLDER" || a.Text().empty()) return false;
+                              path = a.Text();
+                              return true;
+                            });
 }
 
 bool Driver::ChooseColour(HWND owner, const std::u16string& title, COLORREF initial, COLORREF& chosen) {
@@ -204,24 +205,18 @@ bool Driver::ChooseColour(HWND owner, const std::u16string& title, COLORREF init
   const std::u16string now = gm::FromUtf8(std::to_string(GetRValue(initial)) + " " + std::to_string(GetGValue(initial)) +
                                           " " + std::to_string(GetBValue(initial)));
   Show(prompt, u"[" + title + u"] choose a colour (now " + now + u"): COLOR <red> <green> <blue>");
-  for (;;) {
-    std::u16string line;
-    if (!NextAction(prompt, line)) return false;
-    if (Blank(line)) continue;
-    const Action action = ParseAction(line);
-    if (IsCancel(action)) return false;
-    if (action.verb == u"KEY" && !action.words.empty() && _wcsicmp(action.words[0].c_str(), u"ENTER") == 0) {
-      chosen = initial;
-      return true;
-    }
-    BYTE channels[3] = {};
-    if (action.verb == u"COLOR" && ParseChannels(action.words, channels)) {
-      chosen = RGB(channels[0], channels[1], channels[2]);
-      return true;
-    }
-    Refuse(prompt, line, u"a colour dialog is answered with COLOR <red> <green> <blue> (0 to 255 each), KEY ENTER "
-                         u"or cancelled");
-  }
+  return AnswerCommonDialog(
+      prompt, u"a colour dialog is answered with COLOR <red> <green> <blue> (0 to 255 each), KEY ENTER or cancelled",
+      [&](const Action& a) {
+        if (a.verb == u"KEY" && !a.words.empty() && _wcsicmp(a.words[0].c_str(), u"ENTER") == 0) {
+          chosen = initial;
+          return true;
+        }
+        BYTE channels[3] = {};
+        if (a.verb != u"COLOR" || !ParseChannels(a.words, channels)) return false;
+        chosen = RGB(channels[0], channels[1], channels[2]);
+        return true;
+      });
 }
 
 UINT Driver::ChooseMenuItem(HWND owner, HMENU menu) {

@@ -34,6 +34,8 @@ struct Prompt {
 // message through its pre-translation first (false: dispatch it).
 using PreTranslate = bool (*)(MSG* pMsg);
 
+struct Action;  // one line of the action language (UiAction.h)
+
 class Driver {
  public:
   virtual ~Driver() = default;
@@ -60,6 +62,11 @@ class Driver {
   virtual void Refuse(const Prompt& prompt, const std::u16string& line, const std::u16string& reason) = 0;
 
  private:
+  // Reads the person's lines for a file, folder or colour dialog until take accepts
+  // one (true); a cancel or the end of the lines gives false, other lines are refused.
+  bool AnswerCommonDialog(const Prompt& prompt, const std::u16string& refusal,
+                          const std::function<bool(const Action&)>& take);
+
   std::vector<HWND> m_described;
 };
 
