@@ -53,6 +53,8 @@ class AcDbDxfFiler {
   struct FiniteCheck {};
   explicit AcDbDxfFiler(FiniteCheck);
   bool wroteNonFinite() const { return m_bNonFinite; }
+  // False for that filer: an object need not work out the texts it would write.
+  bool keepsText() const { return !m_bCheckOnly; }
 
   bool isWriting() const { return m_pOut != nullptr; }
   AcDbDatabase* database() const { return m_pDb; }

@@ -161,10 +161,12 @@ Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* f) const {
   f->writeSubclass("AcDbEntity");
   AcDbDatabase* pDb = database();
   if (pDb && ownerId() == pDb->paperSpaceId()) f->writeInt(67, 1);
-  const std::u16string layer = gm::cad::RecordName(m_layerId);
-  f->writeString(8, layer.empty() ? u"0" : layer);
-  const std::u16string linetype = gm::cad::RecordName(m_linetypeId);
-  if (!linetype.empty() && !gm::cad::SameName(linetype, u"ByLayer")) f->writeString(6, linetype);
+  if (f->keepsText()) {
+    const std::u16string layer = gm::cad::RecordName(m_layerId);
+    f->writeString(8, layer.empty() ? u"0" : layer);
+    const std::u16string linetype = gm::cad::RecordName(m_linetypeId);
+    if (!linetype.empty() && !gm::cad::SameName(linetype, u"ByLayer")) f->writeString(6, linetype);
+  }
   if (!m_color.isByLayer()) gm::cad::WriteColor(f, m_color);
   if (m_lineWeight != AcDb::kLnWtByLayer) f->writeInt(370, m_lineWeight);
   if (m_linetypeScale != 1.0) f->writeDouble(48, m_linetypeScale);

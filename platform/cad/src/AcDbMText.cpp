@@ -255,13 +255,15 @@ Acad::ErrorStatus AcDbMText::dxfOutFields(AcDbDxfFiler* f) const {
   f->writeDouble(46, m_definedHeight);
   f->writeInt(71, m_attachment);
   f->writeInt(72, m_flowDirection);
-  // Codes that cannot be read are written escaped, and pieces never cut a code.
-  const std::u16string contents = gm::cad::mtext::ForFile(m_contents);
-  const std::vector<std::u16string_view> pieces = gm::cad::mtext::SplitForFile(contents, kChunk);
-  for (size_t i = 0; i + 1 < pieces.size(); ++i) f->writeString(3, pieces[i]);
-  f->writeString(1, pieces.back());
-  const std::u16string style = gm::cad::RecordName(m_styleId);
-  f->writeString(7, style.empty() ? u"Standard" : style);
+  if (f->keepsText()) {
+    // Codes that cannot be read are written escaped, and pieces never cut a code.
+    const std::u16string contents = gm::cad::mtext::ForFile(m_contents);
+    const std::vector<std::u16string_view> pieces = gm::cad::mtext::SplitForFile(contents, kChunk);
+    for (size_t i = 0; i + 1 < pieces.size(); ++i) f->writeString(3, pieces[i]);
+    f->writeString(1, pieces.back());
+    const std::u16string style = gm::cad::RecordName(m_styleId);
+    f->writeString(7, style.empty() ? u"Standard" : style);
+  }
   if (m_normal != AcGeVector3d::kZAxis) f->writeVector(210, m_normal);
   f->writeVector(11, m_direction);
   f->writeInt(73, m_lineSpacingStyle);

@@ -245,8 +245,10 @@ void AcDbText::dxfOutTextSection(AcDbDxfFiler* f) const {
   if (m_rotation != 0.0) f->writeAngle(50, m_rotation);
   if (m_widthFactor != 1.0) f->writeDouble(41, m_widthFactor);
   if (m_oblique != 0.0) f->writeAngle(51, m_oblique);
-  const std::u16string style = gm::cad::RecordName(m_styleId);
-  f->writeString(7, style.empty() ? u"Standard" : style);
+  if (f->keepsText()) {
+    const std::u16string style = gm::cad::RecordName(m_styleId);
+    f->writeString(7, style.empty() ? u"Standard" : style);
+  }
   if (m_generation != 0) f->writeInt(71, m_generation);
   if (m_horizontalMode != AcDb::kTextLeft) f->writeInt(72, m_horizontalMode);
   if (!isDefaultAlignment()) f->writePoint(11, toOcs * m_alignmentPoint);
