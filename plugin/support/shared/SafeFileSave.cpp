@@ -13,11 +13,16 @@ void SaveFileReplacing(LPCTSTR pszPath, const std::function<void(CFile& file)>& 
   static std::atomic<unsigned> s_nCount{0};
   CString strTemp;
   strTemp.Format(_T("%s.%lu-%u.tmp"), pszPath, static_cast<unsigned long>(GetCurrentProcessId()), ++s_nCount);
-  // Each failure carries the system's own cause (a missing folder, a full disk).
+  // Each failure carries the system's own cause (a missing folder, a full disk) and the
+  // name of the file the caller asked for, not that of the temporary file.
   try {
     CFile file(strTemp, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary);
     write(file);
     file.Close();
+  } catch (CFileException* e) {
+    DeleteFileW(strTemp);
+    if (e->m_strFileName == strTemp) e->m_strFileName = pszPath;
+    throw;
   } catch (...) {
     DeleteFileW(strTemp);
     throw;
