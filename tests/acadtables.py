@@ -6,16 +6,19 @@
                                 then one line per cell, row by row, "row,col: text" for a
                                 text cell and "row,col: block" for a block cell
   acadtables.py make FILE.dxf   writes a drawing as another program would: an ACAD_TABLE of
-                                2 x 2 cells over its anonymous block "*T1" (lines and texts),
-                                with a table style. Cell 0,0 holds "Title" in the older
-                                form (its text after the cell's groups); 0,1 "####" in a
-                                value section (301 CELL_VALUE ... 304 ACVALUE_END); 1,0 is a
-                                block cell showing block ICON; 1,1 a text of 600 characters
-                                in pieces (2, 2, 1). The table's overrides follow the cells.
+                                2 x 3 cells over its anonymous block "*T1" (lines and texts),
+                                with a table style and table flags 4294967295. Cell 0,0
+                                holds "Title" in the older form (its text after the cell's
+                                groups); 0,1 "####" in a value section (301 CELL_VALUE ...
+                                304 ACVALUE_END); 0,2 "#DIV/0!" only as the shown text of its
+                                value (302); 1,0 is a block cell showing block ICON; 1,1 a
+                                text of 600 characters in pieces (2, 2, 1); 1,2 an empty
+                                text. The table's overrides follow the cells.
 
 ezdxf keeps an ACAD_TABLE as its tags; this reads them as the DXF reference describes them:
 the table's groups, one 141 per row, one 142 per column, then the cells, each beginning
-with its type (171), its text in group 1 with the pieces before it (2 or 3).
+with its type (171), its text in group 1 with the pieces before it (2 or 3), or, without
+a group 1, the shown text of its value (302 with the pieces 303 before it).
 """
 import io
 import sys
@@ -54,16 +57,16 @@ def cells_of(tags):
     return rows, cols, heights, widths, cells
 
 
-def cell_text(cell):
+def cell_text(cell, last=1):
     pieces = []
     for tag in cell[1:]:
-        if tag.code in (2, 3):
+        if tag.code in ((2, 3) if last == 1 else (303,)):
             pieces.append(tag.value)
-        elif tag.code == 1:
+        elif tag.code == last:
             return "".join(pieces) + tag.value
         else:
             pieces = []
-    return ""
+    return cell_text(cell, 302) if last == 1 else ""
 
 
 def list_tables(path):
@@ -90,10 +93,13 @@ def make(path):
     shown = doc.blocks.new_anonymous_block(type_char="T")
     for y in (0, -10, -20):
         shown.add_line((0, y), (60, y))
-    for x in (0, 30, 60):
+    for y in (0, -10, -20):
+        shown.add_line((60, y), (90, y))
+    for x in (0, 30, 60, 90):
         shown.add_line((x, 0), (x, -20))
     shown.add_mtext("Title", dxfattribs={"insert": (1, -1), "char_height": 2.5})
     shown.add_mtext("####", dxfattribs={"insert": (31, -1), "char_height": 2.5})
+    shown.add_mtext("#DIV/0!", dxfattribs={"insert": (61, -1), "char_height": 2.5})
     shown.add_blockref("ICON", (15, -15))
     stream = io.StringIO()
     doc.write(stream)
@@ -107,14 +113,17 @@ def make(path):
     table = ["0", "ACAD_TABLE", "5", "FFF0", "330", msp_record, "100", "AcDbEntity", "8", "0",
              "100", "AcDbBlockReference", "2", shown.name, "10", "10.0", "20", "50.0", "30", "0.0",
              "100", "AcDbTable", "280", "0", "342", "FFF1", "343", shown_record, "11", "1.0", "21", "0.0", "31", "0.0",
-             "90", "22", "91", "2", "92", "2", "93", "0", "94", "0", "95", "0", "96", "0",
-             "141", "10.0", "141", "10.0", "142", "30.0", "142", "30.0"]
+             "90", "4294967295", "91", "2", "92", "3", "93", "0", "94", "0", "95", "0", "96", "0",
+             "141", "10.0", "141", "10.0", "142", "30.0", "142", "30.0", "142", "30.0"]
     table += ["171", "1"] + heading + ["1", "Title", "7", "Standard"]
     table += ["171", "1"] + heading + ["92", "0", "301", "CELL_VALUE", "93", "6", "90", "4", "1", "####",
                                        "94", "0", "300", "", "302", "####", "304", "ACVALUE_END"]
+    table += ["171", "1"] + heading + ["92", "0", "301", "CELL_VALUE", "93", "6", "90", "4", "94", "0",
+                                       "300", "", "302", "#DIV/0!", "304", "ACVALUE_END"]
     table += ["171", "2"] + heading + ["340", icon_record, "144", "1.0", "179", "0"]
     pieces = [LONG_TEXT[i:i + 250] for i in range(0, len(LONG_TEXT), 250)]
     table += ["171", "1"] + heading + sum((["2", p] for p in pieces[:-1]), []) + ["1", pieces[-1]]
+    table += ["171", "1"] + heading + ["1", ""]
     table += ["70", "0", "40", "0.06", "41", "0.06", "280", "0", "281", "0"]
     objects = ["0", "TABLESTYLE", "5", "FFF1", "330", root, "100", "AcDbTableStyle", "280", "0", "3", "Standard",
                "70", "0", "71", "0", "40", "0.06", "41", "0.06", "280", "0", "281", "0"]

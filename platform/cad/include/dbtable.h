@@ -70,7 +70,7 @@ class AcDbTable : public AcDbBlockReference {
   int m_version = 0;
   AcDbObjectId m_styleId;
   AcGeVector3d m_direction = AcGeVector3d::kXAxis;
-  int m_valueFlags = 0;
+  long long m_valueFlags = 0;  // an unsigned 32-bit value
   int m_overrideFlags[4] = {0, 0, 0, 0};  // 93 to 96
   std::vector<double> m_rowHeights;
   std::vector<double> m_columnWidths;

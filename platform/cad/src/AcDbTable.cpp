@@ -202,7 +202,7 @@ Acad::ErrorStatus AcDbTable::dxfOutFields(AcDbDxfFiler* f) const {
 Acad::ErrorStatus AcDbTable::dxfInFields(AcDbDxfFiler* f) {
   if (AcDbBlockReference::dxfInFields(f) != Acad::eOk || !f->expectSubclass("AcDbTable")) return f->status();
   AcDbDxfItem item, rowsItem, colsItem;
-  long long rows = -1, cols = -1, value = 0;
+  long long rows = -1, cols = -1;
   AcDbObjectId ignored;
   // The table's own groups come first; its row heights, column widths and cells follow.
   while (f->nextField(item)) {
@@ -216,9 +216,7 @@ Acad::ErrorStatus AcDbTable::dxfInFields(AcDbDxfFiler* f) {
       // The block (343) is the one group 2 names.
       case 343: f->readObjectId(item, ignored); break;
       case 11: f->readVector(item, m_direction); break;
-      case 90:
-        if (f->readInt(item, value, -2147483648LL, 4294967295LL)) m_valueFlags = static_cast<int>(value);
-        break;
+      case 90: f->readInt(item, m_valueFlags, -2147483648LL, 4294967295LL); break;
       case 91:
         rowsItem = item;
         f->readInt(item, rows, 0, 2147483647LL);

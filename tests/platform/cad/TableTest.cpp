@@ -155,7 +155,8 @@ TEST(Table, IsSavedAsOtherProgramsReadIt) {
 
 // Another program's table: the cells it wrote in either form, a block cell and its
 // overrides are read; a text set here replaces the cell's text and the shown text of its
-// value, and everything else is saved as it came.
+// value (a cell whose value showed its only text gains one), and everything else is saved
+// as it came.
 TEST(Table, AnotherProgramsTableIsReadAndSavedWithOnlyItsNewText) {
   const std::string folder = gmtest::ScratchFolder();
   const std::string input = folder + "/theirs.dxf", output = folder + "/ours.dxf";
@@ -164,8 +165,13 @@ TEST(Table, AnotherProgramsTableIsReadAndSavedWithOnlyItsNewText) {
   ASSERT_EQ(exitCode, 0) << made;
   std::string longText;
   for (int i = 0; i < 150; ++i) longText += (i < 10 ? "00" : i < 100 ? "0" : "") + std::to_string(i) + ";";
-  std::vector<std::string> expected = {"TABLE 2 x 2 block *T1 heights 10,10 widths 30,30", "0,0: Title",
-                                       "0,1: ####", "1,0: block", "1,1: " + longText};
+  std::vector<std::string> expected = {"TABLE 2 x 3 block *T1 heights 10,10 widths 30,30,30",
+                                       "0,0: Title",
+                                       "0,1: ####",
+                                       "0,2: #DIV/0!",
+                                       "1,0: block",
+                                       "1,1: " + longText,
+                                       "1,2: "};
   ASSERT_EQ(ListedByEzdxf(input), expected);
   ASSERT_EQ(ReadBack(input), expected);
   {
@@ -183,11 +189,13 @@ TEST(Table, AnotherProgramsTableIsReadAndSavedWithOnlyItsNewText) {
     ASSERT_NE(pTable, nullptr);
     EXPECT_FALSE(pTable->tableStyle().isNull());
     EXPECT_EQ(pTable->setTextString(0, 1, u"=A1*2"), Acad::eOk);
+    EXPECT_EQ(pTable->setTextString(0, 2, u"=B1/0"), Acad::eOk);
     EXPECT_EQ(pTable->setTextString(1, 0, u"x"), Acad::eNotApplicable) << "a block cell holds no text";
     pTable->close();
     ASSERT_EQ(read.saveAs(cadtest::U16(output).c_str()), Acad::eOk) << gm::ToUtf8(read.dxfErrorText());
   }
   expected[2] = "0,1: =A1*2";
+  expected[3] = "0,2: =B1/0";
   EXPECT_EQ(gmtest::CheckDxf(output), "");
   EXPECT_EQ(ListedByEzdxf(output), expected);
   EXPECT_EQ(ReadBack(output), expected);
@@ -196,6 +204,11 @@ TEST(Table, AnotherProgramsTableIsReadAndSavedWithOnlyItsNewText) {
                       "304\r\nACVALUE_END\r\n"),
             std::string::npos)
       << "the value section keeps its groups around the new text";
+  EXPECT_NE(text.find("145\r\n0.0\r\n  1\r\n=B1/0\r\n 92\r\n0\r\n301\r\nCELL_VALUE\r\n 93\r\n6\r\n 90\r\n4\r\n"
+                      " 94\r\n0\r\n300\r\n\r\n302\r\n=B1/0\r\n304\r\nACVALUE_END\r\n"),
+            std::string::npos)
+      << "a cell whose value showed its only text gains the text after its first groups";
+  EXPECT_NE(text.find(" 90\r\n4294967295\r\n 91\r\n2\r\n"), std::string::npos) << "the table's flags are kept";
   EXPECT_NE(text.find("  1\r\nTitle\r\n  7\r\nStandard\r\n"), std::string::npos) << "a cell's override is kept";
   EXPECT_NE(text.find(" 70\r\n0\r\n 40\r\n0.06\r\n 41\r\n0.06\r\n280\r\n0\r\n281\r\n0\r\n"), std::string::npos)
       << "the table's overrides are kept after its cells";
