@@ -117,6 +117,17 @@ class CGMUtiAcad {
   // The text pass over the table: every cell's text, and, for a text that runs over its
   // cell, the vertical borders it crosses into empty unmerged neighbours are emptied.
   static void DrawCellTexts(CGridmere& table, AcDbObjectId blockId);
+  // A worksheet formula for a cell of a host table. The block is the worksheet range the
+  // table shows: nRows x nCols cells from row nFirstRow, column nFirstCol (1-based, as
+  // Excel counts). A reference to a cell of the block ("B7", "$B$7", "$B7", "B$7") moves
+  // with the block, its first cell becoming the table's "A1", and keeps its "$" marks; a
+  // range ("B7:C9") moves when both its ends lie in the block. Everything else stays as
+  // written: references outside the block, references to another sheet, function names
+  // ("LOG10("), names, numbers, strings and the formula's own spaces. The new formula
+  // goes to strRewritten, and into the table's cell (row, col, from 0) when that cell
+  // shows "####", or shows a "#" while the new formula has none: true when it was written.
+  static bool RewriteFormulaForTable(LPCTSTR pszFormula, int nFirstRow, int nFirstCol, int nRows, int nCols,
+                                     AcDbObjectId tableId, int nRow, int nCol, CString& strRewritten);
   // The length of the unit of an escaped cell text at nPos: one character (a surrogate
   // pair is one), or an escape "\\", "\{", "\}" or "\U+XXXX".
   static int GetTextUnitLength(const CString& strText, int nPos);

@@ -29,6 +29,7 @@
 #include <dbmtext.h>
 #include <dbpl.h>
 #include <dbsymtb.h>
+#include <dbtable.h>
 #include <dbxrecrd.h>
 #include <gearc2d.h>
 #include <gedblar.h>

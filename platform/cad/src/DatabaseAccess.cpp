@@ -101,6 +101,21 @@ void DatabaseAccess::SetBlockGeometry(AcDbBlockTableRecord* pBlock, const AcGePo
 
 void DatabaseAccess::AppendRecord(AcDbSymbolTable* pTable, AcDbObjectId id) { pTable->appendRecord(id); }
 
+AcDbObjectId DatabaseAccess::AddAnonymousBlock(AcDbDatabase* pDb, std::u16string_view name) {
+  // The symbol table's face: it names the anonymous block as AcDbBlockTable::add does.
+  AcDbSymbolTable* pTable = ObjectAs<AcDbBlockTable>(Impl(pDb).blockTable);
+  std::u16string prepared(name);
+  if (!pTable || pTable->prepareName(prepared) != Acad::eOk) return AcDbObjectId::kNull;
+  auto* pBlock = new AcDbBlockTableRecord;
+  if (pBlock->setName(prepared.c_str()) != Acad::eOk) {
+    delete pBlock;
+    return AcDbObjectId::kNull;
+  }
+  const AcDbObjectId id = Add(pDb, pBlock, Impl(pDb).blockTable, false);
+  pTable->appendRecord(id);
+  return id;
+}
+
 void DatabaseAccess::AppendEntity(AcDbBlockTableRecord* pBlock, AcDbObjectId id) { pBlock->m_entities.append(id); }
 
 void DatabaseAccess::SetBlockEnds(AcDbBlockTableRecord* pBlock, AcDbObjectId beginId, AcDbObjectId endId) {

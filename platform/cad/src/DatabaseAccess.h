@@ -124,6 +124,9 @@ class DatabaseAccess {
   // that a walk over a large block need not copy its list of entities.
   static void OwnedIdsButEntities(const AcDbBlockTableRecord* pBlock, AcDbObjectIdArray& ids);
   static const AcDbObjectIdArray& Records(const AcDbSymbolTable* pTable);
+  // A new empty anonymous block ("*T" becomes "*T<next number>"), added without opening
+  // the block table, which its caller may hold open; null when it cannot be added.
+  static AcDbObjectId AddAnonymousBlock(AcDbDatabase* pDb, std::u16string_view name);
   // The entities that follow the entity in a file (vertices, attributes, end marker), when
   // its class keeps them; null otherwise.
   static const EntitySequence* Sequence(const AcDbObject* pObj);

@@ -2,6 +2,7 @@
 #include <dbents.h>
 #include <dbfiler.h>
 #include <dbsymtb.h>
+#include <dbtable.h>
 #include <dbwipe.h>
 #include <gm/Utf.h>
 
@@ -72,7 +73,8 @@ AcRxClass* EntityClass(std::string_view type) {
       AcDbLine::desc(),   AcDbPolyline::desc(),       AcDbText::desc(),           AcDbMText::desc(),
       AcDbSolid::desc(),  AcDbHatch::desc(),          AcDbEllipse::desc(),        AcDbCircle::desc(),
       AcDbArc::desc(),    AcDbBlockReference::desc(), AcDbRasterImage::desc(),    AcDbAttributeDefinition::desc(),
-      AcDbAttribute::desc(), AcDbSequenceEnd::desc(), AcDbMLeader::desc(), AcDbWipeout::desc()};
+      AcDbAttribute::desc(), AcDbSequenceEnd::desc(), AcDbMLeader::desc(), AcDbWipeout::desc(),
+      AcDbTable::desc()};
   return classes.Find(type);
 }
 

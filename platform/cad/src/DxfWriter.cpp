@@ -40,6 +40,7 @@ const ClassInfo kClasses[] = {
     {"SORTENTSTABLE", "AcDbSortentsTable", "ObjectDBX Classes", 0, false},
     {"LAYOUT", "AcDbLayout", "ObjectDBX Classes", 0, false},
     {"MULTILEADER", "AcDbMLeader", "ACDB_MLEADER_CLASS", 3071, true},
+    {"ACAD_TABLE", "AcDbTable", "ObjectDBX Classes", 1025, true},
 };
 
 class Writer {

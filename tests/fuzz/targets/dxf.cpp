@@ -5,6 +5,7 @@
 #include "DxfFile.h"
 
 #include <arxHeaders.h>
+#include <dbtable.h>
 #include <dbwipe.h>
 
 #include <cstdio>
@@ -122,6 +123,30 @@ void gmfuzz::MakeSeeds(Seeds& seeds) {
   std::string twoCorners = polygon;
   twoCorners.replace(at, end - at, " 71\r\n1\r\n 91\r\n2\r\n 14\r\n-0.5\r\n 24\r\n-0.5\r\n 14\r\n0.5\r\n 24\r\n0.5\r\n");
   seeds.Add("wipeout-two-corners.dxf", twoCorners);
+
+  // A table over its own block, as this host writes it, and with one cell's text in a
+  // value section as other programs write it.
+  auto tabled = std::make_unique<AcDbDatabase>();
+  if (acdbOpenObject(space, tabled->modelSpaceId(), AcDb::kForWrite) != Acad::eOk) std::exit(1);
+  auto* table = new AcDbTable;
+  if (table->setSize(2, 2) != Acad::eOk) std::exit(1);
+  table->setTextString(0, 0, u"Title");
+  table->setTextString(1, 1, u"=A1*2");
+  Append(space, table);
+  space->close();
+  const std::string cells = Written(tabled.get());
+  seeds.Add("table.dxf", cells);
+  const std::string formula = "  1\r\n=A1*2\r\n";
+  const size_t formulaAt = cells.find(formula);
+  if (formulaAt == std::string::npos) {
+    std::fprintf(stderr, "the table seed has no formula cell\n");
+    std::exit(1);
+  }
+  std::string valued = cells;
+  valued.replace(formulaAt, formula.size(),
+                 " 92\r\n0\r\n301\r\nCELL_VALUE\r\n 93\r\n6\r\n 90\r\n4\r\n  1\r\n=A1*2\r\n 94\r\n0\r\n"
+                 "300\r\n\r\n302\r\n####\r\n304\r\nACVALUE_END\r\n");
+  seeds.Add("table-value-section.dxf", valued);
 
   // Blocks that insert each other (A inserts B, B inserts A) and one that inserts itself.
   auto cyclic = std::make_unique<AcDbDatabase>();
