@@ -321,14 +321,16 @@ void CXlsLinkManDlg::OnReplace() {
 }
 
 void CXlsLinkManDlg::ReloadStoredLinks() {
-  CXlsLinkMan stored;
+  std::vector<std::pair<xlslinkinfo, AcDbObjectId>> objects;
   for (INT_PTR i = 0; i < m_links.GetSize(); ++i) {
     xlslinkinfo& group = m_links[i];
     for (int j = 0; j < group.ObjectIds.length(); ++j) {
       xlslinkinfo link;
-      stored.Add(ReadTableLinkById(group.ObjectIds[j], link) ? link : group, group.ObjectIds[j]);
+      objects.emplace_back(ReadTableLinkById(group.ObjectIds[j], link) ? link : group, group.ObjectIds[j]);
     }
   }
+  CXlsLinkMan stored;
+  stored.AddAll(objects);
   m_links.RemoveAll();
   for (INT_PTR i = 0; i < stored.GetSize(); ++i) m_links.CArray::Add(stored[i]);
 }
