@@ -4,7 +4,8 @@
 //
 // The drawing: layers added (each name checked against the table) and found by name;
 // anonymous blocks added (each gets the next free "*U" number); dictionary entries
-// filed under names in no order, and under anonymous names; objects found by handle.
+// filed under names in no order, and under anonymous names, then removed by name in no
+// order; objects found by handle.
 // The list control: rows appended with their texts, read back, and the list emptied.
 #include <arxHeaders.h>
 #include <benchmark/benchmark.h>
@@ -115,6 +116,39 @@ void DictionaryFilled(benchmark::State& state, bool bAnonymous) {
 }
 BENCHMARK_CAPTURE(DictionaryFilled, named, false)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(DictionaryFilled, anonymous, true)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Entries filed under names, then removed by name in no order (the filling is not timed).
+void DictionaryEmptied(benchmark::State& state) {
+  std::vector<std::u16string> names = Names("Entry ", static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      AcDbDatabase db;
+      AcDbDictionary* pNamed = nullptr;
+      db.getNamedObjectsDictionary(pNamed, AcDb::kForWrite);
+      auto* pDict = new AcDbDictionary;
+      AcDbObjectId dictId;
+      pNamed->setAt(u"BENCH", pDict, dictId);
+      pNamed->close();
+      for (const std::u16string& name : names) {
+        auto* pRecord = new AcDbXrecord;
+        AcDbObjectId id;
+        pDict->setAt(name.c_str(), pRecord, id);
+        pRecord->close();
+      }
+      std::shuffle(names.begin(), names.end(), std::mt19937(46));
+      state.ResumeTiming();
+      for (const std::u16string& name : names)
+        if (pDict->remove(name.c_str()) != Acad::eOk) state.SkipWithError("an entry was not removed");
+      state.PauseTiming();
+      if (pDict->numEntries() != 0) state.SkipWithError("the dictionary was not emptied");
+      pDict->close();
+    }
+    state.ResumeTiming();
+  }
+  SetPerEntry(state);
+}
+BENCHMARK(DictionaryEmptied)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void ObjectsFoundByHandle(benchmark::State& state) {
   AcDbDatabase db;

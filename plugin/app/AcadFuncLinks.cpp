@@ -36,14 +36,16 @@ class CUnhighlightScope {
 // The links of the selected tables; a table whose link is damaged is left out with its
 // line.
 void GatherLinks(CSelectionSet& selection, CXlsLinkMan& links) {
+  std::vector<std::pair<xlslinkinfo, AcDbObjectId>> linked;
   for (Adesk::Int32 i = 0; i < selection.Length(); ++i) {
     const AcDbObjectId referenceId = selection.IdAt(i, __LINE__);
     if (referenceId.isNull()) continue;
     const AcDbObjectId blockId = LinkedBlockOf(referenceId, true);
     xlslinkinfo link;
     if (!blockId.isNull() && ReadTableLinkById(blockId, link) && !CUtiFunc::IsEmbeddedPath(link.WorkbookPath))
-      links.Add(link, blockId);
+      linked.emplace_back(link, blockId);
   }
+  links.AddAll(linked);
 }
 
 }  // namespace

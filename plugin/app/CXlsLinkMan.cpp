@@ -5,6 +5,10 @@
 #include <dbgroup.h>
 #include <dbsymtb.h>
 
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
 #include "ArxUtils.h"
 #include "GMUtiAcadLink.h"
 #include "UtiFunc.h"
@@ -38,12 +42,38 @@ void CXlsLinkMan::Add(xlslinkinfo& link, AcDbObjectId id) {
     if (!group.ObjectIds.contains(id)) group.ObjectIds.append(id);
     return;
   }
+  AddGroup(link, id);
+}
+
+void CXlsLinkMan::AddGroup(const xlslinkinfo& link, AcDbObjectId id) {
   xlslinkinfo group;
   group.WorkbookPath = link.WorkbookPath;
   group.Worksheet = link.Worksheet;
   group.Range = link.Range;
   group.ObjectIds.append(id);
   CArray::Add(group);
+}
+
+void CXlsLinkMan::AddAll(const std::vector<std::pair<xlslinkinfo, AcDbObjectId>>& objects) {
+  // The groups by their links' keys (the first of equal groups) and the ids each holds.
+  std::unordered_map<std::u16string, INT_PTR> groups;
+  std::vector<std::unordered_set<AcDbObjectId>> groupIds;
+  auto index = [&](INT_PTR i) {
+    const xlslinkinfo& group = ElementAt(i);
+    groups.emplace(LinkKey(group), i);
+    std::unordered_set<AcDbObjectId>& ids = groupIds.emplace_back();
+    for (int j = 0; j < group.ObjectIds.length(); ++j) ids.insert(group.ObjectIds[j]);
+  };
+  for (INT_PTR i = 0; i < GetSize(); ++i) index(i);
+  for (const auto& [link, id] : objects) {
+    if (CUtiFunc::IsEmbeddedPath(link.WorkbookPath) || id.isNull()) continue;
+    if (const auto found = groups.find(LinkKey(link)); found != groups.end()) {
+      if (groupIds[static_cast<size_t>(found->second)].insert(id).second) ElementAt(found->second).ObjectIds.append(id);
+      continue;
+    }
+    AddGroup(link, id);
+    index(GetSize() - 1);
+  }
 }
 
 int CXlsLinkMan::Relink(xlslinkinfo& newLink, xlslinkinfo& oldLink, int* pNotChanged) {
@@ -115,6 +145,21 @@ int CXlsLinkMan::ReplaceFolder(CString strOldFolder, CString strNewFolder) {
       group.WorkbookPath = strNewFolder + group.WorkbookPath.Mid(strOldFolder.GetLength());
   }
   return 1;
+}
+
+std::u16string CXlsLinkMan::LinkKey(const xlslinkinfo& link) {
+  // Each part as far as its first null (as the comparisons read it), after its length, so
+  // that no two different links give one key.
+  std::u16string key;
+  auto append = [&](std::u16string_view part, bool bLower) {
+    key += static_cast<char16_t>(part.size() & 0xFFFF);
+    key += static_cast<char16_t>(part.size() >> 16);
+    for (char16_t c : part) key += bLower ? towlower16(c) : c;
+  };
+  append(static_cast<LPCTSTR>(FoldedWorkbookPath(link.WorkbookPath)), false);
+  append(static_cast<LPCTSTR>(link.Worksheet), true);
+  append(static_cast<LPCTSTR>(link.Range), true);
+  return key;
 }
 
 int CXlsLinkMan::IsSameLink(xlslinkinfo& link1, xlslinkinfo& link2) {

@@ -9,6 +9,8 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
+#include <unordered_set>
+
 #include "../res/resource.h"
 #include "CResourceHandleScope.h"
 #include "CSelectionSet.h"
@@ -143,12 +145,11 @@ BOOL CXlsLinkManDlg::OnInitDialog() {
 
 void CXlsLinkManDlg::FillList() {
   m_list.DeleteAllItems();
+  // One row per link: the keys of the links listed.
+  std::unordered_set<std::u16string> listed;
   for (INT_PTR i = 0; i < m_links.GetSize(); ++i) {
     xlslinkinfo& group = m_links[i];
-    bool bListed = false;
-    for (int nRow = 0; nRow < m_list.GetItemCount() && !bListed; ++nRow)
-      bListed = m_links.IsSameLink(RowLink(nRow), group) != 0;
-    if (bListed) continue;
+    if (!listed.insert(CXlsLinkMan::LinkKey(group)).second) continue;
     WCHAR szDrive[_MAX_DRIVE] = {}, szDir[_MAX_DIR] = {}, szName[_MAX_FNAME] = {}, szExt[_MAX_EXT] = {};
     _wsplitpath(group.WorkbookPath, szDrive, szDir, szName, szExt);
     const int nRow = m_list.InsertItem(m_list.GetItemCount(), CString(szName) + szExt);
@@ -321,14 +322,16 @@ void CXlsLinkManDlg::OnReplace() {
 }
 
 void CXlsLinkManDlg::ReloadStoredLinks() {
-  CXlsLinkMan stored;
+  std::vector<std::pair<xlslinkinfo, AcDbObjectId>> objects;
   for (INT_PTR i = 0; i < m_links.GetSize(); ++i) {
     xlslinkinfo& group = m_links[i];
     for (int j = 0; j < group.ObjectIds.length(); ++j) {
       xlslinkinfo link;
-      stored.Add(ReadTableLinkById(group.ObjectIds[j], link) ? link : group, group.ObjectIds[j]);
+      objects.emplace_back(ReadTableLinkById(group.ObjectIds[j], link) ? link : group, group.ObjectIds[j]);
     }
   }
+  CXlsLinkMan stored;
+  stored.AddAll(objects);
   m_links.RemoveAll();
   for (INT_PTR i = 0; i < stored.GetSize(); ++i) m_links.CArray::Add(stored[i]);
 }

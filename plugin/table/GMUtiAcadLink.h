@@ -80,6 +80,8 @@ CString ResolveWorkbookPath(LPCTSTR pszStoredPath);
 // Whether two stored workbook paths (or folders) are the same text without regard to
 // case, with "\\" and "/" alike: drawings keep paths written on either platform.
 bool IsSameWorkbookPath(LPCTSTR pszPath1, LPCTSTR pszPath2);
+// The path as the two functions around compare it: lower case, "/" as "\\".
+CString FoldedWorkbookPath(LPCTSTR pszPath);
 // Whether the path begins with the folder (compared as above over the folder's length).
 bool IsPathInFolder(LPCTSTR pszPath, LPCTSTR pszFolder);
 // Whether the path names an existing file that is no folder: the only thing a path

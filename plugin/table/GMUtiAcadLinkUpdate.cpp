@@ -73,22 +73,20 @@ CString ResolveWorkbookPath(LPCTSTR pszStoredPath) {
   return szCanonical;
 }
 
-namespace {
-
-CString FoldedPath(LPCTSTR pszPath) {
+CString FoldedWorkbookPath(LPCTSTR pszPath) {
   CString strPath(pszPath ? pszPath : _T(""));
   strPath.Replace(_T('/'), _T('\\'));
   strPath.MakeLower();
   return strPath;
 }
 
-}  // namespace
-
-bool IsSameWorkbookPath(LPCTSTR pszPath1, LPCTSTR pszPath2) { return FoldedPath(pszPath1) == FoldedPath(pszPath2); }
+bool IsSameWorkbookPath(LPCTSTR pszPath1, LPCTSTR pszPath2) {
+  return FoldedWorkbookPath(pszPath1) == FoldedWorkbookPath(pszPath2);
+}
 
 bool IsPathInFolder(LPCTSTR pszPath, LPCTSTR pszFolder) {
-  const CString strFolder = FoldedPath(pszFolder);
-  return FoldedPath(pszPath).Left(strFolder.GetLength()) == strFolder;
+  const CString strFolder = FoldedWorkbookPath(pszFolder);
+  return FoldedWorkbookPath(pszPath).Left(strFolder.GetLength()) == strFolder;
 }
 
 bool IsWorkbookFile(LPCTSTR pszPath) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <dbmain.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -63,14 +64,18 @@ class AcDbDictionary : public AcDbObject {
  private:
   struct Entry {
     std::u16string key;
-    std::u16string upperKey;
     AcDbObjectId id;
   };
-  const Entry* find(const ACHAR* key) const;
+  // Entries by upper-case key, so a key is found, added or removed in logarithmic time
+  // and iteration runs in key order.
+  using Entries = std::map<std::u16string, Entry>;
+  Entries::const_iterator find(const ACHAR* key) const;
   std::u16string anonymousKey() const;
   // Keeps the next anonymous number up to date with a key added.
   void noteKey(const std::u16string& upperKey);
-  std::vector<Entry> m_entries;  // in key order (upper-case keys)
+  // Takes an entry out, its object left without this owner.
+  void removeEntry(Entries::const_iterator it);
+  Entries m_entries;
   // The next anonymous number (see anonymousKey); 0 until the keys were looked at.
   mutable unsigned long long m_anonymousNext = 0;
   bool m_hardOwner = false;

@@ -15,12 +15,10 @@ GM_RX_DEFINE(AcDbDictionary, AcDbObject, u"DICTIONARY")
 AcDbDictionary::AcDbDictionary() = default;
 AcDbDictionary::~AcDbDictionary() = default;
 
-const AcDbDictionary::Entry* AcDbDictionary::find(const ACHAR* key) const {
-  if (!key) return nullptr;
-  const std::u16string upper = gm::cad::UpperName(key);
-  auto it = std::lower_bound(m_entries.begin(), m_entries.end(), upper,
-                             [](const Entry& e, const std::u16string& k) { return e.upperKey < k; });
-  return it != m_entries.end() && it->upperKey == upper && !it->id.isErased() ? &*it : nullptr;
+AcDbDictionary::Entries::const_iterator AcDbDictionary::find(const ACHAR* key) const {
+  if (!key) return m_entries.end();
+  auto it = m_entries.find(gm::cad::UpperName(key));
+  return it != m_entries.end() && !it->second.id.isErased() ? it : m_entries.end();
 }
 
 namespace {
@@ -44,10 +42,9 @@ std::u16string AcDbDictionary::anonymousKey() const {
   // "*A" keys sort together. Kept from then on as keys are added.
   if (m_anonymousNext == 0) {
     unsigned long long highest = 0;
-    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), std::u16string(kAnonymousPrefix),
-                               [](const Entry& e, const std::u16string& k) { return e.upperKey < k; });
-    for (; it != m_entries.end() && it->upperKey.starts_with(kAnonymousPrefix); ++it)
-      highest = std::max(highest, AnonymousNumber(it->upperKey));
+    for (auto it = m_entries.lower_bound(std::u16string(kAnonymousPrefix));
+         it != m_entries.end() && it->first.starts_with(kAnonymousPrefix); ++it)
+      highest = std::max(highest, AnonymousNumber(it->first));
     m_anonymousNext = highest + 1;
   }
   return std::u16string(kAnonymousPrefix) + gm::FromUtf8(std::to_string(m_anonymousNext));
@@ -66,14 +63,14 @@ Acad::ErrorStatus AcDbDictionary::getAt(const ACHAR* entryName, AcDbObject*& pEn
 
 Acad::ErrorStatus AcDbDictionary::getAt(const ACHAR* entryName, AcDbObjectId& entryId) const {
   if (!entryName) return Acad::eInvalidKey;
-  const Entry* e = find(entryName);
-  if (!e) return Acad::eKeyNotFound;
-  entryId = e->id;
+  const auto it = find(entryName);
+  if (it == m_entries.end()) return Acad::eKeyNotFound;
+  entryId = it->second.id;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbDictionary::nameAt(AcDbObjectId objId, ACHAR*& name) const {
-  for (const Entry& e : m_entries)
+  for (const auto& [upper, e] : m_entries)
     if (e.id == objId && !objId.isErased()) {
       name = acutNewString(e.key.c_str());
       return Acad::eOk;
@@ -81,15 +78,16 @@ Acad::ErrorStatus AcDbDictionary::nameAt(AcDbObjectId objId, ACHAR*& name) const
   return Acad::eKeyNotFound;
 }
 
-bool AcDbDictionary::has(const ACHAR* entryName) const { return find(entryName) != nullptr; }
+bool AcDbDictionary::has(const ACHAR* entryName) const { return find(entryName) != m_entries.end(); }
 
 bool AcDbDictionary::has(AcDbObjectId objId) const {
-  return !objId.isErased() && std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.id == objId; });
+  return !objId.isErased() &&
+         std::any_of(m_entries.begin(), m_entries.end(), [&](const auto& entry) { return entry.second.id == objId; });
 }
 
 Adesk::UInt32 AcDbDictionary::numEntries() const {
   return static_cast<Adesk::UInt32>(
-      std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return !e.id.isErased(); }));
+      std::count_if(m_entries.begin(), m_entries.end(), [](const auto& entry) { return !entry.second.id.isErased(); }));
 }
 
 Acad::ErrorStatus AcDbDictionary::remove(const ACHAR* key) {
@@ -99,37 +97,42 @@ Acad::ErrorStatus AcDbDictionary::remove(const ACHAR* key) {
 
 Acad::ErrorStatus AcDbDictionary::remove(const ACHAR* key, AcDbObjectId& returnId) {
   if (!assertWriteEnabled()) return Acad::eNotOpenForWrite;
-  const Entry* e = find(key);
-  if (!e) return Acad::eKeyNotFound;
-  return remove(returnId = e->id);
+  const auto it = find(key);
+  if (it == m_entries.end()) return Acad::eKeyNotFound;
+  returnId = it->second.id;
+  removeEntry(it);
+  return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbDictionary::remove(AcDbObjectId objId) {
   if (!assertWriteEnabled()) return Acad::eNotOpenForWrite;
-  auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.id == objId; });
+  const auto it =
+      std::find_if(m_entries.begin(), m_entries.end(), [&](const auto& entry) { return entry.second.id == objId; });
   if (it == m_entries.end()) return Acad::eKeyNotFound;
-  if (AcDbObject* pObj = DatabaseAccess::Object(objId)) {
+  removeEntry(it);
+  return Acad::eOk;
+}
+
+void AcDbDictionary::removeEntry(Entries::const_iterator it) {
+  if (AcDbObject* pObj = DatabaseAccess::Object(it->second.id)) {
     DatabaseAccess::SetOwner(pObj, AcDbObjectId::kNull);
     DatabaseAccess::Reactors(pObj).remove(objectId());
   }
   m_entries.erase(it);
   m_anonymousNext = 0;
-  return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbDictionary::setName(const ACHAR* oldName, const ACHAR* newName) {
   if (!assertWriteEnabled()) return Acad::eNotOpenForWrite;
   if (!newName || !*newName) return Acad::eInvalidKey;
-  const Entry* e = find(oldName);
-  if (!e) return Acad::eKeyNotFound;
-  if (find(newName)) return Acad::eDuplicateKey;
-  Entry moved = *e;
-  m_entries.erase(m_entries.begin() + (e - m_entries.data()));
-  moved.key = newName;
-  moved.upperKey = gm::cad::UpperName(newName);
-  m_entries.insert(std::lower_bound(m_entries.begin(), m_entries.end(), moved.upperKey,
-                                    [](const Entry& x, const std::u16string& k) { return x.upperKey < k; }),
-                   moved);
+  const auto it = find(oldName);
+  if (it == m_entries.end()) return Acad::eKeyNotFound;
+  if (find(newName) != m_entries.end()) return Acad::eDuplicateKey;
+  auto moved = m_entries.extract(it);
+  moved.key() = gm::cad::UpperName(newName);
+  moved.mapped().key = newName;
+  // The new key may be that of an erased entry, which the renamed one takes the place of.
+  m_entries.insert_or_assign(moved.key(), std::move(moved.mapped()));
   m_anonymousNext = 0;
   return Acad::eOk;
 }
@@ -144,11 +147,10 @@ Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* srchKey, AcDbObject* newVal
     return Acad::eIllegalReplacement;
   const std::u16string key = srchKey[0] == u'*' ? anonymousKey() : std::u16string(srchKey);
   const std::u16string upper = gm::cad::UpperName(key.c_str());
-  auto it = std::lower_bound(m_entries.begin(), m_entries.end(), upper,
-                             [](const Entry& e, const std::u16string& k) { return e.upperKey < k; });
-  const bool replacing = it != m_entries.end() && it->upperKey == upper;
-  if (replacing && it->id == newValue->objectId()) {
-    retObjId = it->id;
+  const auto it = m_entries.find(upper);
+  const bool replacing = it != m_entries.end();
+  if (replacing && it->second.id == newValue->objectId()) {
+    retObjId = it->second.id;
     return Acad::eOk;
   }
   if (newValue->database()) {
@@ -160,11 +162,11 @@ Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* srchKey, AcDbObject* newVal
   if (!DatabaseAccess::Reactors(newValue).contains(objectId())) DatabaseAccess::Reactors(newValue).append(objectId());
   if (replacing) {
     // The object filed under the key before goes with its entry.
-    if (AcDbObject* pOld = DatabaseAccess::Object(it->id); pOld && !pOld->isErased()) DatabaseAccess::EraseOwned(pOld, true);
-    it->key = key;
-    it->id = retObjId;
+    if (AcDbObject* pOld = DatabaseAccess::Object(it->second.id); pOld && !pOld->isErased())
+      DatabaseAccess::EraseOwned(pOld, true);
+    it->second = Entry{key, retObjId};
   } else {
-    m_entries.insert(it, Entry{key, upper, retObjId});
+    m_entries.emplace(upper, Entry{key, retObjId});
     noteKey(upper);
   }
   return Acad::eOk;
@@ -172,7 +174,7 @@ Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* srchKey, AcDbObject* newVal
 
 AcDbDictionaryIterator* AcDbDictionary::newIterator() const {
   std::vector<AcDbDictionaryIterator::Entry> live;
-  for (const Entry& e : m_entries)
+  for (const auto& [upper, e] : m_entries)
     if (!e.id.isErased()) live.push_back({e.key, e.id});
   return new AcDbDictionaryIterator(std::move(live));
 }
@@ -183,7 +185,7 @@ void AcDbDictionary::setTreatElementsAsHard(bool doIt) {
 
 void AcDbDictionary::getOwnedIds(AcDbObjectIdArray& ids) const {
   AcDbObject::getOwnedIds(ids);
-  for (const Entry& e : m_entries)
+  for (const auto& [upper, e] : m_entries)
     if (AcDbObject* pObj = DatabaseAccess::Object(e.id); pObj && pObj->ownerId() == objectId()) ids.append(e.id);
 }
 
@@ -192,7 +194,7 @@ Acad::ErrorStatus AcDbDictionary::dxfOutFields(AcDbDxfFiler* f) const {
   f->writeSubclass("AcDbDictionary");
   if (m_hardOwner) f->writeInt(280, 1);
   f->writeInt(281, m_cloning);
-  for (const Entry& e : m_entries) {
+  for (const auto& [upper, e] : m_entries) {
     if (!f->isWritten(e.id)) continue;
     f->writeString(3, e.key);
     f->writeObjectId(m_hardOwner ? 360 : 350, e.id);
@@ -227,11 +229,9 @@ Acad::ErrorStatus AcDbDictionary::dxfInFields(AcDbDxfFiler* f) {
         AcDbObjectId id;
         if (!f->readObjectId(item, id)) break;
         const std::u16string upper = gm::cad::UpperName(key);
-        auto it = std::lower_bound(m_entries.begin(), m_entries.end(), upper,
-                                   [](const Entry& e, const std::u16string& k) { return e.upperKey < k; });
-        if (it != m_entries.end() && it->upperKey == upper)
+        if (m_entries.contains(upper))
           return f->fail(keyLine, "duplicate dictionary key \"" + gm::ToUtf8(key) + "\""), f->status();
-        if (!id.isNull()) m_entries.insert(it, Entry{key, upper, id});
+        if (!id.isNull()) m_entries.emplace(upper, Entry{key, id});
         m_anonymousNext = 0;
         haveKey = false;
         break;

@@ -10,36 +10,6 @@ namespace {
 // Cells formatted one by one; whole rows or columns would need row and column formats.
 constexpr int64_t kMaxFormattedCells = 1000000;
 
-bool SameLine(const CBorderLine& a, const CBorderLine& b) {
-  return a.lineStyle == b.lineStyle && (a.lineStyle == xlLineStyleNone || (a.weight == b.weight && a.color == b.color));
-}
-
-bool SameBorder(const CBorder& a, const CBorder& b) {
-  return SameLine(a.left, b.left) && SameLine(a.right, b.right) && SameLine(a.top, b.top) && SameLine(a.bottom, b.bottom) &&
-         SameLine(a.diagonalDown, b.diagonalDown) && SameLine(a.diagonalUp, b.diagonalUp);
-}
-
-bool SameFill(const CFill& a, const CFill& b) {
-  return a.pattern == b.pattern && (a.pattern == xlPatternNone || (a.color == b.color && a.patternColor == b.patternColor));
-}
-
-bool SameAlignment(const CAlignment& a, const CAlignment& b) {
-  return a.horizontal == b.horizontal && a.vertical == b.vertical && a.orientation == b.orientation && a.indent == b.indent &&
-         a.wrap == b.wrap && a.shrink == b.shrink;
-}
-
-bool SameFormat(const CCellFormat& a, const CCellFormat& b) {
-  return a.font == b.font && a.fill == b.fill && a.border == b.border && a.numberFormat == b.numberFormat &&
-         SameAlignment(a.alignment, b.alignment) && a.locked == b.locked && a.formulaHidden == b.formulaHidden;
-}
-
-template <class T, class Count, class Get, class Same, class Add>
-uint32_t FindOrAdd(const T& wanted, Count count, Get get, Same same, Add add) {
-  for (size_t i = 0; i < count(); ++i)
-    if (same(get(static_cast<uint32_t>(i)), wanted)) return static_cast<uint32_t>(i);
-  return add(wanted);
-}
-
 }  // namespace
 
 bool ColorOfIndex(const CColorResolver& colors, long colorIndex, CColor& color) {
@@ -74,18 +44,10 @@ HRESULT EditFormats(CWorksheetObject& sheet, const std::vector<RangeRef>& areas,
     parts.fill = styles.Fill(parts.format.fill);
     parts.border = styles.Border(parts.format.border);
     change(parts);
-    parts.format.font = FindOrAdd(
-        parts.font, [&] { return styles.FontCount(); }, [&](uint32_t i) -> const CFont& { return styles.Font(i); },
-        [](const CFont& a, const CFont& b) { return a == b; }, [&](const CFont& f) { return styles.AddFont(f); });
-    parts.format.fill = FindOrAdd(
-        parts.fill, [&] { return styles.FillCount(); }, [&](uint32_t i) -> const CFill& { return styles.Fill(i); }, SameFill,
-        [&](const CFill& f) { return styles.AddFill(f); });
-    parts.format.border = FindOrAdd(
-        parts.border, [&] { return styles.BorderCount(); }, [&](uint32_t i) -> const CBorder& { return styles.Border(i); },
-        SameBorder, [&](const CBorder& b) { return styles.AddBorder(b); });
-    uint32_t index = FindOrAdd(
-        parts.format, [&] { return styles.FormatCount(); }, [&](uint32_t i) -> const CCellFormat& { return styles.Format(i); },
-        SameFormat, [&](const CCellFormat& f) { return styles.AddFormat(f); });
+    parts.format.font = styles.FindOrAddFont(parts.font);
+    parts.format.fill = styles.FindOrAddFill(parts.fill);
+    parts.format.border = styles.FindOrAddBorder(parts.border);
+    uint32_t index = styles.FindOrAddFormat(parts.format);
     changed[old] = index;
     return index;
   };

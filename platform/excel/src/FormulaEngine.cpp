@@ -320,8 +320,10 @@ CFormulaEngine::Outcome CWorkbookModel::Evaluate(const CWorksheet& sheet, std::u
   ixion::sheet_t index = IndexOf(sheet);
   CFormulaTranslator::NameLookup names = [&](std::u16string_view name, std::u16string& text) {
     const CDefinedName* found = nullptr;
-    for (const CDefinedName& defined : m_workbook.Names())
-      if (SameName(defined.name, name) && (defined.sheet == index || (defined.sheet < 0 && !found))) found = &defined;
+    for (size_t i : m_workbook.NamesCalled(name, false)) {
+      const CDefinedName& defined = m_workbook.Names()[i];
+      if (defined.sheet == index || (defined.sheet < 0 && !found)) found = &defined;
+    }
     if (found) text = found->formula;
     return found != nullptr;
   };

@@ -4,6 +4,8 @@
 #include "RangeAddress.h"
 #include "RangeObject.h"
 
+#include <algorithm>
+
 namespace gm::xl {
 
 CNamesObject::CNamesObject(IDispatch* parent, CWorkbookObject* book, std::optional<size_t> sheet)
@@ -35,23 +37,43 @@ STDMETHODIMP CNamesObject::raw_Item(VARIANT Index, VARIANT IndexLocal, VARIANT R
   *RHS = nullptr;
   if (!m_book->IsOpen()) return FailDisconnected();
   const CWorkbook& book = m_book->Model();
-  std::vector<size_t> members = Members();
   const VARIANT& key = IsMissing(Index) ? IndexLocal : Index;
   std::u16string text;
   std::optional<long> number;
-  for (size_t position = 0; position < members.size(); ++position) {
-    const CDefinedName& name = book.Names()[members[position]];
-    bool match = false;
-    if (!IsMissing(key)) {
-      if (key.vt == VT_BSTR && VariantText(key, text)) {
-        match = SameName(CNameObject::DisplayName(book, name), text) || (name.sheet < 0 && SameName(name.name, text));
-      } else if (OptionalLong(key, number) && number) {
-        match = *number == static_cast<long>(position) + 1;
-      }
-    } else if (!IsMissing(RefersTo) && VariantText(RefersTo, text)) {
-      match = SameName(u"=" + name.formula, text);
+  auto give = [&](size_t index) {
+    // The position in this collection: the index itself in the workbook's.
+    long position = static_cast<long>(index) + 1;
+    if (m_sheet) {
+      const std::vector<size_t> members = Members();
+      position = static_cast<long>(std::find(members.begin(), members.end(), index) - members.begin()) + 1;
     }
-    if (match) return MakeRef<CNameObject>(m_book.Get(), members[position], static_cast<long>(position) + 1).CopyTo(RHS);
+    return MakeRef<CNameObject>(m_book.Get(), index, position).CopyTo(RHS);
+  };
+  auto member = [&](size_t index) { return !m_sheet || book.Names()[index].sheet == static_cast<int32_t>(*m_sheet); };
+  if (!IsMissing(key) && key.vt == VT_BSTR && VariantText(key, text)) {
+    // Found through the names stored as the text, or as its part after the sheet's name.
+    const size_t bang = text.rfind(u'!');
+    std::vector<size_t> candidates = book.NamesCalled(text, true);
+    if (bang != std::u16string::npos) {
+      const std::vector<size_t> bare = book.NamesCalled(std::u16string_view(text).substr(bang + 1), true);
+      candidates.insert(candidates.end(), bare.begin(), bare.end());
+      std::sort(candidates.begin(), candidates.end());
+    }
+    for (size_t index : candidates) {
+      const CDefinedName& name = book.Names()[index];
+      if (member(index) &&
+          (SameName(CNameObject::DisplayName(book, name), text) || (name.sheet < 0 && SameName(name.name, text))))
+        return give(index);
+    }
+  } else if (!IsMissing(key) && OptionalLong(key, number) && number && *number >= 1) {
+    if (!m_sheet && static_cast<size_t>(*number) <= book.Names().size()) return give(static_cast<size_t>(*number) - 1);
+    if (m_sheet) {
+      const std::vector<size_t> members = Members();
+      if (static_cast<size_t>(*number) <= members.size()) return give(members[static_cast<size_t>(*number) - 1]);
+    }
+  } else if (IsMissing(key) && !IsMissing(RefersTo) && VariantText(RefersTo, text)) {
+    for (size_t index = 0; index < book.Names().size(); ++index)
+      if (member(index) && SameName(u"=" + book.Names()[index].formula, text)) return give(index);
   }
   return Fail(kExcelError, u"Application-defined or object-defined error");
 }

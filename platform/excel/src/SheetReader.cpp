@@ -9,6 +9,8 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <vector>
 
 namespace gm::xl {
 namespace {
@@ -258,6 +260,54 @@ void ReadView(const CXmlPart& part, pugi::xml_node views, CSheetView& view) {
   }
 }
 
+// Whether any two of the first `count` areas overlap: a sweep down the rows that keeps the
+// column spans of the areas crossing the current row, which do not overlap one another
+// until the first overlap is found.
+bool AnyOverlap(const std::vector<RangeRef>& areas, size_t count) {
+  struct Event {
+    int32_t row;
+    bool opens;  // at the same row, areas that end close before areas that begin open
+    size_t index;
+  };
+  std::vector<Event> events;
+  events.reserve(2 * count);
+  for (size_t i = 0; i < count; ++i) {
+    events.push_back({areas[i].first.row, true, i});
+    events.push_back({areas[i].last.row + 1, false, i});
+  }
+  std::sort(events.begin(), events.end(),
+            [](const Event& a, const Event& b) { return a.row != b.row ? a.row < b.row : a.opens < b.opens; });
+  std::map<int32_t, int32_t> spans;  // first column -> last column of the areas crossing the row
+  for (const Event& event : events) {
+    const RangeRef& area = areas[event.index];
+    if (!event.opens) {
+      spans.erase(area.first.col);
+      continue;
+    }
+    auto next = spans.lower_bound(area.first.col);
+    if (next != spans.end() && next->first <= area.last.col) return true;
+    if (next != spans.begin() && std::prev(next)->second >= area.first.col) return true;
+    spans.emplace_hint(next, area.first.col, area.last.col);
+  }
+  return false;
+}
+
+// The first area that overlaps one before it; none when no two overlap. A workbook of
+// many merged areas is checked in n log n time, not by setting each against every other.
+std::optional<size_t> FirstOverlapping(const std::vector<RangeRef>& areas) {
+  if (!AnyOverlap(areas, areas.size())) return std::nullopt;
+  // The shortest run of the first areas that holds an overlap ends with the area sought.
+  size_t low = 2, high = areas.size();
+  while (low < high) {
+    const size_t middle = low + (high - low) / 2;
+    if (AnyOverlap(areas, middle))
+      high = middle;
+    else
+      low = middle + 1;
+  }
+  return low - 1;
+}
+
 }  // namespace
 
 CRichString CSheetReader::ReadRichString(const CXmlPart& part, pugi::xml_node node, std::vector<CRunFont>& runFonts,
@@ -346,16 +396,24 @@ void CSheetReader::Read(const CXmlPart& part, CWorkbook& workbook, CWorksheet& s
     }
   }
 
+  std::vector<pugi::xml_node> mergeNodes;
+  // The first merged area that overlaps one before it is refused, before any later fault.
+  auto refuseOverlap = [&] {
+    if (auto overlapping = FirstOverlapping(sheet.m_merges))
+      part.Fail(mergeNodes[*overlapping],
+                std::string("merged range ") + mergeNodes[*overlapping].attribute("ref").value() + " overlaps another");
+  };
   for (pugi::xml_node merge : ChildNamed(root, "mergeCells").children()) {
     if (!IsNamed(merge, "mergeCell")) continue;
     auto range = CAddress::ParseRange(std::string_view(merge.attribute("ref").value()));
-    if (!range) part.Fail(merge, std::string("merged range '") + merge.attribute("ref").value() + "' is not a range of the sheet");
-    for (const RangeRef& other : sheet.m_merges)
-      if (range->first.row <= other.last.row && other.first.row <= range->last.row && range->first.col <= other.last.col &&
-          other.first.col <= range->last.col)
-        part.Fail(merge, std::string("merged range ") + merge.attribute("ref").value() + " overlaps another");
+    if (!range) {
+      refuseOverlap();
+      part.Fail(merge, std::string("merged range '") + merge.attribute("ref").value() + "' is not a range of the sheet");
+    }
     sheet.m_merges.push_back(*range);
+    mergeNodes.push_back(merge);
   }
+  refuseOverlap();
 
   if (pugi::xml_node drawing = ChildNamed(root, "drawing")) {
     std::string id = RelationshipId(drawing);

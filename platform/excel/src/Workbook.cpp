@@ -9,6 +9,7 @@
 #include <gm/Utf.h>
 #include <tchar.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -116,6 +117,33 @@ CWorksheet* CWorkbook::FindSheet(std::u16string_view name) const {
   for (const auto& sheet : m_sheets)
     if (_wcsicmp(sheet->Name().c_str(), wanted.c_str()) == 0) return sheet.get();
   return nullptr;
+}
+
+namespace {
+
+std::u16string Folded(std::u16string_view text) {
+  std::u16string folded(text);
+  for (char16_t& c : folded) c = towupper16(c);
+  return folded;
+}
+
+}  // namespace
+
+std::vector<size_t> CWorkbook::NamesCalled(std::u16string_view name, bool orBuiltIn) const {
+  if (m_namesCovered > m_names.size()) {
+    m_namesByText.clear();
+    m_namesCovered = 0;
+  }
+  for (; m_namesCovered < m_names.size(); ++m_namesCovered)
+    m_namesByText[Folded(m_names[m_namesCovered].name)].push_back(m_namesCovered);
+  std::vector<size_t> found;
+  for (const std::u16string& text : {Folded(name), orBuiltIn ? u"_XLNM." + Folded(name) : std::u16string()}) {
+    if (text.empty()) continue;
+    if (auto it = m_namesByText.find(text); it != m_namesByText.end())
+      found.insert(found.end(), it->second.begin(), it->second.end());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
 }
 
 int32_t CWorkbook::AddString(std::u16string text) {

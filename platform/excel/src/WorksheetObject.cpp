@@ -54,8 +54,10 @@ bool CWorksheetObject::ParseReference(std::u16string_view text, std::vector<Rang
   if (!sheetName.empty() || rest.empty()) return false;
   // A defined name: this sheet's own first, then the workbook's.
   const CWorkbook& book = m_book->Model();
+  const std::vector<size_t> candidates = book.NamesCalled(rest, true);
   for (int pass = 0; pass < 2; ++pass) {
-    for (const CDefinedName& name : book.Names()) {
+    for (size_t candidate : candidates) {
+      const CDefinedName& name = book.Names()[candidate];
       bool scope = pass == 0 ? name.sheet == static_cast<int32_t>(m_index) : name.sheet < 0;
       if (!scope || !BareNameMatches(name, rest)) continue;
       size_t target = 0;

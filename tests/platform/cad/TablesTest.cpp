@@ -3,6 +3,12 @@
 #include <gmtest/Fixture.h>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "CadTestSupport.h"
 
 namespace {
@@ -231,6 +237,102 @@ TEST(Dictionary, KeysIgnoreCaseAndReplacedEntriesAreErased) {
   ASSERT_EQ(pNod->remove(u"VELTROP"), Acad::eOk);
   EXPECT_EQ(pNod->numEntries(), before - 1);
   pNod->close();
+}
+
+// The keys of a dictionary in the order its iterator gives them.
+std::vector<std::u16string> IteratedKeys(const AcDbDictionary* pDict) {
+  std::vector<std::u16string> keys;
+  std::unique_ptr<AcDbDictionaryIterator> it(pDict->newIterator());
+  for (; !it->done(); it->next()) keys.emplace_back(it->name());
+  return keys;
+}
+
+// The dictionary keys beginning "Entry" or "entry" (group 3) in the order of a DXF text.
+std::vector<std::u16string> WrittenKeys(const std::string& dxf) {
+  std::istringstream in(dxf);
+  std::string code, value;
+  std::vector<std::u16string> keys;
+  while (std::getline(in, code) && std::getline(in, value)) {
+    if (!value.empty() && value.back() == '\r') value.pop_back();
+    if (std::stoi(code) == 3 && (value.rfind("Entry", 0) == 0 || value.rfind("entry", 0) == 0))
+      keys.push_back(cadtest::U16(value));
+  }
+  return keys;
+}
+
+TEST(Dictionary, EntriesRunInKeyOrderThroughRenamesRemovalsAndErasures) {
+  cadtest::WorkingDrawing drawing;
+  AcDbDictionary* pNod = nullptr;
+  ASSERT_EQ(drawing.db()->getNamedObjectsDictionary(pNod, AcDb::kForWrite), Acad::eOk);
+  auto* pDict = new AcDbDictionary;
+  AcDbObjectId dictId;
+  ASSERT_EQ(pNod->setAt(u"ORDER", pDict, dictId), Acad::eOk);
+  pNod->close();
+  std::map<std::u16string, AcDbObjectId> ids;
+  // Filed in no order; "*" files the next anonymous "*A" key.
+  for (const char16_t* key : {u"Entry b", u"*", u"Entry A2", u"Entry a10", u"*", u"Entry C", u"Entry a1"}) {
+    auto* pRecord = new AcDbXrecord;
+    AcDbObjectId id;
+    ASSERT_EQ(pDict->setAt(key, pRecord, id), Acad::eOk) << gm::ToUtf8(key);
+    ACHAR* name = nullptr;
+    ASSERT_EQ(pDict->nameAt(id, name), Acad::eOk);
+    ids[name] = id;
+    acutDelString(name);
+    pRecord->close();
+  }
+  using Keys = std::vector<std::u16string>;
+  EXPECT_EQ(IteratedKeys(pDict), (Keys{u"*A1", u"*A2", u"Entry a1", u"Entry a10", u"Entry A2", u"Entry b", u"Entry C"}));
+
+  // An erased object's entry is skipped, and its key is free for a renamed entry.
+  AcDbObject* pErased = nullptr;
+  ASSERT_EQ(acdbOpenObject(pErased, ids[u"Entry a10"], AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(pErased->erase(), Acad::eOk);
+  pErased->close();
+  EXPECT_FALSE(pDict->has(u"ENTRY A10"));
+  EXPECT_EQ(pDict->numEntries(), 6u);
+  EXPECT_EQ(pDict->setName(u"Entry b", u"entry Z"), Acad::eOk);
+  EXPECT_EQ(pDict->setName(u"Entry C", u"ENTRY A1"), Acad::eDuplicateKey);
+  EXPECT_EQ(pDict->setName(u"Entry C", u""), Acad::eInvalidKey);
+  EXPECT_EQ(pDict->setName(u"Entry gone", u"Entry D"), Acad::eKeyNotFound);
+  EXPECT_EQ(pDict->setName(u"Entry C", u"Entry A10"), Acad::eOk);
+  AcDbObjectId found;
+  ASSERT_EQ(pDict->getAt(u"entry a10", found), Acad::eOk);
+  EXPECT_EQ(found, ids[u"Entry C"]);
+
+  // Removing by key or by object; the next anonymous key is one past the highest left.
+  AcDbObjectId removed;
+  EXPECT_EQ(pDict->remove(u"*a1", removed), Acad::eOk);
+  EXPECT_EQ(removed, ids[u"*A1"]);
+  EXPECT_EQ(pDict->remove(ids[u"Entry a1"]), Acad::eOk);
+  EXPECT_EQ(pDict->remove(u"Entry a1"), Acad::eKeyNotFound);
+  auto* pAnonymous = new AcDbXrecord;
+  AcDbObjectId anonymousId;
+  ASSERT_EQ(pDict->setAt(u"*", pAnonymous, anonymousId), Acad::eOk);
+  pAnonymous->close();
+  ACHAR* anonymousName = nullptr;
+  ASSERT_EQ(pDict->nameAt(anonymousId, anonymousName), Acad::eOk);
+  EXPECT_EQ(std::u16string(anonymousName), u"*A3");
+  acutDelString(anonymousName);
+
+  const Keys expected{u"*A2", u"*A3", u"Entry A10", u"Entry A2", u"entry Z"};
+  EXPECT_EQ(IteratedKeys(pDict), expected);
+  pDict->close();
+  // A saved drawing lists the entries in the same order, and reads back with it.
+  const std::string dxf = cadtest::DxfText(drawing.db());
+  const Keys named{u"Entry A10", u"Entry A2", u"entry Z"};
+  EXPECT_EQ(WrittenKeys(dxf), named);
+  const std::string path = gmtest::ScratchFolder() + "/order.dxf";
+  ASSERT_EQ(drawing.db()->saveAs(cadtest::U16(path).c_str()), Acad::eOk);
+  AcDbDatabase read(false);
+  ASSERT_EQ(read.readDwgFile(cadtest::U16(path).c_str()), Acad::eOk) << gm::ToUtf8(read.dxfErrorText());
+  AcDbDictionary* pReadNod = nullptr;
+  ASSERT_EQ(read.getNamedObjectsDictionary(pReadNod, AcDb::kForRead), Acad::eOk);
+  AcDbObject* pRead = nullptr;
+  ASSERT_EQ(pReadNod->getAt(u"ORDER", pRead, AcDb::kForRead), Acad::eOk);
+  pReadNod->close();
+  ASSERT_NE(AcDbDictionary::cast(pRead), nullptr);
+  EXPECT_EQ(IteratedKeys(AcDbDictionary::cast(pRead)), expected);
+  pRead->close();
 }
 
 TEST(Xrecord, RefusesWhatAFileCouldNotHold) {

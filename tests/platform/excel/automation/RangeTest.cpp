@@ -1,6 +1,9 @@
 #include <gm/Utf.h>
 
+#include <gmtest/Fixture.h>
+
 #include "ExcelTestSupport.h"
+#include "XlsxFixtures.h"
 
 #include <cmath>
 
@@ -246,6 +249,79 @@ TEST_F(Range, DefinedNamesAndTheNameOfARange) {
   IDispatchPtr sheetNames = Object(Object(book, u"ActiveSheet"), u"Names");
   EXPECT_EQ(static_cast<LONG>(Get(sheetNames, u"Count")), 1) << "only the sheet's own names";
   EXPECT_EQ(Try(names, u"Item", DISPATCH_METHOD, {_variant_t(u"Nope")}).hr, DISP_E_EXCEPTION);
+}
+
+// A workbook's names found by name through each road: the sheet's own name before the
+// workbook's, built-in names without their prefix, sheet names that need quotes.
+TEST_F(Range, DefinedNamesAreFoundByNameOnEveryRoad) {
+  m_app = StartExcel();
+  const std::string path = gmtest::ScratchFolder() + "/names.xlsx";
+  xltest::RunPython(
+      "import sys, xlsxwriter\n"
+      "wb = xlsxwriter.Workbook(sys.argv[1])\n"
+      "data, other = wb.add_worksheet('Data'), wb.add_worksheet('My Sheet')\n"
+      "for row in range(6): data.write_row(row, 0, [row * 10 + col for col in range(4)])\n"
+      "wb.define_name('Total', '=Data!$A$1')\n"
+      "wb.define_name('Data!Total', '=Data!$B$2')\n"
+      "wb.define_name('Data!Part', '=Data!$C$3')\n"
+      "wb.define_name(\"'My Sheet'!Cell\", \"='My Sheet'!$D$4\")\n"
+      "data.print_area('A1:C3')\n"
+      "wb.close()\n",
+      path);
+  IDispatchPtr book(Get(Object(m_app, u"Workbooks"), u"Open", {_variant_t(gm::FromUtf8(path).c_str())}));
+  IDispatchPtr names = Object(book, u"Names");
+  IDispatchPtr data(Get(Object(book, u"Worksheets"), u"Item", {_variant_t(u"Data")}));
+  IDispatchPtr other(Get(Object(book, u"Worksheets"), u"Item", {_variant_t(u"My Sheet")}));
+  struct Case {
+    const char16_t* text;
+    const char* refersTo;  // through Names.Item; null: not found
+  } items[] = {
+      {u"TOTAL", "=Data!$A$1"},          {u"data!total", "=Data!$B$2"},        {u"Data!Print_Area", "=Data!$A$1:$C$3"},
+      {u"Print_Area", nullptr},          {u"'My Sheet'!cell", "='My Sheet'!$D$4"}, {u"Cell", nullptr},
+      {u"Part", nullptr},                {u"Data!Part", "=Data!$C$3"},         {u"Nope", nullptr},
+  };
+  for (const Case& c : items) {
+    CallResult found = Try(names, u"Item", DISPATCH_METHOD, {_variant_t(c.text)});
+    if (!c.refersTo) {
+      EXPECT_EQ(found.hr, DISP_E_EXCEPTION) << gm::ToUtf8(c.text);
+      continue;
+    }
+    ASSERT_EQ(found.hr, S_OK) << gm::ToUtf8(c.text);
+    EXPECT_EQ(Text(IDispatchPtr(found.value), u"RefersTo"), c.refersTo) << gm::ToUtf8(c.text);
+  }
+  // Every name by its position, and back by its name, in the workbook's and a sheet's names.
+  for (IDispatchPtr collection : {names, Object(data, u"Names")}) {
+    const LONG count = static_cast<LONG>(Get(collection, u"Count"));
+    for (LONG position = 1; position <= count; ++position) {
+      IDispatchPtr name(Get(collection, u"Item", {_variant_t(position)}));
+      IDispatchPtr again(Get(collection, u"Item", {_variant_t(Text(name, u"Name").c_str())}));
+      EXPECT_EQ(static_cast<LONG>(Get(again, u"Index")), position) << Text(name, u"Name");
+    }
+    EXPECT_EQ(Try(collection, u"Item", DISPATCH_METHOD, {_variant_t(count + 1)}).hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(Try(collection, u"Item", DISPATCH_METHOD, {_variant_t(0L)}).hr, DISP_E_EXCEPTION);
+  }
+  struct RangeCase {
+    IDispatch* sheet;
+    const char16_t* text;
+    const char* address;  // null: no such range
+  } ranges[] = {
+      {data, u"total", "$B$2"}, {data, u"PRINT_AREA", "$A$1:$C$3"}, {data, u"Part", "$C$3"},
+      {other, u"Total", nullptr}, {other, u"Cell", "$D$4"},       {other, u"Part", nullptr},
+  };
+  for (const RangeCase& c : ranges) {
+    CallResult range = Try(c.sheet, u"Range", DISPATCH_PROPERTYGET, {_variant_t(c.text)});
+    if (!c.address) {
+      EXPECT_EQ(range.hr, DISP_E_EXCEPTION) << gm::ToUtf8(c.text);
+      continue;
+    }
+    ASSERT_EQ(range.hr, S_OK) << gm::ToUtf8(c.text);
+    EXPECT_EQ(Text(IDispatchPtr(range.value), u"Address"), c.address) << gm::ToUtf8(c.text);
+  }
+  // Evaluate on the active sheet: its own name first.
+  Get(data, u"Activate");
+  EXPECT_EQ(static_cast<LONG>(Get(m_app, u"Evaluate", {_variant_t(u"total")})), 11);
+  Get(other, u"Activate");
+  EXPECT_EQ(static_cast<LONG>(Get(m_app, u"Evaluate", {_variant_t(u"TOTAL")})), 0);
 }
 
 TEST_F(Range, NamedArgumentsByTheirNames) {

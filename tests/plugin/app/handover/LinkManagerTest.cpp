@@ -195,6 +195,65 @@ TEST_F(LinkManager, AReplaceTheDrawingRefusesIsReportedAndTheRowsShowWhatIsStore
   EXPECT_EQ(expected, folders) << ui.Transcript();
 }
 
+// Tables join the group of their link as IsSameLink compares links: the key of a link is
+// the same exactly when IsSameLink holds.
+TEST_F(LinkManager, TablesJoinTheGroupOfTheirLinkAsIsSameLinkComparesThem) {
+  struct Link {
+    const char16_t* path;
+    const char16_t* sheet;
+    const char16_t* range;
+  } links[] = {
+      {u"C:\\Plans\\Book.xlsx", u"Sheet1", u"$A$1:$B$2"},  // the first group
+      {u"c:/plans/BOOK.XLSX", u"SHEET1", u"$a$1:$b$2"},        // the same link
+      {u"C:\\Plans\\Book.xlsx", u"Sheet1", u"$A$1:$B$3"},  // another range
+      {u"C:\\Plans\\Book.xlsx", u"Sheet2", u"$A$1:$B$2"},  // another sheet
+      {u"C:\\Plans\\Book2.xlsx", u"Sheet1", u"$A$1:$B$2"}, // another workbook
+      {u"C:\\Plans\\Book.xlsx", u"Sheet1$", u"A$1:$B$2"},  // the parts cut elsewhere
+      {u"C:\\Plans\\Book.xlsx?", u"Sheet1", u"$A$1:$B$2"}, // embedded: left out
+      {u"", u"Sheet1", u"$A$1:$B$2"},                        // no path: left out
+  };
+  std::vector<std::pair<xlslinkinfo, AcDbObjectId>> objects;
+  for (const Link& l : links) {
+    xlslinkinfo link;
+    link.WorkbookPath = l.path;
+    link.Worksheet = l.sheet;
+    link.Range = l.range;
+    objects.emplace_back(link, CUtiFunc::AppendEntityById(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0))));
+  }
+  CXlsLinkMan judge;
+  for (size_t i = 0; i < objects.size(); ++i)
+    for (size_t j = 0; j < objects.size(); ++j) {
+      xlslinkinfo& a = objects[i].first;
+      xlslinkinfo& b = objects[j].first;
+      EXPECT_EQ(judge.IsSameLink(a, b) != 0, CXlsLinkMan::LinkKey(a) == CXlsLinkMan::LinkKey(b))
+          << U8(a.WorkbookPath) << "|" << U8(a.Worksheet) << "|" << U8(a.Range) << " and " << U8(b.WorkbookPath) << "|"
+          << U8(b.Worksheet) << "|" << U8(b.Range);
+    }
+
+  // One by one and all at once alike: groups in the order first met, each id once, a null id left out.
+  objects.emplace_back(objects[1].first, objects[1].second);
+  objects.emplace_back(objects[0].first, AcDbObjectId::kNull);
+  CXlsLinkMan oneByOne, allAtOnce;
+  for (auto& [link, id] : objects) oneByOne.Add(link, id);
+  allAtOnce.AddAll(objects);
+  for (CXlsLinkMan* pGroups : {&oneByOne, &allAtOnce}) {
+    ASSERT_EQ(pGroups->GetSize(), 5);
+    EXPECT_EQ(U8((*pGroups)[0].WorkbookPath), "C:\\Plans\\Book.xlsx") << "the first link met names its group";
+    EXPECT_EQ((*pGroups)[0].ObjectIds.length(), 2);
+    EXPECT_EQ((*pGroups)[0].ObjectIds[1], objects[1].second);
+    EXPECT_EQ(U8((*pGroups)[4].Worksheet), "Sheet1$");
+    for (INT_PTR i = 1; i < pGroups->GetSize(); ++i) EXPECT_EQ((*pGroups)[i].ObjectIds.length(), 1);
+  }
+  // Groups already there are found, the first of equal ones.
+  CXlsLinkMan existing;
+  existing.CArray::Add(oneByOne[2]);
+  existing.CArray::Add(oneByOne[2]);
+  existing.AddAll({objects[3], {objects[3].first, objects[4].second}, objects[0]});
+  ASSERT_EQ(existing.GetSize(), 3);
+  EXPECT_EQ(existing[0].ObjectIds.length(), 2) << "the first of equal groups, with each id once";
+  EXPECT_EQ(existing[1].ObjectIds.length(), 1);
+}
+
 // A link carried by a group marks the group's entities.
 TEST_F(LinkManager, HighlightReachesTheMembersOfAGroup) {
   const AcDbObjectId lineId = CUtiFunc::AppendEntityById(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));

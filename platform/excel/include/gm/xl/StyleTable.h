@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace gm::xl {
@@ -81,6 +82,13 @@ class CStyleTable {
   uint32_t AddFill(const CFill& fill);
   uint32_t AddBorder(const CBorder& border);
   uint32_t AddFormat(const CCellFormat& format);
+  // The first font, fill, border or format that is the same as the one given, as Excel
+  // compares them (a fill without a pattern has no colours, a missing border line no
+  // weight or colour); the one given is added when there is none.
+  uint32_t FindOrAddFont(const CFont& font);
+  uint32_t FindOrAddFill(const CFill& fill);
+  uint32_t FindOrAddBorder(const CBorder& border);
+  uint32_t FindOrAddFormat(const CCellFormat& format);
   void SetNumberFormatCode(uint32_t id, std::u16string code);
   void SetNormalFont(uint32_t font) { m_normalFont = font; }
   CColorResolver& Colors() { return m_colors; }
@@ -107,6 +115,15 @@ class CStyleTable {
   std::vector<CFill> m_fills;
   std::vector<CBorder> m_borders;
   std::vector<CCellFormat> m_formats;
+  // The first index of each distinct entry by its comparison key, over the entries up to
+  // `covered`; extended as entries are looked for, so finding one does not search them all.
+  struct CIndex {
+    std::unordered_map<std::string, uint32_t> first;
+    size_t covered = 0;
+  };
+  template <class T>
+  uint32_t FindOrAdd(const T& wanted, std::vector<T>& entries, CIndex& index);
+  CIndex m_fontIndex, m_fillIndex, m_borderIndex, m_formatIndex;
   std::map<uint32_t, std::u16string> m_numberFormatCodes;
   mutable std::map<uint32_t, std::unique_ptr<CNumberFormat>> m_compiled;
   uint32_t m_normalFont = 0;

@@ -8,6 +8,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace gm::xl {
@@ -61,6 +63,9 @@ class CWorkbook {
   int32_t AddString(std::u16string text);
   const CRunFont& RunFont(int32_t index) const { return m_runFonts.at(static_cast<size_t>(index)); }
   const std::vector<CDefinedName>& Names() const { return m_names; }
+  // The indexes into Names(), in order, of the names stored as `name` without regard to
+  // case; with `orBuiltIn`, also of the built-in name "_xlnm." + `name` ("Print_Area").
+  std::vector<size_t> NamesCalled(std::u16string_view name, bool orBuiltIn) const;
   // What reading repaired, as Excel repairs a damaged file ("part: line N: what was removed").
   const std::vector<std::string>& Repairs() const { return m_repairs; }
   // Tells the user of a repair made after opening (a drawing object left out), as Excel
@@ -94,6 +99,10 @@ class CWorkbook {
   std::vector<CRichString> m_strings;
   std::vector<CRunFont> m_runFonts;
   std::vector<CDefinedName> m_names;
+  // The names' indexes by their upper-case text, over the names up to the count covered;
+  // extended as names are looked for (a workbook's names are only ever added).
+  mutable std::unordered_map<std::u16string, std::vector<size_t>> m_namesByText;
+  mutable size_t m_namesCovered = 0;
   std::vector<std::string> m_repairs;
   bool m_date1904 = false;
   int m_maxDigitWidth = 7;
