@@ -9,6 +9,7 @@
 #include <tchar.h>
 #include <winreg.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -376,6 +377,43 @@ LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) {
     t.key->values.Erase(name);
     return static_cast<LONG>(ERROR_SUCCESS);
   });
+}
+
+LSTATUS RegRenameKey(HKEY hKey, LPCWSTR lpSubKeyName, LPCWSTR lpNewKeyName) {
+  const std::u16string_view newName = NameOf(lpNewKeyName);
+  if (newName.empty() || newName.find(u'\\') != std::u16string_view::npos) return ERROR_INVALID_PARAMETER;
+  Registry& r = Registry::Instance();
+  std::lock_guard lock(r.m_mutex);
+  RootId root{};
+  std::vector<std::u16string> renamed;
+  const LONG rc = ChangeKey(hKey, [&](Target& t, ChangeRecord& record) {
+    constexpr REGSAM kWrite = KEY_SET_VALUE | KEY_CREATE_SUB_KEY;
+    if ((t.access & kWrite) != kWrite) return static_cast<LONG>(ERROR_ACCESS_DENIED);
+    std::vector<std::u16string> parts;
+    if (LONG split = SplitSubKey(lpSubKeyName, parts); split != ERROR_SUCCESS) return split;
+    std::vector<std::u16string> path = t.PathTo(parts, parts.size());
+    Key* key = t.key->Find(parts);
+    if (!key) return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
+    if (path.empty()) return static_cast<LONG>(ERROR_ACCESS_DENIED);  // a root keeps its name
+    std::vector<std::u16string> parentPath(path.begin(), path.end() - 1);
+    Key* parent = t.hive->Root().Find(parentPath);
+    if (Key* other = parent->FindSubkey(newName); other && other != key) return static_cast<LONG>(ERROR_ALREADY_EXISTS);
+    parent->lastWrite = FileTimeNow();
+    // One line: a reader of the journal finds the key under one name or the other.
+    record.lines = FormatRenameKeyLine(path, newName) + FormatKeyLine(parentPath, parent->lastWrite);
+    record.liveChange = RenamedSizeChange(*key, newName);
+    parent->subkeys.Rename(key, std::u16string(newName));
+    root = t.root;
+    renamed = std::move(path);
+    return static_cast<LONG>(ERROR_SUCCESS);
+  });
+  if (rc != ERROR_SUCCESS) return rc;
+  // This process's handles to the key and below it follow it to its new name.
+  for (auto& [value, open] : r.m_handles) {
+    if (open.root != root || open.path.size() < renamed.size()) continue;
+    if (std::equal(renamed.begin(), renamed.end(), open.path.begin(), SameName)) open.path[renamed.size() - 1] = newName;
+  }
+  return ERROR_SUCCESS;
 }
 
 LSTATUS RegQueryInfoKeyW(HKEY hKey, LPWSTR lpClass, LPDWORD lpcchClass, LPDWORD lpReserved, LPDWORD lpcSubKeys,

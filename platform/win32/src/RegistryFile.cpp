@@ -409,6 +409,24 @@ class LineParser {
       }
       return true;
     }
+    if (m_bJournal && kind == "rename-key") {
+      std::u16string path, newName;
+      std::vector<std::u16string> parts;
+      if (!in.Quoted(path) || !in.Quoted(newName) || !in.ExpectEnd()) return false;
+      if (!SplitPath(path, parts) || parts.empty()) return Problem(problem, "rename-key without a key path");
+      if (newName.empty() || newName.find(u'\\') != std::u16string::npos)
+        return Problem(problem, "rename-key to an empty name or a path");
+      std::u16string last = std::move(parts.back());
+      parts.pop_back();
+      Key* parent = m_root.Find(parts);
+      Key* key = parent ? parent->FindSubkey(last) : nullptr;
+      if (!key) return true;  // gone since, as a deleted key may be
+      if (Key* other = parent->FindSubkey(newName); other && other != key)
+        return Problem(problem, "rename-key onto another key");
+      m_liveChange += RenamedSizeChange(*key, newName);
+      parent->subkeys.Rename(key, std::move(newName));
+      return true;
+    }
     return Problem(problem, "unknown line kind '" + std::string(kind) + "'");
   }
 
@@ -491,6 +509,21 @@ std::string FormatDeleteValueLine(std::u16string_view name) { return "delete-val
 
 std::string FormatDeleteKeyLine(const std::vector<std::u16string>& path) {
   return "delete-key " + Quote(JoinPath(path)) + "\n";
+}
+
+std::string FormatRenameKeyLine(const std::vector<std::u16string>& path, std::u16string_view newName) {
+  return "rename-key " + Quote(JoinPath(path)) + " " + Quote(newName) + "\n";
+}
+
+int64_t RenamedSizeChange(const Key& key, std::u16string_view newName) {
+  // Every key line below the key holds its name once in its path; nothing else changes.
+  const auto keys = [](const Key& k, const auto& self) -> int64_t {
+    int64_t n = 1;
+    for (const auto& child : k.subkeys) n += self(*child, self);
+    return n;
+  };
+  const int64_t change = static_cast<int64_t>(Quote(newName).size()) - static_cast<int64_t>(Quote(key.name).size());
+  return change == 0 ? 0 : change * keys(key, keys);
 }
 
 bool ParseJournalHeader(std::string_view line, StoreHeader& continues) {

@@ -27,6 +27,7 @@
 //   value "Name" dword 0x00000002             set in the current key
 //   delete-value "Name"                       removed from the current key
 //   delete-key "Software\\Veltrop\\Old"       removed with whatever it holds
+//   rename-key "Software\\Veltrop\\Old" "New" the key takes the new name, with whatever it holds
 //
 // A journal whose first line names another save is left over from an older one
 // and does not apply.
@@ -60,6 +61,7 @@ std::string FormatKeyLine(const std::vector<std::u16string>& path, uint64_t last
 std::string FormatValueLine(const Value& value);
 std::string FormatDeleteValueLine(std::u16string_view name);
 std::string FormatDeleteKeyLine(const std::vector<std::u16string>& path);
+std::string FormatRenameKeyLine(const std::vector<std::u16string>& path, std::u16string_view newName);
 // Reads the journal's first line (with its newline); false when it is no journal header.
 bool ParseJournalHeader(std::string_view line, StoreHeader& continues);
 // Applies whole lines of a journal to the tree; false with the first error's line
@@ -67,6 +69,8 @@ bool ParseJournalHeader(std::string_view line, StoreHeader& continues);
 // `liveChange`, when given, receives how many bytes the tree's save grew by.
 bool ApplyJournal(std::string_view lines, size_t firstLine, Key& root, StoreError& error,
                   int64_t* liveChange = nullptr);
+// How many bytes a save of the tree grows by when the key takes the new name.
+int64_t RenamedSizeChange(const Key& key, std::u16string_view newName);
 // The bytes a key at `path` takes in a save, with everything below it.
 size_t StoredSize(const Key& key, const std::vector<std::u16string>& path);
 

@@ -90,6 +90,15 @@ void SubkeyList::Remove(const Key* key) {
   m_keys.erase(it);
 }
 
+void SubkeyList::Rename(const Key* key, std::u16string newName) {
+  auto it = m_keys.find(std::u16string_view(key->name));
+  if (it == m_keys.end() || it->get() != key) return;
+  m_cursor.Forget();
+  auto node = m_keys.extract(it);
+  node.value()->name = std::move(newName);
+  m_keys.insert(std::move(node));
+}
+
 Key* Key::AddSubkey(std::u16string childName, uint64_t when) {
   auto child = std::make_unique<Key>();
   child->name = std::move(childName);

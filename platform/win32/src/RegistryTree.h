@@ -150,6 +150,9 @@ class SubkeyList {
   // Inserts a key whose name the list does not hold yet (else the one it holds is the result).
   Key* Insert(std::unique_ptr<Key> key);
   void Remove(const Key* key);
+  // Gives a key of the list a name no other key of it bears (or its own in another
+  // case); it keeps its identity and everything below it.
+  void Rename(const Key* key, std::u16string newName);
 
  private:
   Set m_keys;

@@ -177,6 +177,51 @@ TEST(RegistryStore, AStoreThatShrankIsSavedAnew) {
   }
 }
 
+// A key renamed takes its values and subkeys along in one journal line, however many
+// it holds; handles to it and below it follow it; a process that read the tree before
+// and one that starts afresh find it under its new name only.
+TEST(RegistryStore, ARenamedKeyTakesWhatItHoldsInOneStep) {
+  const std::string folder = gmtest::CurrentPlatformFolder();
+  HKEY parent = Create(HKEY_CURRENT_USER, _T("Software\\Renamed"));
+  HKEY loading = Create(parent, _T("Loading"));
+  HKEY child = Create(loading, _T("Child"));
+  for (int i = 0; i < 300; ++i)
+    ASSERT_EQ(ERROR_SUCCESS, SetText(loading, gm::FromUtf8("item " + std::to_string(i)).c_str(), _T("")));
+  ASSERT_EQ(ERROR_SUCCESS, SetDword(child, _T("Deep"), 7));
+  const std::string listing = Listing(parent, _T("Loading"));
+  int toChild[2], toParent[2];
+  ASSERT_EQ(0, pipe(toChild));
+  ASSERT_EQ(0, pipe(toParent));
+  pid_t pid = fork();
+  if (pid == 0) {
+    char go = 0;
+    bool ok = write(toParent[1], "r", 1) == 1 && read(toChild[0], &go, 1) == 1;
+    HKEY key = nullptr;
+    ok = ok && Listing(HKEY_CURRENT_USER, _T("Software\\Renamed\\List")) == listing &&
+         Open(HKEY_CURRENT_USER, _T("Software\\Renamed\\Loading"), KEY_READ, key) == ERROR_FILE_NOT_FOUND;
+    _exit(ok ? 0 : 1);
+  }
+  char ready = 0;
+  ASSERT_EQ(1, read(toParent[0], &ready, 1));
+  const uintmax_t before = std::filesystem::file_size(HiveFile(folder)) + std::filesystem::file_size(JournalFile(folder));
+  ASSERT_EQ(ERROR_SUCCESS, RegRenameKey(parent, _T("Loading"), _T("List")));
+  const uintmax_t after = std::filesystem::file_size(HiveFile(folder)) + std::filesystem::file_size(JournalFile(folder));
+  EXPECT_LT(after - before, 200u) << "the rename wrote the key's values again";
+  ASSERT_EQ(1, write(toChild[1], "g", 1));
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a reader following the journal";
+  for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
+  EXPECT_EQ(listing, Listing(parent, _T("List")));
+  EXPECT_EQ(DWORD{7}, GetDword(child, _T("Deep"))) << "a handle below the key";
+  EXPECT_EQ(ERROR_SUCCESS, SetDword(loading, _T("Added"), 1)) << "a handle to the key";
+  EXPECT_EQ(std::vector<std::u16string>{_T("List")}, SubkeyNames(parent));
+  for (HKEY key : {parent, loading, child}) RegCloseKey(key);
+  const std::string renamed = Listing(HKEY_CURRENT_USER, _T("Software\\Renamed"));
+  ReloadFromCopy();
+  EXPECT_EQ(renamed, Listing(HKEY_CURRENT_USER, _T("Software\\Renamed"))) << "a new start";
+}
+
 // Enough changes to fold the journal into new saves a few times: a reader starting
 // afresh, and one that only follows the counter, see what the writer sees.
 TEST(RegistryStore, ReadersFollowTheJournalAcrossNewSaves) {
