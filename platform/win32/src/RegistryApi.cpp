@@ -1,6 +1,6 @@
 // The registry functions over the hives. A call first brings its hive up to date
 // when the hive's change counter moved; every change is in the files before the
-// call returns, made under the hive lock taken before a thorough look at them.
+// call returns, made under the hive lock taken before that look.
 #include "RegistryFile.h"
 #include "RegistryHive.h"
 
@@ -99,8 +99,8 @@ struct Target {
 };
 
 // Resolves a handle; the caller holds the registry mutex (and, for a change, the
-// hive lock, with `bThorough`: the files themselves are looked at).
-LONG Resolve(HKEY handle, const std::string& folder, Target& t, bool bThorough) {
+// hive lock, taken before the hive is brought up to date).
+LONG Resolve(HKEY handle, const std::string& folder, Target& t) {
   static const std::vector<std::u16string> kNoPath;
   Registry& r = Registry::Instance();
   OpenKey* open = nullptr;
@@ -118,7 +118,7 @@ LONG Resolve(HKEY handle, const std::string& folder, Target& t, bool bThorough) 
   }
   t.hive = &r.m_hives[static_cast<int>(t.root)];
   // After the refresh, which may have replaced the tree.
-  if (LONG rc = t.hive->Refresh(folder, r.m_counters, bThorough); rc != ERROR_SUCCESS) return rc;
+  if (LONG rc = t.hive->Refresh(folder, r.m_counters); rc != ERROR_SUCCESS) return rc;
   if (!open || open->path.empty()) {
     t.key = &t.hive->Root();
     return ERROR_SUCCESS;
@@ -178,7 +178,7 @@ LONG ChangeKey(HKEY handle, Change&& change) {
   HiveLock lock(r.m_lockFile, folder);
   if (!lock.Held()) return ERROR_CANTWRITE;
   Target t;
-  if (LONG rc = Resolve(handle, folder, t, true); rc != ERROR_SUCCESS) return rc;
+  if (LONG rc = Resolve(handle, folder, t); rc != ERROR_SUCCESS) return rc;
   ChangeRecord record;
   if (LONG rc = change(t, record); rc != ERROR_SUCCESS) return rc;
   return record.lines.empty() ? ERROR_SUCCESS : t.hive->Commit(record.lines, record.liveChange, r.m_counters);
@@ -187,7 +187,7 @@ LONG ChangeKey(HKEY handle, Change&& change) {
 template <class Query>
 LONG QueryKey(HKEY handle, Query&& query) {
   Target t;
-  if (LONG rc = Resolve(handle, Registry::Instance().Folder(), t, false); rc != ERROR_SUCCESS) return rc;
+  if (LONG rc = Resolve(handle, Registry::Instance().Folder(), t); rc != ERROR_SUCCESS) return rc;
   return query(t);
 }
 

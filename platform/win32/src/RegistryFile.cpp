@@ -314,6 +314,11 @@ std::u16string JoinPath(const std::vector<std::u16string>& path) {
 class LineParser {
  public:
   LineParser(Key& root, bool bJournal) : m_root(root), m_bJournal(bJournal) {}
+  // A journal read on from the middle: the key its lines so far made current.
+  LineParser(Key& root, const JournalKey& current) : m_root(root), m_bJournal(true), m_currentPath(current) {
+    if (m_currentPath) m_current = m_root.Find(*m_currentPath);
+    if (!m_current) m_currentPath.reset();
+  }
 
   bool Parse(std::string_view text, size_t lineNo, StoreHeader* header, StoreError& error) {
     auto fail = [&](std::string message) {
@@ -355,6 +360,7 @@ class LineParser {
 
   // How many bytes the tree's lines in a save grew by with the lines read.
   int64_t LiveChange() const { return m_liveChange; }
+  const JournalKey& CurrentKey() const { return m_currentPath; }
 
  private:
   bool ParseLine(std::string_view kind, LineReader& in, size_t lineSize, std::string& problem) {
@@ -404,7 +410,10 @@ class LineParser {
       if (Key* victim = parent ? parent->FindSubkey(last) : nullptr) {
         parts.push_back(std::move(last));
         m_liveChange -= static_cast<int64_t>(StoredSize(*victim, parts));
-        if (m_current && Contains(*victim, m_current)) m_current = nullptr;
+        if (m_current && Contains(*victim, m_current)) {
+          m_current = nullptr;
+          m_currentPath.reset();
+        }
         parent->RemoveSubkey(victim);
       }
       return true;
@@ -424,6 +433,7 @@ class LineParser {
       if (Key* other = parent->FindSubkey(newName); other && other != key)
         return Problem(problem, "rename-key onto another key");
       m_liveChange += RenamedSizeChange(*key, newName);
+      if (m_current && Contains(*key, m_current)) (*m_currentPath)[parts.size()] = newName;
       parent->subkeys.Rename(key, std::move(newName));
       return true;
     }
@@ -472,6 +482,7 @@ class LineParser {
     }
     key->lastWrite = when;
     m_current = key;
+    if (!m_currentPath || *m_currentPath != parts) m_currentPath = parts;
     return true;
   }
 
@@ -479,6 +490,7 @@ class LineParser {
   bool m_bJournal;
   bool m_bRootSeen = false;
   Key* m_current = nullptr;
+  JournalKey m_currentPath;  // of m_current, in a journal
   int64_t m_liveChange = 0;
 };
 
@@ -535,10 +547,12 @@ bool ParseJournalHeader(std::string_view line, StoreHeader& continues) {
          in.Number(continues.generation, 10) && in.Number(continues.nonce, 16) && in.ExpectEnd();
 }
 
-bool ApplyJournal(std::string_view lines, size_t firstLine, Key& root, StoreError& error, int64_t* liveChange) {
-  LineParser parser(root, true);
+bool ApplyJournal(std::string_view lines, size_t firstLine, Key& root, StoreError& error, int64_t* liveChange,
+                  JournalKey* currentKey) {
+  LineParser parser(root, currentKey ? *currentKey : JournalKey());
   const bool ok = parser.Parse(lines, firstLine, nullptr, error);
   if (liveChange) *liveChange = parser.LiveChange();
+  if (currentKey) *currentKey = parser.CurrentKey();
   return ok;
 }
 

@@ -34,8 +34,10 @@
 #pragma once
 #include "RegistryTree.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gm::registry {
 
@@ -64,11 +66,15 @@ std::string FormatDeleteKeyLine(const std::vector<std::u16string>& path);
 std::string FormatRenameKeyLine(const std::vector<std::u16string>& path, std::u16string_view newName);
 // Reads the journal's first line (with its newline); false when it is no journal header.
 bool ParseJournalHeader(std::string_view line, StoreHeader& continues);
+// The path of the key a journal's lines made current, if any: a journal read in
+// pieces carries it from one piece to the next, as a change's lines may arrive apart.
+using JournalKey = std::optional<std::vector<std::u16string>>;
 // Applies whole lines of a journal to the tree; false with the first error's line
 // (counted from firstLine) and reason. The tree may then hold part of the lines.
-// `liveChange`, when given, receives how many bytes the tree's save grew by.
+// `liveChange`, when given, receives how many bytes the tree's save grew by;
+// `currentKey`, when given, is the current key before the lines and after them.
 bool ApplyJournal(std::string_view lines, size_t firstLine, Key& root, StoreError& error,
-                  int64_t* liveChange = nullptr);
+                  int64_t* liveChange = nullptr, JournalKey* currentKey = nullptr);
 // How many bytes a save of the tree grows by when the key takes the new name.
 int64_t RenamedSizeChange(const Key& key, std::u16string_view newName);
 // The bytes a key at `path` takes in a save, with everything below it.

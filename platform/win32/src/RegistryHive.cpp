@@ -279,6 +279,7 @@ void Hive::CloseFiles() {
   m_fd = m_journalFd = -1;
   m_journalEnd = 0;
   m_journalSize = -1;
+  m_journalKey.reset();
 }
 
 const char* Hive::Name() const {
@@ -298,7 +299,7 @@ void Hive::Forget() {
   m_seen = ChangeCounters::kUnknown;
 }
 
-LONG Hive::Refresh(const std::string& folder, const ChangeCounters& counters, bool bThorough) {
+LONG Hive::Refresh(const std::string& folder, const ChangeCounters& counters) {
   if (folder != m_folder) {
     // A new platform folder is a new registry: no key of the old one survives.
     CloseFiles();
@@ -310,15 +311,18 @@ LONG Hive::Refresh(const std::string& folder, const ChangeCounters& counters, bo
     Forget();
   }
   const uint64_t count = counters.Load(m_id);
-  if (!bThorough && count != ChangeCounters::kUnknown && count == m_seen) return m_state;
+  const bool bUnchanged = count != ChangeCounters::kUnknown && count == m_seen;
+  // Every writer moves the counter before it touches a file and again once it is done,
+  // so an unmoved counter says that no process of this store changed the files since
+  // they were looked at last, nor died part way through a change: the journal ends
+  // where it was read or written last. A change then needs no look at the files.
+  if (bUnchanged && m_journalFd >= 0) m_journalSize = m_journalEnd;
+  if (bUnchanged) return m_state;
   // A save that replaced the one read between reading it and its journal shows as
   // a journal continuing another save: the second look finds the two agree.
-  // An unmoved counter says no process saved anew since: the save's file alone shows
-  // whether another hand rewrote it.
-  const bool bUnchanged = count != ChangeCounters::kUnknown && count == m_seen;
   for (int attempt = 0; attempt < 2; ++attempt) {
     bool bReloaded = false, bStale = false;
-    LONG rc = ReadSave(bUnchanged && attempt == 0, bReloaded);
+    LONG rc = ReadSave(bReloaded);
     if (rc == ERROR_SUCCESS) rc = ReadJournal(bReloaded, bStale);
     if (rc != ERROR_SUCCESS) {
       m_seen = ChangeCounters::kUnknown;  // damaged files are looked at again at every call
@@ -330,7 +334,7 @@ LONG Hive::Refresh(const std::string& folder, const ChangeCounters& counters, bo
   return m_state;
 }
 
-LONG Hive::ReadSave(bool bUnchanged, bool& bReloaded) {
+LONG Hive::ReadSave(bool& bReloaded) {
   std::string path = FilePath();
   struct stat st {};
   // The file read last still answers for the path unless it was replaced or
@@ -364,7 +368,7 @@ LONG Hive::ReadSave(bool bUnchanged, bool& bReloaded) {
     ok = fstat(m_fd, &st) == 0;
   }
   // The header line tells whether the contents changed; read the rest only then.
-  if (ok && m_signature.SameFile(st) && (bUnchanged || HeaderIs(m_fd, m_signature.header))) return m_state;
+  if (ok && m_signature.SameFile(st) && HeaderIs(m_fd, m_signature.header)) return m_state;
   std::string first;
   ok = ok && ReadFirstLine(m_fd, first);
   if (ok && m_signature.Matches(st, FirstLine(first))) return m_state;
@@ -441,6 +445,7 @@ LONG Hive::ReadJournal(bool bSaveReloaded, bool& bStale) {
       return ERROR_SUCCESS;
     }
     m_journalEnd = static_cast<off_t>(first.size());
+    m_journalKey.reset();
   }
   FileText lines;
   if (!lines.Read(m_journalFd, m_journalEnd)) {
@@ -453,7 +458,7 @@ LONG Hive::ReadJournal(bool bSaveReloaded, bool& bStale) {
   if (whole == 0) return ERROR_SUCCESS;
   StoreError error;
   int64_t liveChange = 0;
-  const bool applied = ApplyJournal(text.substr(0, whole), 0, *m_tree, error, &liveChange);
+  const bool applied = ApplyJournal(text.substr(0, whole), 0, *m_tree, error, &liveChange, &m_journalKey);
   m_liveBytes += liveChange;
   if (!applied) {
     std::fprintf(stderr,
@@ -472,6 +477,7 @@ LONG Hive::ReadJournal(bool bSaveReloaded, bool& bStale) {
 LONG Hive::Commit(std::string_view lines, int64_t liveChange, ChangeCounters& counters) {
   m_liveBytes += liveChange;
   if (m_journalFd < 0 || m_signature.kind != FileSignature::Kind::Present) return SaveWhole(counters);
+  counters.Bump(m_id);  // others look at the files until the change is whole
   if (!Append(lines)) {
     std::fprintf(stderr, "gridmere registry: cannot write %s: %s\n", JournalPath().c_str(), std::strerror(errno));
     Forget();  // the files hold the old contents: read them again
@@ -517,6 +523,7 @@ bool Hive::Append(std::string_view lines) {
     done += static_cast<size_t>(n);
   }
   m_journalEnd += static_cast<off_t>(done);
+  m_journalKey.reset();  // the next change names its key again
   return true;
 }
 
@@ -546,6 +553,7 @@ LONG Hive::SaveWhole(ChangeCounters& counters) {
     SyncFolder(m_folder);
     m_journalFd = journal;
     m_journalEnd = static_cast<off_t>(journalHeader.size());
+    m_journalKey.reset();
   }
   struct stat st {};
   m_header = header;

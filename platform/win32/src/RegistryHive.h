@@ -100,14 +100,14 @@ class Hive {
   Hive(const Hive&) = delete;
   Hive& operator=(const Hive&) = delete;
 
-  // Brings the tree up to date with the files in the folder. Unless `bThorough`,
-  // an unchanged counter answers at once. ERROR_SUCCESS, or ERROR_REGISTRY_CORRUPT
-  // while a file is damaged, ERROR_CANTREAD when it cannot be read.
-  LONG Refresh(const std::string& folder, const ChangeCounters& counters, bool bThorough);
-  // Records a change already made to the tree, under the hive lock after a thorough
-  // Refresh: its journal lines are appended, or the whole tree is saved when there
-  // is no journal to append to, the journal has outgrown the save, or the files
-  // hold far more than the tree (`liveChange`: the bytes the change added to the
+  // Brings the tree up to date with the files in the folder; an unchanged counter
+  // answers at once. ERROR_SUCCESS, or ERROR_REGISTRY_CORRUPT while a file is
+  // damaged, ERROR_CANTREAD when it cannot be read.
+  LONG Refresh(const std::string& folder, const ChangeCounters& counters);
+  // Records a change already made to the tree, under the hive lock after a Refresh:
+  // its journal lines are appended, or the whole tree is saved when there is no
+  // journal to append to, the journal has outgrown the save, or the files hold far
+  // more than the tree (`liveChange`: the bytes the change added to the
   // tree's save, negative for what it removed). On failure the files are unchanged
   // and the next Refresh drops the change.
   LONG Commit(std::string_view lines, int64_t liveChange, ChangeCounters& counters);
@@ -120,7 +120,7 @@ class Hive {
   std::string FilePath() const;
   std::string JournalPath() const;
   void CloseFiles();
-  LONG ReadSave(bool bUnchanged, bool& bReloaded);
+  LONG ReadSave(bool& bReloaded);
   LONG ReadJournal(bool bSaveReloaded, bool& bStale);
   LONG SaveWhole(ChangeCounters& counters);
   bool Append(std::string_view lines);
@@ -140,6 +140,7 @@ class Hive {
   int m_journalFd = -1;
   off_t m_journalEnd = 0;
   off_t m_journalSize = -1;  // as last seen under the lock; -1: not known
+  JournalKey m_journalKey;   // the key current at m_journalEnd
   // The size a save of the tree would have, kept up with every change.
   int64_t m_liveBytes = 0;
   bool m_bUnsynced = false;

@@ -7,6 +7,7 @@
 #include <gmtest/Fixture.h>
 
 #include <filesystem>
+#include <fcntl.h>
 #include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -175,6 +176,52 @@ TEST(RegistryStore, AStoreThatShrankIsSavedAnew) {
     Restart();
     EXPECT_EQ(listing, Listing(HKEY_CURRENT_USER, _T("Software\\Veltrop\\Gridmere\\MultiImportList"))) << c.what;
   }
+}
+
+// Moves the change counter of HKEY_CURRENT_USER on, as another process's writer does
+// before and after it appends to the journal.
+void CountAChange(const std::string& folder) {
+  const std::string path = folder + "/registry/.changes";
+  const int fd = open(path.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0) << path;
+  uint64_t count = 0;
+  ASSERT_EQ(8, pread(fd, &count, 8, 8));
+  ++count;
+  ASSERT_EQ(8, pwrite(fd, &count, 8, 8));
+  close(fd);
+}
+
+// A reader may find another process's change half appended: the key line there, the
+// value line not yet. It reads the value line later as the key's. It took the value
+// line for one without a key and refused the whole root as damaged.
+TEST(RegistryStore, AChangeReadInTwoPiecesIsReadWhole) {
+  const std::string folder = gmtest::CurrentPlatformFolder();
+  HKEY key = Create(HKEY_CURRENT_USER, _T("Software\\Torn"));
+  ASSERT_EQ(ERROR_SUCCESS, SetDword(key, _T("a"), 1));
+  const std::string journal = gmtest::ReadFileBytes(JournalFile(folder));
+  CountAChange(folder);
+  gmtest::WriteFileBytes(JournalFile(folder), journal + "key \"Software\\\\Torn\" 5\nvalue \"b\" dwo");
+  EXPECT_EQ(DWORD{1}, GetDword(key, _T("a")));
+  gmtest::WriteFileBytes(JournalFile(folder), journal + "key \"Software\\\\Torn\" 5\nvalue \"b\" dword 0x00000002\n");
+  CountAChange(folder);
+  EXPECT_EQ(DWORD{2}, GetDword(key, _T("b")));
+  RegCloseKey(key);
+}
+
+// A writer that died part way through its change had moved the counter first: a
+// process that wrote last still looks at the journal before its next change and cuts
+// the half line off, or its own line would join it.
+TEST(RegistryStore, AChangeAfterAWriterDiedPartWayCutsItsHalfLine) {
+  const std::string folder = gmtest::CurrentPlatformFolder();
+  ASSERT_EQ(ERROR_SUCCESS, SetDword(HKEY_CURRENT_USER, _T("Before"), 1));
+  const std::string journal = gmtest::ReadFileBytes(JournalFile(folder));
+  CountAChange(folder);
+  gmtest::WriteFileBytes(JournalFile(folder), journal + "key \"\" 1\nvalue \"Torn\" dwo");
+  ASSERT_EQ(ERROR_SUCCESS, SetDword(HKEY_CURRENT_USER, _T("After"), 2));
+  EXPECT_EQ(std::string::npos, gmtest::ReadFileBytes(JournalFile(folder)).find("Torn"));
+  Restart();
+  EXPECT_EQ(DWORD{1}, GetDword(HKEY_CURRENT_USER, _T("Before")));
+  EXPECT_EQ(DWORD{2}, GetDword(HKEY_CURRENT_USER, _T("After")));
 }
 
 // A key renamed takes its values and subkeys along in one journal line, however many
