@@ -28,51 +28,60 @@ void AppendHex4(std::string& out, unsigned v) {
   out += buf;
 }
 
-std::string Quote(std::u16string_view s) {
-  std::string out = "\"";
-  size_t run = 0;  // start of the run of code units written as plain UTF-8
-  auto flush = [&](size_t end) {
-    out += ToUtf8(s.substr(run, end - run));
-  };
+// Appends a string in quotes: printable text as UTF-8, quotes, backslashes, line
+// breaks, tabs and NULs escaped, any other control character and any unpaired
+// surrogate as \uXXXX. Written unit by unit into `out`: a save writes every name.
+void AppendQuoted(std::string& out, std::u16string_view s) {
+  out += '"';
   for (size_t i = 0; i < s.size(); ++i) {
-    char16_t c = s[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-      ++i;  // a proper pair stays in the run
+    const char16_t c = s[i];
+    if (c >= 0x20 && c < 0x7F && c != u'\\' && c != u'"') {
+      out += static_cast<char>(c);
       continue;
     }
-    const char* escape = nullptr;
     switch (c) {
-      case u'\\': escape = "\\\\"; break;
-      case u'"': escape = "\\\""; break;
-      case u'\n': escape = "\\n"; break;
-      case u'\r': escape = "\\r"; break;
-      case u'\t': escape = "\\t"; break;
-      case 0: escape = "\\0"; break;
+      case u'\\': out += "\\\\"; continue;
+      case u'"': out += "\\\""; continue;
+      case u'\n': out += "\\n"; continue;
+      case u'\r': out += "\\r"; continue;
+      case u'\t': out += "\\t"; continue;
+      case 0: out += "\\0"; continue;
       default: break;
     }
-    bool unpaired = c >= 0xD800 && c <= 0xDFFF;
-    if (!escape && !unpaired && c >= 0x20 && c != 0x7F) continue;
-    flush(i);
-    if (escape)
-      out += escape;
-    else
+    if (c < 0x20 || c == 0x7F) {
       AppendHex4(out, c);
-    run = i + 1;
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+      const char32_t cp = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (s[++i] - 0xDC00);
+      out += static_cast<char>(0xF0 | (cp >> 18));
+      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      AppendHex4(out, c);
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
   }
-  flush(s.size());
   out += '"';
+}
+
+std::string Quote(std::u16string_view s) {
+  std::string out;
+  AppendQuoted(out, s);
   return out;
 }
 
-std::string Hex(const std::vector<BYTE>& data) {
+void AppendHex(std::string& out, const std::vector<BYTE>& data) {
   static const char kDigits[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(data.size() * 2);
   for (BYTE b : data) {
     out += kDigits[b >> 4];
     out += kDigits[b & 15];
   }
-  return out;
 }
 
 const char* TextTypeName(DWORD type) {
@@ -84,33 +93,63 @@ const char* TextTypeName(DWORD type) {
   }
 }
 
-std::string FormatData(const Value& v) {
+void AppendData(std::string& out, const Value& v) {
   const std::vector<BYTE>& d = v.data;
   if (const char* name = TextTypeName(v.type);
       name && d.size() >= 2 && d.size() % 2 == 0 && d[d.size() - 1] == 0 && d[d.size() - 2] == 0) {
-    std::u16string text(d.size() / 2 - 1, u'\0');
+    thread_local std::u16string text;
+    text.resize(d.size() / 2 - 1);
     for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char16_t>(d[2 * i] | (d[2 * i + 1] << 8));
-    return std::string(name) + " " + Quote(text);
+    out += name;
+    out += ' ';
+    AppendQuoted(out, text);
+    return;
   }
   char buf[40];
   if (v.type == REG_DWORD && d.size() == 4) {
     uint32_t n = d[0] | (d[1] << 8) | (d[2] << 16) | (static_cast<uint32_t>(d[3]) << 24);
     std::snprintf(buf, sizeof buf, "dword 0x%08" PRIx32, n);
-    return buf;
+    out += buf;
+    return;
   }
   if (v.type == REG_QWORD && d.size() == 8) {
     uint64_t n = 0;
     for (int i = 7; i >= 0; --i) n = (n << 8) | d[i];
     std::snprintf(buf, sizeof buf, "qword 0x%016" PRIx64, n);
-    return buf;
+    out += buf;
+    return;
   }
-  std::string head = v.type == REG_BINARY ? std::string("binary") : "hex(" + std::to_string(v.type) + ")";
-  return d.empty() ? head : head + " " + Hex(d);
+  if (v.type == REG_BINARY) {
+    out += "binary";
+  } else {
+    out += "hex(";
+    out += std::to_string(v.type);
+    out += ')';
+  }
+  if (d.empty()) return;
+  out += ' ';
+  AppendHex(out, d);
+}
+
+void AppendValueLine(std::string& out, const Value& value) {
+  out += "value ";
+  AppendQuoted(out, value.name);
+  out += ' ';
+  AppendData(out, value);
+  out += '\n';
+}
+
+void AppendKeyLine(std::string& out, std::u16string_view path, uint64_t lastWrite) {
+  out += "key ";
+  AppendQuoted(out, path);
+  out += ' ';
+  out += std::to_string(lastWrite);
+  out += '\n';
 }
 
 void FormatKey(std::string& out, const Key& key, const std::u16string& path) {
-  out += "key " + Quote(path) + " " + std::to_string(key.lastWrite) + "\n";
-  for (const Value& v : key.values) out += FormatValueLine(v);
+  AppendKeyLine(out, path, key.lastWrite);
+  for (const Value& v : key.values) AppendValueLine(out, v);
   for (const auto& child : key.subkeys) FormatKey(out, *child, path.empty() ? child->name : path + u"\\" + child->name);
 }
 
@@ -512,10 +551,17 @@ bool ParseStore(std::string_view text, Key& root, StoreHeader& header, StoreErro
 std::string FormatJournalHeader(const StoreHeader& continues) { return FormatHeader(kJournalMagic, continues); }
 
 std::string FormatKeyLine(const std::vector<std::u16string>& path, uint64_t lastWrite) {
-  return "key " + Quote(JoinPath(path)) + " " + std::to_string(lastWrite) + "\n";
+  std::string line;
+  AppendKeyLine(line, JoinPath(path), lastWrite);
+  return line;
 }
 
-std::string FormatValueLine(const Value& value) { return "value " + Quote(value.name) + " " + FormatData(value) + "\n"; }
+std::string FormatValueLine(const Value& value) {
+  std::string line;
+  line.reserve(16 + value.name.size() + 2 * value.data.size());
+  AppendValueLine(line, value);
+  return line;
+}
 
 std::string FormatDeleteValueLine(std::u16string_view name) { return "delete-value " + Quote(name) + "\n"; }
 
