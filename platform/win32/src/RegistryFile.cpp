@@ -219,7 +219,10 @@ class LineReader {
       std::string_view raw = m_line.substr(run, m_pos - run);
       // Most names and texts are ASCII, which is its own UTF-16.
       if (std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        out.append(raw.begin(), raw.end());
+        // Unit by unit: appending the range would first copy it into a string of its own.
+        const size_t at = out.size();
+        out.resize(at + raw.size());
+        std::copy(raw.begin(), raw.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
         return true;
       }
       std::u16string decoded = FromUtf8(raw);
@@ -388,6 +391,13 @@ class LineParser {
       }
       std::string problem;
       if (!ParseLine(kind, in, line.size() + 1, problem)) return fail(in.Error().empty() ? problem : in.Error());
+      if (!m_bJournal && kind == "key") {
+        // A save lists a key's values up to the next key line: their index is made
+        // once at its size rather than grown step by step.
+        const size_t next = text.find("\nkey ", pos - 1);
+        const auto to = text.begin() + static_cast<std::ptrdiff_t>(next == std::string_view::npos ? text.size() : std::max(next, pos));
+        m_current->values.Reserve(static_cast<size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(pos), to, '\n')));
+      }
     }
     if (header) {
       error.line = 0;

@@ -106,6 +106,8 @@ class ValueList {
   // Replaces a value of the list with one of the same name, perhaps in another case.
   void Assign(Value& old, Value value);
   bool Erase(std::u16string_view name);
+  // Makes room in the index for this many values in all.
+  void Reserve(size_t count) { m_byName.reserve(count); }
 
  private:
   List m_values;
