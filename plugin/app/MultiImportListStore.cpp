@@ -65,6 +65,8 @@ bool ApplyLoadingKey() {
   RegCloseKey(hKey);
   if (rc != ERROR_SUCCESS) return false;
   CRegistry::DeleteValue(kMultiImportListKey, kCompleteValue);
+  // A long list is on the disk at once, and in one file for the next start to read.
+  RegFlushKey(HKEY_CURRENT_USER);
   return true;
 }
 

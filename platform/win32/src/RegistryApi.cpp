@@ -487,6 +487,12 @@ LSTATUS RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcc
 
 LSTATUS RegFlushKey(HKEY hKey) {
   // Every change is in the files before its call returns; this puts them on the disk.
-  std::lock_guard lock(Registry::Instance().m_mutex);
-  return QueryKey(hKey, [](Target& t) { return t.hive->Flush(); });
+  Registry& r = Registry::Instance();
+  std::lock_guard lock(r.m_mutex);
+  const std::string& folder = r.Folder();
+  HiveLock hiveLock(r.m_lockFile, folder);
+  if (!hiveLock.Held()) return ERROR_CANTWRITE;
+  Target t;
+  if (LONG rc = Resolve(hKey, folder, t); rc != ERROR_SUCCESS) return rc;
+  return t.hive->FlushAll(r.m_counters);
 }

@@ -149,7 +149,10 @@ void AppendKeyLine(std::string& out, std::u16string_view path, uint64_t lastWrit
 
 void FormatKey(std::string& out, const Key& key, const std::u16string& path) {
   AppendKeyLine(out, path, key.lastWrite);
-  for (const Value& v : key.values) AppendValueLine(out, v);
+  if (const std::string_view lines = key.values.DeferredLines(); !lines.empty())
+    out += lines;  // not read since the save that held them: written as they were read
+  else
+    for (const Value& v : key.values) AppendValueLine(out, v);
   for (const auto& child : key.subkeys) FormatKey(out, *child, path.empty() ? child->name : path + u"\\" + child->name);
 }
 
@@ -214,6 +217,10 @@ class LineReader {
     if (m_pos >= m_line.size() || m_line[m_pos] != '"') return Fail("expected a quoted string");
     ++m_pos;
     out.clear();
+    // The string takes at most as many units as it has bytes up to its closing quote:
+    // made at that size once, it is not grown run by run between its escapes (growing
+    // each name a few times left the allocator too many odd pieces to sort through).
+    out.reserve(ClosingQuote() - m_pos);
     size_t run = m_pos;
     auto flush = [&]() {
       std::string_view raw = m_line.substr(run, m_pos - run);
@@ -271,6 +278,17 @@ class LineReader {
   }
 
  private:
+  // Where the string begun at m_pos ends: its first quote not escaped, or the line's end.
+  size_t ClosingQuote() const {
+    for (size_t at = m_pos;; ++at) {
+      at = m_line.find('"', at);
+      if (at == std::string_view::npos) return m_line.size();
+      size_t slashes = 0;
+      while (at - slashes > m_pos && m_line[at - slashes - 1] == '\\') ++slashes;
+      if (slashes % 2 == 0) return at;
+    }
+  }
+
   static int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -350,12 +368,76 @@ std::u16string JoinPath(const std::vector<std::u16string>& path) {
   return joined;
 }
 
+// Calls `value` with the reader of each value line of a save's block of lines after a
+// key line, past the line's kind; false at a line of another kind, or when `value`
+// returns false. Blank lines and comments are passed over.
+template <class Visit>
+bool ForEachValueLine(std::string_view block, Visit&& value) {
+  size_t pos = 0;
+  while (pos < block.size()) {
+    size_t end = block.find('\n', pos);
+    if (end == std::string_view::npos) end = block.size();
+    std::string_view line = block.substr(pos, end - pos);
+    pos = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    LineReader in(line);
+    if (in.AtEnd() || line.front() == ';') continue;
+    if (in.Word() != "value" || !value(in)) return false;
+  }
+  return true;
+}
+
+// Whether a block's lines are all sound value lines naming no value twice; `count`
+// receives how many values they hold. Reads them without keeping them.
+bool SoundValueLines(std::string_view block, size_t& count) {
+  std::vector<size_t> hashes;
+  Value scratch;
+  const bool sound = ForEachValueLine(block, [&](LineReader& in) {
+    scratch.data.clear();
+    if (!in.Quoted(scratch.name) || !ParseValueData(in, scratch) || !in.ExpectEnd()) return false;
+    hashes.push_back(NameHash()(scratch.name));
+    return true;
+  });
+  std::sort(hashes.begin(), hashes.end());
+  count = hashes.size();
+  // Two names of one hash may still differ: such a block is read at once, which tells.
+  return sound && std::adjacent_find(hashes.begin(), hashes.end()) == hashes.end();
+}
+
+// A key's value lines in a save, read when the key's values are first asked for.
+class SavedValueLines final : public DeferredValues {
+ public:
+  SavedValueLines(std::shared_ptr<const void> text, std::string_view lines, size_t count)
+      : m_text(std::move(text)), m_lines(lines), m_count(count) {}
+
+  void Fill(ValueList& values) const override {
+    values.Reserve(m_count);
+    ForEachValueLine(m_lines, [&](LineReader& in) {
+      Value v;
+      if (in.Quoted(v.name) && ParseValueData(in, v)) values.Insert(std::move(v));
+      return true;
+    });
+  }
+  std::string_view Lines() const override { return m_lines; }
+
+ private:
+  std::shared_ptr<const void> m_text;  // holds m_lines
+  std::string_view m_lines;
+  size_t m_count;
+};
+
+// A save's block of value lines at least this long is read when first asked for.
+constexpr size_t kDeferredBytes = 64 * 1024;
+
 // Reads store or journal lines into the tree. A store lists each key and value
 // once; a journal changes what is there. `current` is the key the value lines
 // belong to.
 class LineParser {
  public:
   LineParser(Key& root, bool bJournal) : m_root(root), m_bJournal(bJournal) {}
+  // A save whose text `keepAlive` holds: long lists of values are read when asked for.
+  LineParser(Key& root, std::shared_ptr<const void> keepAlive)
+      : m_root(root), m_bJournal(false), m_keepAlive(std::move(keepAlive)) {}
   // A journal read on from the middle: the key its lines so far made current.
   LineParser(Key& root, const JournalKey& current) : m_root(root), m_bJournal(true), m_currentPath(current) {
     if (m_currentPath) m_current = m_root.Find(*m_currentPath);
@@ -391,12 +473,23 @@ class LineParser {
       }
       std::string problem;
       if (!ParseLine(kind, in, line.size() + 1, problem)) return fail(in.Error().empty() ? problem : in.Error());
-      if (!m_bJournal && kind == "key") {
-        // A save lists a key's values up to the next key line: their index is made
-        // once at its size rather than grown step by step.
+      if (!m_bJournal && kind == "key" && pos < text.size()) {
+        // A save lists a key's values up to the next key line. A long list known to
+        // be sound is read when first asked for (a start then reads the list of a
+        // key it never opens only as far as to know it sound); the index of a list
+        // read now is made once at its size.
         const size_t next = text.find("\nkey ", pos - 1);
-        const auto to = text.begin() + static_cast<std::ptrdiff_t>(next == std::string_view::npos ? text.size() : std::max(next, pos));
-        m_current->values.Reserve(static_cast<size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(pos), to, '\n')));
+        const size_t end = next == std::string_view::npos ? text.size() : std::max(next + 1, pos);
+        const std::string_view block = text.substr(pos, end - pos);
+        const size_t lines = static_cast<size_t>(std::count(block.begin(), block.end(), '\n'));
+        size_t values = 0;
+        if (m_keepAlive && block.size() >= kDeferredBytes && block.back() == '\n' && SoundValueLines(block, values)) {
+          m_current->values.Defer(std::make_shared<SavedValueLines>(m_keepAlive, block, values));
+          lineNo += lines;
+          pos = end;
+          continue;
+        }
+        m_current->values.Reserve(lines);
       }
     }
     if (header) {
@@ -537,6 +630,7 @@ class LineParser {
 
   Key& m_root;
   bool m_bJournal;
+  std::shared_ptr<const void> m_keepAlive;
   bool m_bRootSeen = false;
   Key* m_current = nullptr;
   JournalKey m_currentPath;  // of m_current, in a journal
@@ -554,7 +648,9 @@ std::string FormatStore(const Key& root, const StoreHeader& header, std::string_
   return out;
 }
 
-bool ParseStore(std::string_view text, Key& root, StoreHeader& header, StoreError& error) {
+bool ParseStore(std::string_view text, Key& root, StoreHeader& header, StoreError& error,
+                std::shared_ptr<const void> keepAlive) {
+  if (keepAlive) return LineParser(root, std::move(keepAlive)).Parse(text, 0, &header, error);
   return LineParser(root, false).Parse(text, 0, &header, error);
 }
 

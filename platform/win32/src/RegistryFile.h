@@ -34,6 +34,7 @@
 #pragma once
 #include "RegistryTree.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,7 +56,10 @@ struct StoreError {
 
 std::string FormatStore(const Key& root, const StoreHeader& header, std::string_view rootName);
 // Fills an empty root from the text; false with the first error's line and reason.
-bool ParseStore(std::string_view text, Key& root, StoreHeader& header, StoreError& error);
+// While `keepAlive` holds the text, a key's long list of values, once known sound, is
+// read when first asked for.
+bool ParseStore(std::string_view text, Key& root, StoreHeader& header, StoreError& error,
+                std::shared_ptr<const void> keepAlive = nullptr);
 
 // The journal's first line, and the lines of one change.
 std::string FormatJournalHeader(const StoreHeader& continues);

@@ -373,10 +373,11 @@ LONG Hive::ReadSave(bool& bReloaded) {
   ok = ok && ReadFirstLine(m_fd, first);
   if (ok && m_signature.Matches(st, FirstLine(first))) return m_state;
   FileSignature signature;
-  FileText text;
+  // Kept while the tree holds values not read yet from it.
+  const auto text = std::make_shared<FileText>();
   if (ok) {
     signature = FileSignature::Of(st, FirstLine(first));
-    ok = text.Read(m_fd, 0);
+    ok = text->Read(m_fd, 0);
   }
   if (!ok) {
     std::fprintf(stderr, "gridmere registry: cannot read %s: %s\n", path.c_str(), std::strerror(errno));
@@ -389,7 +390,7 @@ LONG Hive::ReadSave(bool& bReloaded) {
   StoreError error;
   m_signature = std::move(signature);
   bReloaded = true;
-  if (!ParseStore(text.View(), *fresh, header, error)) {
+  if (!ParseStore(text->View(), *fresh, header, error, text)) {
     std::fprintf(stderr,
                  "gridmere registry: %s:%zu: %s; the file is kept as it is and %s is unavailable until it is "
                  "repaired or removed\n",
@@ -400,7 +401,7 @@ LONG Hive::ReadSave(bool& bReloaded) {
   CarryIdentities(*fresh, m_tree.get());
   m_tree = std::move(fresh);
   m_header = header;
-  m_liveBytes = static_cast<int64_t>(text.View().size());
+  m_liveBytes = static_cast<int64_t>(text->View().size());
   m_state = ERROR_SUCCESS;
   return m_state;
 }
@@ -562,6 +563,15 @@ LONG Hive::SaveWhole(ChangeCounters& counters) {
   m_bUnsynced = false;
   m_state = ERROR_SUCCESS;
   return ERROR_SUCCESS;
+}
+
+LONG Hive::FlushAll(ChangeCounters& counters) {
+  // A journal grown long beside its save would be read again at every start: it goes
+  // into a new save, which reaches the disk with it.
+  if (m_journalFd >= 0 && m_signature.kind == FileSignature::Kind::Present && m_journalEnd > kJournalMinimum &&
+      m_journalEnd > m_signature.size / 4)
+    return SaveWhole(counters);
+  return Flush();
 }
 
 LONG Hive::Flush() {

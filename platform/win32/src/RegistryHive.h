@@ -113,6 +113,10 @@ class Hive {
   LONG Commit(std::string_view lines, int64_t liveChange, ChangeCounters& counters);
   // Puts the journal's appended lines on the disk.
   LONG Flush();
+  // Puts everything on the disk, as RegFlushKey does, under the hive lock after a
+  // Refresh: a journal that has grown past a quarter of its save is folded into a
+  // new save, so that a start reads one file.
+  LONG FlushAll(ChangeCounters& counters);
   Key& Root() { return *m_tree; }
   const char* Name() const;
 

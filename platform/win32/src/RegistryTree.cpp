@@ -34,12 +34,28 @@ size_t NameHash::operator()(std::u16string_view name) const {
   return static_cast<size_t>(h);
 }
 
+ValueList::List& ValueList::Loaded() const {
+  if (m_deferred) {
+    const auto deferred = std::move(m_deferred);
+    m_deferred.reset();
+    deferred->Fill(const_cast<ValueList&>(*this));
+  }
+  return m_values;
+}
+
+void ValueList::Reserve(size_t count) {
+  Loaded();
+  m_byName.reserve(count);
+}
+
 Value* ValueList::Find(std::u16string_view name) {
+  Loaded();
   auto it = m_byName.find(name);
   return it == m_byName.end() ? nullptr : &*it->second;
 }
 
 std::pair<Value*, bool> ValueList::Insert(Value value) {
+  Loaded();
   auto it = m_values.insert(m_values.end(), std::move(value));
   auto [named, bInserted] = m_byName.try_emplace(it->name, it);
   if (!bInserted) m_values.erase(it);
@@ -56,6 +72,7 @@ Value& ValueList::push_back(Value value) {
 }
 
 void ValueList::Assign(Value& old, Value value) {
+  Loaded();
   auto named = m_byName.find(old.name);
   const iterator it = named->second;
   m_byName.erase(named);
@@ -64,6 +81,7 @@ void ValueList::Assign(Value& old, Value value) {
 }
 
 bool ValueList::Erase(std::u16string_view name) {
+  Loaded();
   auto found = m_byName.find(name);
   if (found == m_byName.end()) return false;
   const iterator it = found->second;

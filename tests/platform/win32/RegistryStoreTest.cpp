@@ -7,6 +7,7 @@
 #include <gmtest/Fixture.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fcntl.h>
 #include <functional>
 #include <sys/wait.h>
@@ -267,6 +268,64 @@ TEST(RegistryStore, ARenamedKeyTakesWhatItHoldsInOneStep) {
   const std::string renamed = Listing(HKEY_CURRENT_USER, _T("Software\\Renamed"));
   ReloadFromCopy();
   EXPECT_EQ(renamed, Listing(HKEY_CURRENT_USER, _T("Software\\Renamed"))) << "a new start";
+}
+
+// A start reads a key's long list of values only when the key is used. The list is
+// then the one written, in its order, also after new saves made while it was not read;
+// damage inside it is refused at the start as anywhere else, at its line.
+TEST(RegistryStore, ALongListReadAtAStartIsTheListWritten) {
+  const std::string folder = gmtest::CurrentPlatformFolder();
+  const auto writeList = [](const WCHAR* path, const std::string& prefix) {
+    HKEY key = Create(HKEY_CURRENT_USER, path);
+    for (int i = 0; i < 3000; ++i) {
+      const std::u16string name = gm::FromUtf8("D:\\Plans\\" + prefix + std::to_string(i) + ".xlsx*Sheet1*A1:H40");
+      if (i % 3 == 0)
+        EXPECT_EQ(ERROR_SUCCESS, SetDword(key, name.c_str(), static_cast<DWORD>(i)));
+      else
+        EXPECT_EQ(ERROR_SUCCESS, SetText(key, name.c_str(), i % 3 == 1 ? _T("") : _T("text \u65e5")));
+    }
+    RegCloseKey(key);
+  };
+  writeList(_T("Software\\Long\\First"), "Book");
+  ASSERT_EQ(ERROR_SUCCESS, RegFlushKey(HKEY_CURRENT_USER));
+  const std::string first = Listing(HKEY_CURRENT_USER, _T("Software\\Long\\First"));
+  Restart();
+  EXPECT_EQ(first, Listing(HKEY_CURRENT_USER, _T("Software\\Long\\First")));
+  // A second list, saved anew while the first is not read.
+  Restart();
+  writeList(_T("Software\\Long\\Second"), "Other");
+  ASSERT_EQ(ERROR_SUCCESS, RegFlushKey(HKEY_CURRENT_USER));
+  const std::string second = Listing(HKEY_CURRENT_USER, _T("Software\\Long\\Second"));
+  Restart();
+  EXPECT_EQ(first, Listing(HKEY_CURRENT_USER, _T("Software\\Long\\First")));
+  EXPECT_EQ(second, Listing(HKEY_CURRENT_USER, _T("Software\\Long\\Second")));
+
+  const std::string save = gmtest::ReadFileBytes(HiveFile(folder));
+  const size_t at = save.find("value \"D:\\\\Plans\\\\Book1500.xlsx");
+  ASSERT_NE(std::string::npos, at);
+  const size_t line = static_cast<size_t>(std::count(save.begin(), save.begin() + static_cast<std::ptrdiff_t>(at), '\n')) + 1;
+  const struct {
+    const char* what;
+    std::string inserted;
+    const char* message;
+  } cases[] = {
+      {"a damaged line", "value \"x\" float 1.5\n", "unknown value type 'float'"},
+      {"a name listed twice", "value \"d:\\\\PLANS\\\\book7.xlsx*Sheet1*A1:H40\" dword 0x00000001\n",
+       "value listed twice in one key"},
+  };
+  for (const auto& c : cases) {
+    gmtest::WriteFileBytes(HiveFile(folder), save.substr(0, at) + c.inserted + save.substr(at));
+    Restart();
+    testing::internal::CaptureStderr();
+    HKEY key = nullptr;
+    EXPECT_EQ(ERROR_REGISTRY_CORRUPT, Open(HKEY_CURRENT_USER, _T("Software"), KEY_READ, key)) << c.what;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, err.find(HiveFile(folder) + ":" + std::to_string(line) + ": " + c.message))
+        << c.what << ": " << err;
+  }
+  gmtest::WriteFileBytes(HiveFile(folder), save);
+  Restart();
+  EXPECT_EQ(first, Listing(HKEY_CURRENT_USER, _T("Software\\Long\\First")));
 }
 
 // Enough changes to fold the journal into new saves a few times: a reader starting
