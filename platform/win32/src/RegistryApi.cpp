@@ -54,6 +54,14 @@ class Registry {
     return m_folder;
   }
 
+  // Called with the hive lock held: a lock file made anew means the folder was wiped,
+  // and the counters mapped and the files read with it are no longer the folder's.
+  void NoticeWipedFolder(const std::string& folder) {
+    if (!m_lockFile.TakeRenewed()) return;
+    m_counters.Attach(folder);
+    for (Hive& hive : m_hives) hive.Forget();
+  }
+
   std::mutex m_mutex;
   Hive m_hives[kRootCount] = {Hive(RootId::ClassesRoot), Hive(RootId::CurrentUser), Hive(RootId::LocalMachine)};
   ChangeCounters m_counters;
@@ -177,6 +185,7 @@ LONG ChangeKey(HKEY handle, Change&& change) {
   const std::string& folder = r.Folder();
   HiveLock lock(r.m_lockFile, folder);
   if (!lock.Held()) return ERROR_CANTWRITE;
+  r.NoticeWipedFolder(folder);
   Target t;
   if (LONG rc = Resolve(handle, folder, t); rc != ERROR_SUCCESS) return rc;
   ChangeRecord record;
@@ -492,6 +501,7 @@ LSTATUS RegFlushKey(HKEY hKey) {
   const std::string& folder = r.Folder();
   HiveLock hiveLock(r.m_lockFile, folder);
   if (!hiveLock.Held()) return ERROR_CANTWRITE;
+  r.NoticeWipedFolder(folder);
   Target t;
   if (LONG rc = Resolve(hKey, folder, t); rc != ERROR_SUCCESS) return rc;
   return t.hive->FlushAll(r.m_counters);

@@ -211,6 +211,7 @@ int LockFile::Lock(const std::string& folder) {
     if (fstat(m_fd, &st) == 0 && st.st_nlink > 0) return m_fd;
     close(m_fd);  // closing releases the lock
     m_fd = -1;
+    m_bRenewed = true;
   }
   return -1;
 }

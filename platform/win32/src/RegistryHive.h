@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <utility>
 
 namespace gm::registry {
 
@@ -31,11 +32,15 @@ class LockFile {
   // Locks the file of `folder`, opened (or made, with the folder) unless it is the one
   // held open; -1 when it cannot be opened or locked.
   int Lock(const std::string& folder);
+  // Whether a lock since the last question found its file removed (the folder wiped):
+  // whatever else was open or mapped in the folder is gone with it.
+  bool TakeRenewed() { return std::exchange(m_bRenewed, false); }
 
  private:
   int Open();
   std::string m_folder;
   int m_fd = -1;
+  bool m_bRenewed = false;
   unsigned m_forks = 0;  // the process's fork count when m_fd was opened
 };
 
@@ -119,6 +124,8 @@ class Hive {
   LONG FlushAll(ChangeCounters& counters);
   Key& Root() { return *m_tree; }
   const char* Name() const;
+  // Reads the files again at the next call, whatever the counter says.
+  void Forget();
 
  private:
   std::string FilePath() const;
@@ -128,7 +135,6 @@ class Hive {
   LONG ReadJournal(bool bSaveReloaded, bool& bStale);
   LONG SaveWhole(ChangeCounters& counters);
   bool Append(std::string_view lines);
-  void Forget();
 
   RootId m_id;
   std::string m_folder;

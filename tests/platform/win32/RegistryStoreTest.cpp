@@ -225,6 +225,17 @@ TEST(RegistryStore, AChangeAfterAWriterDiedPartWayCutsItsHalfLine) {
   EXPECT_EQ(DWORD{2}, GetDword(HKEY_CURRENT_USER, _T("After")));
 }
 
+// The folder wiped while the process runs: its next change makes new files, read by
+// the next start, rather than going to the files that were removed.
+TEST(RegistryStore, AChangeAfterTheFolderWasWipedIsInTheNewFiles) {
+  const std::string folder = gmtest::CurrentPlatformFolder();
+  ASSERT_EQ(ERROR_SUCCESS, SetDword(HKEY_CURRENT_USER, _T("Before"), 1));
+  std::filesystem::remove_all(folder + "/registry");
+  ASSERT_EQ(ERROR_SUCCESS, SetDword(HKEY_CURRENT_USER, _T("After"), 2));
+  Restart();
+  EXPECT_EQ(DWORD{2}, GetDword(HKEY_CURRENT_USER, _T("After")));
+}
+
 // A key renamed takes its values and subkeys along in one journal line, however many
 // it holds; handles to it and below it follow it; a process that read the tree before
 // and one that starts afresh find it under its new name only.
