@@ -33,10 +33,20 @@ std::vector<CMultiImportItem> ItemsBelow(LPCTSTR pszSubKey) {
   return items;
 }
 
+// Each item as an empty text value named by the item, through one key opened for all
+// of them: a long list is not a key opened and closed per item.
 bool WriteItems(LPCTSTR pszSubKey, const std::vector<CMultiImportItem>& items) {
-  for (const CMultiImportItem& item : items)
-    if (!CRegistry::SetString(pszSubKey, FormatMultiImportItem(item), _T(""))) return false;
-  return true;
+  HKEY hKey = CRegistry::OpenSubKey(pszSubKey);
+  if (!hKey) return false;
+  static const WCHAR kEmpty[] = _T("");
+  bool ok = true;
+  for (const CMultiImportItem& item : items) {
+    ok = RegSetValueExW(hKey, FormatMultiImportItem(item), 0, REG_SZ, reinterpret_cast<const BYTE*>(kEmpty),
+                        sizeof kEmpty) == ERROR_SUCCESS;
+    if (!ok) break;
+  }
+  RegCloseKey(hKey);
+  return ok;
 }
 
 // Whether the key exists, and whether it bears the complete mark. Read without
