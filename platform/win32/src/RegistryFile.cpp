@@ -32,11 +32,17 @@ void AppendHex4(std::string& out, unsigned v) {
 // breaks, tabs and NULs escaped, any other control character and any unpaired
 // surrogate as \uXXXX. Written unit by unit into `out`: a save writes every name.
 void AppendQuoted(std::string& out, std::u16string_view s) {
+  const auto plain = [](char16_t c) { return c >= 0x20 && c < 0x7F && c != u'\\' && c != u'"'; };
   out += '"';
   for (size_t i = 0; i < s.size(); ++i) {
     const char16_t c = s[i];
-    if (c >= 0x20 && c < 0x7F && c != u'\\' && c != u'"') {
-      out += static_cast<char>(c);
+    if (plain(c)) {
+      // The run of printable ASCII from here, a piece at a time.
+      char run[128];
+      size_t n = 0;
+      for (; i < s.size() && n < sizeof run && plain(s[i]); ++i) run[n++] = static_cast<char>(s[i]);
+      out.append(run, n);
+      --i;
       continue;
     }
     switch (c) {
@@ -360,7 +366,10 @@ bool SplitPath(const std::u16string& path, std::vector<std::u16string>& parts) {
 }
 
 std::u16string JoinPath(const std::vector<std::u16string>& path) {
+  size_t size = path.size();
+  for (const std::u16string& part : path) size += part.size();
   std::u16string joined;
+  joined.reserve(size);
   for (const std::u16string& part : path) {
     if (!joined.empty()) joined += u'\\';
     joined += part;
@@ -639,8 +648,10 @@ class LineParser {
 
 }  // namespace
 
-std::string FormatStore(const Key& root, const StoreHeader& header, std::string_view rootName) {
-  std::string out = FormatHeader(kMagic, header);
+std::string FormatStore(const Key& root, const StoreHeader& header, std::string_view rootName, size_t sizeHint) {
+  std::string out;
+  out.reserve(sizeHint);
+  out += FormatHeader(kMagic, header);
   out += "; ";
   out += rootName;
   out += " of the Gridmere platform; changes since this save are in the journal beside it.\n";

@@ -54,7 +54,8 @@ struct StoreError {
   std::string message;
 };
 
-std::string FormatStore(const Key& root, const StoreHeader& header, std::string_view rootName);
+// `sizeHint`: about how long the text will be, made room for at once.
+std::string FormatStore(const Key& root, const StoreHeader& header, std::string_view rootName, size_t sizeHint = 0);
 // Fills an empty root from the text; false with the first error's line and reason.
 // While `keepAlive` holds the text, a key's long list of values, once known sound, is
 // read when first asked for.

@@ -532,7 +532,7 @@ bool Hive::Append(std::string_view lines) {
 LONG Hive::SaveWhole(ChangeCounters& counters) {
   RemoveLeftoverTemporaries(m_folder);
   const StoreHeader header{m_header.generation + 1, NewNonce()};
-  const std::string text = FormatStore(*m_tree, header, Name());
+  const std::string text = FormatStore(*m_tree, header, Name(), static_cast<size_t>(std::max<int64_t>(m_liveBytes, 0)) + 4096);
   m_liveBytes = static_cast<int64_t>(text.size());
   const std::string journalHeader = FormatJournalHeader(header);
   // The save reaches the disk before it replaces the old one and its journal, and
