@@ -94,7 +94,7 @@ ListFileStatus DecodeMultiImportList(const std::string& bytes, CMultiImportListF
     size_t to = text.find(u'\n', from);
     if (to == std::u16string::npos) to = text.size();
     ++nLine;
-    CString strLine(text.substr(from, to - from).c_str());
+    CString strLine(text.data() + from, static_cast<int>(to - from));
     from = to + 1;
     strLine.Trim();
     if (strLine.IsEmpty()) continue;
