@@ -177,10 +177,10 @@ struct ChangeRecord {
   int64_t liveChange = 0;
 };
 
-// Runs a change to the key behind a handle under the hive lock and records it:
-// the change fills in its record.
-template <class Change>
-LONG ChangeKey(HKEY handle, Change&& change) {
+// Runs an action on the key behind a handle under the hive lock, the hive brought up
+// to date after the lock was taken.
+template <class Action>
+LONG UnderHiveLock(HKEY handle, Action&& action) {
   Registry& r = Registry::Instance();
   const std::string& folder = r.Folder();
   HiveLock lock(r.m_lockFile, folder);
@@ -188,9 +188,19 @@ LONG ChangeKey(HKEY handle, Change&& change) {
   r.NoticeWipedFolder(folder);
   Target t;
   if (LONG rc = Resolve(handle, folder, t); rc != ERROR_SUCCESS) return rc;
-  ChangeRecord record;
-  if (LONG rc = change(t, record); rc != ERROR_SUCCESS) return rc;
-  return record.lines.empty() ? ERROR_SUCCESS : t.hive->Commit(record.lines, record.liveChange, r.m_counters);
+  return action(t);
+}
+
+// Runs a change to the key behind a handle under the hive lock and records it:
+// the change fills in its record.
+template <class Change>
+LONG ChangeKey(HKEY handle, Change&& change) {
+  return UnderHiveLock(handle, [&](Target& t) -> LONG {
+    ChangeRecord record;
+    if (LONG rc = change(t, record); rc != ERROR_SUCCESS) return rc;
+    Registry& r = Registry::Instance();
+    return record.lines.empty() ? ERROR_SUCCESS : t.hive->Commit(record.lines, record.liveChange, r.m_counters);
+  });
 }
 
 template <class Query>
@@ -498,11 +508,5 @@ LSTATUS RegFlushKey(HKEY hKey) {
   // Every change is in the files before its call returns; this puts them on the disk.
   Registry& r = Registry::Instance();
   std::lock_guard lock(r.m_mutex);
-  const std::string& folder = r.Folder();
-  HiveLock hiveLock(r.m_lockFile, folder);
-  if (!hiveLock.Held()) return ERROR_CANTWRITE;
-  r.NoticeWipedFolder(folder);
-  Target t;
-  if (LONG rc = Resolve(hKey, folder, t); rc != ERROR_SUCCESS) return rc;
-  return t.hive->FlushAll(r.m_counters);
+  return UnderHiveLock(hKey, [&](Target& t) { return t.hive->FlushAll(r.m_counters); });
 }

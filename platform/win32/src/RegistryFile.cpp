@@ -377,6 +377,16 @@ std::u16string JoinPath(const std::vector<std::u16string>& path) {
   return joined;
 }
 
+// The line that starts at `pos`, without its line end (LF or CR LF); `pos` moves past it.
+std::string_view NextLine(std::string_view text, size_t& pos) {
+  size_t end = text.find('\n', pos);
+  if (end == std::string_view::npos) end = text.size();
+  std::string_view line = text.substr(pos, end - pos);
+  pos = end + 1;
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
 // Calls `value` with the reader of each value line of a save's block of lines after a
 // key line, past the line's kind; false at a line of another kind, or when `value`
 // returns false. Blank lines and comments are passed over.
@@ -384,11 +394,7 @@ template <class Visit>
 bool ForEachValueLine(std::string_view block, Visit&& value) {
   size_t pos = 0;
   while (pos < block.size()) {
-    size_t end = block.find('\n', pos);
-    if (end == std::string_view::npos) end = block.size();
-    std::string_view line = block.substr(pos, end - pos);
-    pos = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::string_view line = NextLine(block, pos);
     LineReader in(line);
     if (in.AtEnd() || line.front() == ';') continue;
     if (in.Word() != "value" || !value(in)) return false;
@@ -461,12 +467,8 @@ class LineParser {
     };
     size_t pos = 0;
     while (pos < text.size()) {
-      size_t end = text.find('\n', pos);
-      if (end == std::string_view::npos) end = text.size();
-      std::string_view line = text.substr(pos, end - pos);
-      pos = end + 1;
+      const std::string_view line = NextLine(text, pos);
       ++lineNo;
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
       LineReader in(line);
       if (in.AtEnd() || line.front() == ';') continue;
       std::string_view kind = in.Word();
