@@ -74,8 +74,10 @@ bool ApplyLoadingKey() {
   const LONG rc = RegRenameKey(hKey, kLoadingName, kListName);
   RegCloseKey(hKey);
   if (rc != ERROR_SUCCESS) return false;
+  // A mark left behind by a failure here is removed by the next reader.
   CRegistry::DeleteValue(kMultiImportListKey, kCompleteValue);
-  // A long list is on the disk at once, and in one file for the next start to read.
+  // A long list is on the disk at once, and in one file for the next start to read. The
+  // list is in the store whether or not this succeeds: a failure costs only that.
   RegFlushKey(HKEY_CURRENT_USER);
   return true;
 }
