@@ -26,8 +26,11 @@ namespace {
 // made this long after the last one that reached it, as the real registry
 // flushes lazily.
 constexpr auto kSyncDelay = std::chrono::seconds(2);
-// The journal is folded into a new save once it is larger than the save and this,
-// or once the files hold more than this and more than the tree's save besides.
+// The journal is folded into a new save once it is larger than twice the save and
+// this (a change's journal lines, its key's line with its value's, take about twice
+// what the value takes in a save: a long list written item by item was saved anew for
+// every 40% it grew), or once the files hold more than this and more than the tree's
+// save besides.
 constexpr off_t kJournalMinimum = 64 * 1024;
 constexpr size_t kCounterFileSize = 64;
 constexpr const char* kTemporaryMark = ".tmp";
@@ -489,7 +492,7 @@ LONG Hive::Commit(std::string_view lines, int64_t liveChange, ChangeCounters& co
   // What every start reads beyond the tree itself: a list that was replaced by a
   // short one must not be read on at every start until the journal grows again.
   const int64_t stale = static_cast<int64_t>(m_signature.size + m_journalEnd) - m_liveBytes;
-  if (m_journalEnd > std::max(kJournalMinimum, m_signature.size) ||
+  if (m_journalEnd > std::max(kJournalMinimum, 2 * m_signature.size) ||
       stale > std::max<int64_t>(kJournalMinimum, m_liveBytes))
     return SaveWhole(counters);
   const auto now = std::chrono::steady_clock::now();
