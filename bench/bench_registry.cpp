@@ -5,9 +5,9 @@
 // appends its change to the hive's journal.
 //
 // The store at the scale of a user's list: the multiple import's list, one value per
-// item under one key, written, read again by a new start, enumerated and deleted
-// item by item, with 10,000 and 100,000 items; and the same list through the built
-// host: loaded from a list file in the dialog, and stored while the host starts.
+// item under one key, written, read again by a new start, enumerated, renamed and
+// deleted item by item, with 10,000 and 100,000 items; and the same list through the
+// built host: loaded from a list file in the dialog, and stored while the host starts.
 #include <CRegistry.h>
 
 #include <benchmark/benchmark.h>
@@ -189,6 +189,24 @@ void ListDelete(benchmark::State& state) {
 }
 BENCHMARK(ListDelete)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The list key renamed, as a loaded list takes the list's name: one journal line,
+// whatever the list holds.
+void ListRename(benchmark::State& state) {
+  FreshStore();
+  WriteList(ItemNames(static_cast<int>(state.range(0))));
+  HKEY parent = nullptr;
+  RegOpenKeyExW(HKEY_CURRENT_USER, _T("Software\\Veltrop\\Gridmere"), 0, KEY_READ | KEY_WRITE, &parent);
+  bool bLoading = false;
+  for (auto _ : state) {
+    const LONG rc = RegRenameKey(parent, bLoading ? _T("MultiImportListLoading") : _T("MultiImportList"),
+                                 bLoading ? _T("MultiImportList") : _T("MultiImportListLoading"));
+    if (rc != ERROR_SUCCESS) state.SkipWithError("the rename failed");
+    bLoading = !bLoading;
+  }
+  RegCloseKey(parent);
+}
+BENCHMARK(ListRename)->Arg(10000)->Arg(100000)->Iterations(100);
+
 // A start after the long list was replaced by a short one, as a list file loads.
 void ListReplacedReopen(benchmark::State& state) {
   const std::string folder = FreshStore();
@@ -243,10 +261,12 @@ void LoadListThroughDialog(benchmark::State& state) {
 }
 BENCHMARK(LoadListThroughDialog)->Arg(0)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-// A host that starts and quits at once, with a list of N items stored.
+// A host that starts and quits at once, with a list of N items stored and flushed, as
+// the list store leaves a list it replaced.
 void HostStartWithList(benchmark::State& state) {
   FreshStore();
   WriteList(ItemNames(static_cast<int>(state.range(0))));
+  RegFlushKey(HKEY_CURRENT_USER);
   const std::string script = benchsupport::ScratchPlatformFolder() + "/quit.scr";
   std::ofstream(script) << "QUIT\n";
   for (auto _ : state) benchsupport::RunCommand(CadShell(script));

@@ -86,7 +86,8 @@ void CImportMultiTablesDialog::SetRowItem(int nRow, const CMultiImportItem& item
   m_list.SetItemText(nRow, 2, item.Range);
 }
 
-int CImportMultiTablesDialog::InsertItems(const std::vector<CMultiImportItem>& items, bool bWriteRegistry) {
+int CImportMultiTablesDialog::InsertItems(const std::vector<CMultiImportItem>& items, bool bWriteRegistry,
+                                          std::vector<CMultiImportItem>* pInserted) {
   // A set of the rows' keys: a long list file is checked in one pass, not row by row.
   std::unordered_set<std::u16string> keys;
   const int nRows = m_list.GetItemCount();
@@ -100,6 +101,7 @@ int CImportMultiTablesDialog::InsertItems(const std::vector<CMultiImportItem>& i
     m_list.SetItemText(nRow, 1, item.Worksheet);
     m_list.SetItemText(nRow, 2, item.Range);
     ++nInserted;
+    if (pInserted) pInserted->push_back(item);
     if (bWriteRegistry && !WriteItemValue(item)) bWriteFailed = true;
   }
   if (bWriteFailed) Inform(this, kNotKept);
@@ -236,9 +238,8 @@ void CImportMultiTablesDialog::OnLoadList() {
     return;
   }
   m_list.DeleteAllItems();
-  InsertItems(file.items, false);
-  std::vector<CMultiImportItem> rows;
-  for (int i = 0; i < m_list.GetItemCount(); ++i) rows.push_back(RowItem(i));
+  std::vector<CMultiImportItem> rows;  // as the emptied list now shows them
+  InsertItems(file.items, false, &rows);
   if (!ReplaceStoredMultiImportList(rows)) Inform(this, kNotKept);
   if (file.nDamaged > 0) {
     CString strMessage;

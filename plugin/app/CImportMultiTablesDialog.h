@@ -43,8 +43,10 @@ class CImportMultiTablesDialog : public CDialog {
   CMultiImportItem RowItem(int nRow) const;
   void SetRowItem(int nRow, const CMultiImportItem& item);
   // Appends the items that are not in the list yet (without regard to case), writing
-  // their registry values when asked; the number appended.
-  int InsertItems(const std::vector<CMultiImportItem>& items, bool bWriteRegistry);
+  // their registry values when asked and listing them in `pInserted` when given; the
+  // number appended.
+  int InsertItems(const std::vector<CMultiImportItem>& items, bool bWriteRegistry,
+                  std::vector<CMultiImportItem>* pInserted = nullptr);
   // The worksheets of the browsed workbook that are shown, from the user's Excel.
   void ReadWorksheets(const CString& strWorkbook);
   void EnableWorkbookControls(BOOL bEnable);

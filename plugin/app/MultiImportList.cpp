@@ -47,9 +47,13 @@ std::string Encode(UINT codePage, const std::u16string& text) {
 }  // namespace
 
 CString FormatMultiImportItem(const CMultiImportItem& item) {
-  CString strText;
-  strText.Format(_T("%s*%s*%s"), static_cast<LPCTSTR>(item.Workbook), static_cast<LPCTSTR>(item.Worksheet),
-                 static_cast<LPCTSTR>(item.Range));
+  // Workbook, "*", worksheet, "*", range, joined directly: a long list formats every
+  // item several times.
+  CString strText = item.Workbook;
+  strText += _T('*');
+  strText += item.Worksheet;
+  strText += _T('*');
+  strText += item.Range;
   return strText;
 }
 
@@ -90,7 +94,7 @@ ListFileStatus DecodeMultiImportList(const std::string& bytes, CMultiImportListF
     size_t to = text.find(u'\n', from);
     if (to == std::u16string::npos) to = text.size();
     ++nLine;
-    CString strLine(text.substr(from, to - from).c_str());
+    CString strLine(text.data() + from, static_cast<int>(to - from));
     from = to + 1;
     strLine.Trim();
     if (strLine.IsEmpty()) continue;

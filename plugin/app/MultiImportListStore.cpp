@@ -7,8 +7,11 @@
 
 namespace {
 
-// The key a new list is written to before it replaces the list, beside it.
+// The key a new list is written to before it replaces the list, beside it, and the
+// two keys' own names below the main key.
 const WCHAR* const kLoadingKey = _T("Gridmere\\MultiImportListLoading");
+const WCHAR* const kLoadingName = _T("MultiImportListLoading");
+const WCHAR* const kListName = _T("MultiImportList");
 // Set in the loading key once every item is in it. The name holds no "*", so no item
 // can bear it.
 const WCHAR* const kCompleteValue = _T("Complete");
@@ -30,17 +33,27 @@ std::vector<CMultiImportItem> ItemsBelow(LPCTSTR pszSubKey) {
   return items;
 }
 
+// Each item as an empty text value named by the item, through one key opened for all
+// of them: a long list is not a key opened and closed per item.
 bool WriteItems(LPCTSTR pszSubKey, const std::vector<CMultiImportItem>& items) {
-  for (const CMultiImportItem& item : items)
-    if (!CRegistry::SetString(pszSubKey, FormatMultiImportItem(item), _T(""))) return false;
-  return true;
+  HKEY hKey = CRegistry::OpenSubKey(pszSubKey);
+  if (!hKey) return false;
+  static const WCHAR kEmpty[] = _T("");
+  bool ok = true;
+  for (const CMultiImportItem& item : items) {
+    ok = RegSetValueExW(hKey, FormatMultiImportItem(item), 0, REG_SZ, reinterpret_cast<const BYTE*>(kEmpty),
+                        sizeof kEmpty) == ERROR_SUCCESS;
+    if (!ok) break;
+  }
+  RegCloseKey(hKey);
+  return ok;
 }
 
-// Whether the loading key exists, and whether it was marked complete. Read without
+// Whether the key exists, and whether it bears the complete mark. Read without
 // CRegistry, whose reads create the keys they look at.
-bool FindLoadingKey(bool& bComplete) {
+bool FindKey(LPCTSTR pszSubKey, bool& bComplete) {
   HKEY hKey = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, FullPath(kLoadingKey), 0, KEY_READ, &hKey) != ERROR_SUCCESS) return false;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, FullPath(pszSubKey), 0, KEY_READ, &hKey) != ERROR_SUCCESS) return false;
   DWORD nValue = 0;
   DWORD nSize = sizeof nValue;
   DWORD nType = 0;
@@ -51,21 +64,34 @@ bool FindLoadingKey(bool& bComplete) {
   return true;
 }
 
-// The list becomes the complete loading key's items; then the loading key goes.
-bool ApplyLoadingKey(const std::vector<CMultiImportItem>& items) {
+// The complete loading key becomes the list: the list goes, then the loading key
+// takes its name in one step, so every item is written once. The mark goes last.
+bool ApplyLoadingKey() {
   CRegistry::DeleteKey(kMultiImportListKey);
-  if (!WriteItems(kMultiImportListKey, items)) return false;
-  CRegistry::DeleteKey(kLoadingKey);
+  HKEY hKey = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, FullPath(kGridmereKey), 0, KEY_READ | KEY_WRITE, &hKey) != ERROR_SUCCESS)
+    return false;
+  const LONG rc = RegRenameKey(hKey, kLoadingName, kListName);
+  RegCloseKey(hKey);
+  if (rc != ERROR_SUCCESS) return false;
+  // A mark left behind by a failure here is removed by the next reader.
+  CRegistry::DeleteValue(kMultiImportListKey, kCompleteValue);
+  // A long list is on the disk at once, and in one file for the next start to read. The
+  // list is in the store whether or not this succeeds: a failure costs only that.
+  RegFlushKey(HKEY_CURRENT_USER);
   return true;
 }
 
 void FinishInterruptedReplacement() {
   bool bComplete = false;
-  if (!FindLoadingKey(bComplete)) return;
-  if (bComplete)
-    ApplyLoadingKey(ItemsBelow(kLoadingKey));
-  else
-    CRegistry::DeleteKey(kLoadingKey);
+  if (FindKey(kLoadingKey, bComplete)) {
+    if (bComplete)
+      ApplyLoadingKey();
+    else
+      CRegistry::DeleteKey(kLoadingKey);
+  } else if (FindKey(kMultiImportListKey, bComplete) && bComplete) {
+    CRegistry::DeleteValue(kMultiImportListKey, kCompleteValue);  // renamed, the mark not yet gone
+  }
 }
 
 }  // namespace
@@ -82,5 +108,5 @@ bool ReplaceStoredMultiImportList(const std::vector<CMultiImportItem>& items) {
     CRegistry::DeleteKey(kLoadingKey);
     return false;
   }
-  return ApplyLoadingKey(items);
+  return ApplyLoadingKey();
 }

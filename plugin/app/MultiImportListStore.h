@@ -4,9 +4,9 @@
 // A loaded list replaces the stored one whole or not at all. The registry writes its
 // store lazily, so a process that ends part way through leaves the operations up to
 // some point: the new list is first written complete beside the list, in a key of its
-// own, and marked complete; only then is the list replaced from it. The next reader
-// finishes a replacement that was marked complete and drops one that was not, so it
-// finds either the old list or the new one.
+// own, and marked complete; only then does the list go and that key take its name. The
+// next reader finishes a replacement that was marked complete and drops one that was
+// not, so it finds either the old list or the new one.
 #pragma once
 #include "MultiImportList.h"
 

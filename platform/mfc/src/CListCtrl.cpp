@@ -87,10 +87,15 @@ BOOL CListCtrl::SetItemText(int nItem, int nSubItem, LPCTSTR lpszText) {
 }
 
 CString CListCtrl::GetItemText(int nItem, int nSubItem) const {
-  // Grows the buffer until the text fits, as the class library does.
+  // Most texts fit a buffer on the stack: the string is then made once at its length,
+  // not as a buffer of 256 characters per call (a list of many rows read back took
+  // most of its time and memory in those). Longer texts grow a buffer until they fit.
+  WCHAR buffer[256 + 1];
+  int n = GetItemText(nItem, nSubItem, buffer, 256 + 1);
+  if (n < 256) return CString(buffer, n);
   CString text;
-  for (int size = 256;; size *= 2) {
-    const int n = GetItemText(nItem, nSubItem, text.GetBufferSetLength(size), size + 1);
+  for (int size = 512;; size *= 2) {
+    n = GetItemText(nItem, nSubItem, text.GetBufferSetLength(size), size + 1);
     text.ReleaseBuffer();
     if (n < size) return text;
   }

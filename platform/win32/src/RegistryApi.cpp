@@ -1,6 +1,6 @@
 // The registry functions over the hives. A call first brings its hive up to date
 // when the hive's change counter moved; every change is in the files before the
-// call returns, made under the hive lock taken before a thorough look at them.
+// call returns, made under the hive lock taken before that look.
 #include "RegistryFile.h"
 #include "RegistryHive.h"
 
@@ -9,6 +9,7 @@
 #include <tchar.h>
 #include <winreg.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +52,14 @@ class Registry {
       if (lock.Held()) RemoveLeftoverTemporaries(m_folder);
     }
     return m_folder;
+  }
+
+  // Called with the hive lock held: a lock file made anew means the folder was wiped,
+  // and the counters mapped and the files read with it are no longer the folder's.
+  void NoticeWipedFolder(const std::string& folder) {
+    if (!m_lockFile.TakeRenewed()) return;
+    m_counters.Attach(folder);
+    for (Hive& hive : m_hives) hive.Forget();
   }
 
   std::mutex m_mutex;
@@ -98,8 +107,8 @@ struct Target {
 };
 
 // Resolves a handle; the caller holds the registry mutex (and, for a change, the
-// hive lock, with `bThorough`: the files themselves are looked at).
-LONG Resolve(HKEY handle, const std::string& folder, Target& t, bool bThorough) {
+// hive lock, taken before the hive is brought up to date).
+LONG Resolve(HKEY handle, const std::string& folder, Target& t) {
   static const std::vector<std::u16string> kNoPath;
   Registry& r = Registry::Instance();
   OpenKey* open = nullptr;
@@ -117,7 +126,7 @@ LONG Resolve(HKEY handle, const std::string& folder, Target& t, bool bThorough) 
   }
   t.hive = &r.m_hives[static_cast<int>(t.root)];
   // After the refresh, which may have replaced the tree.
-  if (LONG rc = t.hive->Refresh(folder, r.m_counters, bThorough); rc != ERROR_SUCCESS) return rc;
+  if (LONG rc = t.hive->Refresh(folder, r.m_counters); rc != ERROR_SUCCESS) return rc;
   if (!open || open->path.empty()) {
     t.key = &t.hive->Root();
     return ERROR_SUCCESS;
@@ -168,25 +177,36 @@ struct ChangeRecord {
   int64_t liveChange = 0;
 };
 
-// Runs a change to the key behind a handle under the hive lock and records it:
-// the change fills in its record.
-template <class Change>
-LONG ChangeKey(HKEY handle, Change&& change) {
+// Runs an action on the key behind a handle under the hive lock, the hive brought up
+// to date after the lock was taken.
+template <class Action>
+LONG UnderHiveLock(HKEY handle, Action&& action) {
   Registry& r = Registry::Instance();
   const std::string& folder = r.Folder();
   HiveLock lock(r.m_lockFile, folder);
   if (!lock.Held()) return ERROR_CANTWRITE;
+  r.NoticeWipedFolder(folder);
   Target t;
-  if (LONG rc = Resolve(handle, folder, t, true); rc != ERROR_SUCCESS) return rc;
-  ChangeRecord record;
-  if (LONG rc = change(t, record); rc != ERROR_SUCCESS) return rc;
-  return record.lines.empty() ? ERROR_SUCCESS : t.hive->Commit(record.lines, record.liveChange, r.m_counters);
+  if (LONG rc = Resolve(handle, folder, t); rc != ERROR_SUCCESS) return rc;
+  return action(t);
+}
+
+// Runs a change to the key behind a handle under the hive lock and records it:
+// the change fills in its record.
+template <class Change>
+LONG ChangeKey(HKEY handle, Change&& change) {
+  return UnderHiveLock(handle, [&](Target& t) -> LONG {
+    ChangeRecord record;
+    if (LONG rc = change(t, record); rc != ERROR_SUCCESS) return rc;
+    Registry& r = Registry::Instance();
+    return record.lines.empty() ? ERROR_SUCCESS : t.hive->Commit(record.lines, record.liveChange, r.m_counters);
+  });
 }
 
 template <class Query>
 LONG QueryKey(HKEY handle, Query&& query) {
   Target t;
-  if (LONG rc = Resolve(handle, Registry::Instance().Folder(), t, false); rc != ERROR_SUCCESS) return rc;
+  if (LONG rc = Resolve(handle, Registry::Instance().Folder(), t); rc != ERROR_SUCCESS) return rc;
   return query(t);
 }
 
@@ -378,6 +398,43 @@ LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) {
   });
 }
 
+LSTATUS RegRenameKey(HKEY hKey, LPCWSTR lpSubKeyName, LPCWSTR lpNewKeyName) {
+  const std::u16string_view newName = NameOf(lpNewKeyName);
+  if (newName.empty() || newName.find(u'\\') != std::u16string_view::npos) return ERROR_INVALID_PARAMETER;
+  Registry& r = Registry::Instance();
+  std::lock_guard lock(r.m_mutex);
+  RootId root{};
+  std::vector<std::u16string> renamed;
+  const LONG rc = ChangeKey(hKey, [&](Target& t, ChangeRecord& record) {
+    constexpr REGSAM kWrite = KEY_SET_VALUE | KEY_CREATE_SUB_KEY;
+    if ((t.access & kWrite) != kWrite) return static_cast<LONG>(ERROR_ACCESS_DENIED);
+    std::vector<std::u16string> parts;
+    if (LONG split = SplitSubKey(lpSubKeyName, parts); split != ERROR_SUCCESS) return split;
+    std::vector<std::u16string> path = t.PathTo(parts, parts.size());
+    Key* key = t.key->Find(parts);
+    if (!key) return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
+    if (path.empty()) return static_cast<LONG>(ERROR_ACCESS_DENIED);  // a root keeps its name
+    std::vector<std::u16string> parentPath(path.begin(), path.end() - 1);
+    Key* parent = t.hive->Root().Find(parentPath);
+    if (Key* other = parent->FindSubkey(newName); other && other != key) return static_cast<LONG>(ERROR_ALREADY_EXISTS);
+    parent->lastWrite = FileTimeNow();
+    // One line: a reader of the journal finds the key under one name or the other.
+    record.lines = FormatRenameKeyLine(path, newName) + FormatKeyLine(parentPath, parent->lastWrite);
+    record.liveChange = RenamedSizeChange(*key, newName);
+    parent->subkeys.Rename(key, std::u16string(newName));
+    root = t.root;
+    renamed = std::move(path);
+    return static_cast<LONG>(ERROR_SUCCESS);
+  });
+  if (rc != ERROR_SUCCESS) return rc;
+  // This process's handles to the key and below it follow it to its new name.
+  for (auto& [value, open] : r.m_handles) {
+    if (open.root != root || open.path.size() < renamed.size()) continue;
+    if (std::equal(renamed.begin(), renamed.end(), open.path.begin(), SameName)) open.path[renamed.size() - 1] = newName;
+  }
+  return ERROR_SUCCESS;
+}
+
 LSTATUS RegQueryInfoKeyW(HKEY hKey, LPWSTR lpClass, LPDWORD lpcchClass, LPDWORD lpReserved, LPDWORD lpcSubKeys,
                          LPDWORD lpcbMaxSubKeyLen, LPDWORD lpcbMaxClassLen, LPDWORD lpcValues,
                          LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen, LPDWORD lpcbSecurityDescriptor,
@@ -449,6 +506,7 @@ LSTATUS RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcc
 
 LSTATUS RegFlushKey(HKEY hKey) {
   // Every change is in the files before its call returns; this puts them on the disk.
-  std::lock_guard lock(Registry::Instance().m_mutex);
-  return QueryKey(hKey, [](Target& t) { return t.hive->Flush(); });
+  Registry& r = Registry::Instance();
+  std::lock_guard lock(r.m_mutex);
+  return UnderHiveLock(hKey, [&](Target& t) { return t.hive->FlushAll(r.m_counters); });
 }

@@ -27,14 +27,18 @@
 //   value "Name" dword 0x00000002             set in the current key
 //   delete-value "Name"                       removed from the current key
 //   delete-key "Software\\Veltrop\\Old"       removed with whatever it holds
+//   rename-key "Software\\Veltrop\\Old" "New" the key takes the new name, with whatever it holds
 //
 // A journal whose first line names another save is left over from an older one
 // and does not apply.
 #pragma once
 #include "RegistryTree.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gm::registry {
 
@@ -50,9 +54,13 @@ struct StoreError {
   std::string message;
 };
 
-std::string FormatStore(const Key& root, const StoreHeader& header, std::string_view rootName);
+// `sizeHint`: about how long the text will be, made room for at once.
+std::string FormatStore(const Key& root, const StoreHeader& header, std::string_view rootName, size_t sizeHint = 0);
 // Fills an empty root from the text; false with the first error's line and reason.
-bool ParseStore(std::string_view text, Key& root, StoreHeader& header, StoreError& error);
+// While `keepAlive` holds the text, a key's long list of values, once known sound, is
+// read when first asked for.
+bool ParseStore(std::string_view text, Key& root, StoreHeader& header, StoreError& error,
+                std::shared_ptr<const void> keepAlive = nullptr);
 
 // The journal's first line, and the lines of one change.
 std::string FormatJournalHeader(const StoreHeader& continues);
@@ -60,13 +68,20 @@ std::string FormatKeyLine(const std::vector<std::u16string>& path, uint64_t last
 std::string FormatValueLine(const Value& value);
 std::string FormatDeleteValueLine(std::u16string_view name);
 std::string FormatDeleteKeyLine(const std::vector<std::u16string>& path);
+std::string FormatRenameKeyLine(const std::vector<std::u16string>& path, std::u16string_view newName);
 // Reads the journal's first line (with its newline); false when it is no journal header.
 bool ParseJournalHeader(std::string_view line, StoreHeader& continues);
+// The path of the key a journal's lines made current, if any: a journal read in
+// pieces carries it from one piece to the next, as a change's lines may arrive apart.
+using JournalKey = std::optional<std::vector<std::u16string>>;
 // Applies whole lines of a journal to the tree; false with the first error's line
 // (counted from firstLine) and reason. The tree may then hold part of the lines.
-// `liveChange`, when given, receives how many bytes the tree's save grew by.
+// `liveChange`, when given, receives how many bytes the tree's save grew by;
+// `currentKey`, when given, is the current key before the lines and after them.
 bool ApplyJournal(std::string_view lines, size_t firstLine, Key& root, StoreError& error,
-                  int64_t* liveChange = nullptr);
+                  int64_t* liveChange = nullptr, JournalKey* currentKey = nullptr);
+// How many bytes a save of the tree grows by when the key takes the new name.
+int64_t RenamedSizeChange(const Key& key, std::u16string_view newName);
 // The bytes a key at `path` takes in a save, with everything below it.
 size_t StoredSize(const Key& key, const std::vector<std::u16string>& path);
 

@@ -26,8 +26,11 @@ namespace {
 // made this long after the last one that reached it, as the real registry
 // flushes lazily.
 constexpr auto kSyncDelay = std::chrono::seconds(2);
-// The journal is folded into a new save once it is larger than the save and this,
-// or once the files hold more than this and more than the tree's save besides.
+// The journal is folded into a new save once it is larger than twice the save and
+// this (a change's journal lines, its key's line with its value's, take about twice
+// what the value takes in a save: a long list written item by item was saved anew for
+// every 40% it grew), or once the files hold more than this and more than the tree's
+// save besides.
 constexpr off_t kJournalMinimum = 64 * 1024;
 constexpr size_t kCounterFileSize = 64;
 constexpr const char* kTemporaryMark = ".tmp";
@@ -211,6 +214,7 @@ int LockFile::Lock(const std::string& folder) {
     if (fstat(m_fd, &st) == 0 && st.st_nlink > 0) return m_fd;
     close(m_fd);  // closing releases the lock
     m_fd = -1;
+    m_bRenewed = true;
   }
   return -1;
 }
@@ -279,6 +283,7 @@ void Hive::CloseFiles() {
   m_fd = m_journalFd = -1;
   m_journalEnd = 0;
   m_journalSize = -1;
+  m_journalKey.reset();
 }
 
 const char* Hive::Name() const {
@@ -298,7 +303,7 @@ void Hive::Forget() {
   m_seen = ChangeCounters::kUnknown;
 }
 
-LONG Hive::Refresh(const std::string& folder, const ChangeCounters& counters, bool bThorough) {
+LONG Hive::Refresh(const std::string& folder, const ChangeCounters& counters) {
   if (folder != m_folder) {
     // A new platform folder is a new registry: no key of the old one survives.
     CloseFiles();
@@ -310,15 +315,18 @@ LONG Hive::Refresh(const std::string& folder, const ChangeCounters& counters, bo
     Forget();
   }
   const uint64_t count = counters.Load(m_id);
-  if (!bThorough && count != ChangeCounters::kUnknown && count == m_seen) return m_state;
+  const bool bUnchanged = count != ChangeCounters::kUnknown && count == m_seen;
+  // Every writer moves the counter before it touches a file and again once it is done,
+  // so an unmoved counter says that no process of this store changed the files since
+  // they were looked at last, nor died part way through a change: the journal ends
+  // where it was read or written last. A change then needs no look at the files.
+  if (bUnchanged && m_journalFd >= 0) m_journalSize = m_journalEnd;
+  if (bUnchanged) return m_state;
   // A save that replaced the one read between reading it and its journal shows as
   // a journal continuing another save: the second look finds the two agree.
-  // An unmoved counter says no process saved anew since: the save's file alone shows
-  // whether another hand rewrote it.
-  const bool bUnchanged = count != ChangeCounters::kUnknown && count == m_seen;
   for (int attempt = 0; attempt < 2; ++attempt) {
     bool bReloaded = false, bStale = false;
-    LONG rc = ReadSave(bUnchanged && attempt == 0, bReloaded);
+    LONG rc = ReadSave(bReloaded);
     if (rc == ERROR_SUCCESS) rc = ReadJournal(bReloaded, bStale);
     if (rc != ERROR_SUCCESS) {
       m_seen = ChangeCounters::kUnknown;  // damaged files are looked at again at every call
@@ -330,7 +338,7 @@ LONG Hive::Refresh(const std::string& folder, const ChangeCounters& counters, bo
   return m_state;
 }
 
-LONG Hive::ReadSave(bool bUnchanged, bool& bReloaded) {
+LONG Hive::ReadSave(bool& bReloaded) {
   std::string path = FilePath();
   struct stat st {};
   // The file read last still answers for the path unless it was replaced or
@@ -364,15 +372,16 @@ LONG Hive::ReadSave(bool bUnchanged, bool& bReloaded) {
     ok = fstat(m_fd, &st) == 0;
   }
   // The header line tells whether the contents changed; read the rest only then.
-  if (ok && m_signature.SameFile(st) && (bUnchanged || HeaderIs(m_fd, m_signature.header))) return m_state;
+  if (ok && m_signature.SameFile(st) && HeaderIs(m_fd, m_signature.header)) return m_state;
   std::string first;
   ok = ok && ReadFirstLine(m_fd, first);
   if (ok && m_signature.Matches(st, FirstLine(first))) return m_state;
   FileSignature signature;
-  FileText text;
+  // Kept while the tree holds values not read yet from it.
+  const auto text = std::make_shared<FileText>();
   if (ok) {
     signature = FileSignature::Of(st, FirstLine(first));
-    ok = text.Read(m_fd, 0);
+    ok = text->Read(m_fd, 0);
   }
   if (!ok) {
     std::fprintf(stderr, "gridmere registry: cannot read %s: %s\n", path.c_str(), std::strerror(errno));
@@ -385,7 +394,7 @@ LONG Hive::ReadSave(bool bUnchanged, bool& bReloaded) {
   StoreError error;
   m_signature = std::move(signature);
   bReloaded = true;
-  if (!ParseStore(text.View(), *fresh, header, error)) {
+  if (!ParseStore(text->View(), *fresh, header, error, text)) {
     std::fprintf(stderr,
                  "gridmere registry: %s:%zu: %s; the file is kept as it is and %s is unavailable until it is "
                  "repaired or removed\n",
@@ -396,7 +405,7 @@ LONG Hive::ReadSave(bool bUnchanged, bool& bReloaded) {
   CarryIdentities(*fresh, m_tree.get());
   m_tree = std::move(fresh);
   m_header = header;
-  m_liveBytes = static_cast<int64_t>(text.View().size());
+  m_liveBytes = static_cast<int64_t>(text->View().size());
   m_state = ERROR_SUCCESS;
   return m_state;
 }
@@ -441,6 +450,7 @@ LONG Hive::ReadJournal(bool bSaveReloaded, bool& bStale) {
       return ERROR_SUCCESS;
     }
     m_journalEnd = static_cast<off_t>(first.size());
+    m_journalKey.reset();
   }
   FileText lines;
   if (!lines.Read(m_journalFd, m_journalEnd)) {
@@ -453,7 +463,7 @@ LONG Hive::ReadJournal(bool bSaveReloaded, bool& bStale) {
   if (whole == 0) return ERROR_SUCCESS;
   StoreError error;
   int64_t liveChange = 0;
-  const bool applied = ApplyJournal(text.substr(0, whole), 0, *m_tree, error, &liveChange);
+  const bool applied = ApplyJournal(text.substr(0, whole), 0, *m_tree, error, &liveChange, &m_journalKey);
   m_liveBytes += liveChange;
   if (!applied) {
     std::fprintf(stderr,
@@ -472,6 +482,7 @@ LONG Hive::ReadJournal(bool bSaveReloaded, bool& bStale) {
 LONG Hive::Commit(std::string_view lines, int64_t liveChange, ChangeCounters& counters) {
   m_liveBytes += liveChange;
   if (m_journalFd < 0 || m_signature.kind != FileSignature::Kind::Present) return SaveWhole(counters);
+  counters.Bump(m_id);  // others look at the files until the change is whole
   if (!Append(lines)) {
     std::fprintf(stderr, "gridmere registry: cannot write %s: %s\n", JournalPath().c_str(), std::strerror(errno));
     Forget();  // the files hold the old contents: read them again
@@ -481,7 +492,7 @@ LONG Hive::Commit(std::string_view lines, int64_t liveChange, ChangeCounters& co
   // What every start reads beyond the tree itself: a list that was replaced by a
   // short one must not be read on at every start until the journal grows again.
   const int64_t stale = static_cast<int64_t>(m_signature.size + m_journalEnd) - m_liveBytes;
-  if (m_journalEnd > std::max(kJournalMinimum, m_signature.size) ||
+  if (m_journalEnd > std::max(kJournalMinimum, 2 * m_signature.size) ||
       stale > std::max<int64_t>(kJournalMinimum, m_liveBytes))
     return SaveWhole(counters);
   const auto now = std::chrono::steady_clock::now();
@@ -517,13 +528,14 @@ bool Hive::Append(std::string_view lines) {
     done += static_cast<size_t>(n);
   }
   m_journalEnd += static_cast<off_t>(done);
+  m_journalKey.reset();  // the next change names its key again
   return true;
 }
 
 LONG Hive::SaveWhole(ChangeCounters& counters) {
   RemoveLeftoverTemporaries(m_folder);
   const StoreHeader header{m_header.generation + 1, NewNonce()};
-  const std::string text = FormatStore(*m_tree, header, Name());
+  const std::string text = FormatStore(*m_tree, header, Name(), static_cast<size_t>(std::max<int64_t>(m_liveBytes, 0)) + 4096);
   m_liveBytes = static_cast<int64_t>(text.size());
   const std::string journalHeader = FormatJournalHeader(header);
   // The save reaches the disk before it replaces the old one and its journal, and
@@ -546,6 +558,7 @@ LONG Hive::SaveWhole(ChangeCounters& counters) {
     SyncFolder(m_folder);
     m_journalFd = journal;
     m_journalEnd = static_cast<off_t>(journalHeader.size());
+    m_journalKey.reset();
   }
   struct stat st {};
   m_header = header;
@@ -554,6 +567,15 @@ LONG Hive::SaveWhole(ChangeCounters& counters) {
   m_bUnsynced = false;
   m_state = ERROR_SUCCESS;
   return ERROR_SUCCESS;
+}
+
+LONG Hive::FlushAll(ChangeCounters& counters) {
+  // A journal grown long beside its save would be read again at every start: it goes
+  // into a new save, which reaches the disk with it.
+  if (m_journalFd >= 0 && m_signature.kind == FileSignature::Kind::Present && m_journalEnd > kJournalMinimum &&
+      m_journalEnd > m_signature.size / 4)
+    return SaveWhole(counters);
+  return Flush();
 }
 
 LONG Hive::Flush() {

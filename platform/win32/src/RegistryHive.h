@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <utility>
 
 namespace gm::registry {
 
@@ -31,11 +32,15 @@ class LockFile {
   // Locks the file of `folder`, opened (or made, with the folder) unless it is the one
   // held open; -1 when it cannot be opened or locked.
   int Lock(const std::string& folder);
+  // Whether a lock since the last question found its file removed (the folder wiped):
+  // whatever else was open or mapped in the folder is gone with it.
+  bool TakeRenewed() { return std::exchange(m_bRenewed, false); }
 
  private:
   int Open();
   std::string m_folder;
   int m_fd = -1;
+  bool m_bRenewed = false;
   unsigned m_forks = 0;  // the process's fork count when m_fd was opened
 };
 
@@ -100,31 +105,36 @@ class Hive {
   Hive(const Hive&) = delete;
   Hive& operator=(const Hive&) = delete;
 
-  // Brings the tree up to date with the files in the folder. Unless `bThorough`,
-  // an unchanged counter answers at once. ERROR_SUCCESS, or ERROR_REGISTRY_CORRUPT
-  // while a file is damaged, ERROR_CANTREAD when it cannot be read.
-  LONG Refresh(const std::string& folder, const ChangeCounters& counters, bool bThorough);
-  // Records a change already made to the tree, under the hive lock after a thorough
-  // Refresh: its journal lines are appended, or the whole tree is saved when there
-  // is no journal to append to, the journal has outgrown the save, or the files
-  // hold far more than the tree (`liveChange`: the bytes the change added to the
+  // Brings the tree up to date with the files in the folder; an unchanged counter
+  // answers at once. ERROR_SUCCESS, or ERROR_REGISTRY_CORRUPT while a file is
+  // damaged, ERROR_CANTREAD when it cannot be read.
+  LONG Refresh(const std::string& folder, const ChangeCounters& counters);
+  // Records a change already made to the tree, under the hive lock after a Refresh:
+  // its journal lines are appended, or the whole tree is saved when there is no
+  // journal to append to, the journal has outgrown the save, or the files hold far
+  // more than the tree (`liveChange`: the bytes the change added to the
   // tree's save, negative for what it removed). On failure the files are unchanged
   // and the next Refresh drops the change.
   LONG Commit(std::string_view lines, int64_t liveChange, ChangeCounters& counters);
   // Puts the journal's appended lines on the disk.
   LONG Flush();
+  // Puts everything on the disk, as RegFlushKey does, under the hive lock after a
+  // Refresh: a journal that has grown past a quarter of its save is folded into a
+  // new save, so that a start reads one file.
+  LONG FlushAll(ChangeCounters& counters);
   Key& Root() { return *m_tree; }
   const char* Name() const;
+  // Reads the files again at the next call, whatever the counter says.
+  void Forget();
 
  private:
   std::string FilePath() const;
   std::string JournalPath() const;
   void CloseFiles();
-  LONG ReadSave(bool bUnchanged, bool& bReloaded);
+  LONG ReadSave(bool& bReloaded);
   LONG ReadJournal(bool bSaveReloaded, bool& bStale);
   LONG SaveWhole(ChangeCounters& counters);
   bool Append(std::string_view lines);
-  void Forget();
 
   RootId m_id;
   std::string m_folder;
@@ -140,6 +150,7 @@ class Hive {
   int m_journalFd = -1;
   off_t m_journalEnd = 0;
   off_t m_journalSize = -1;  // as last seen under the lock; -1: not known
+  JournalKey m_journalKey;   // the key current at m_journalEnd
   // The size a save of the tree would have, kept up with every change.
   int64_t m_liveBytes = 0;
   bool m_bUnsynced = false;

@@ -34,12 +34,28 @@ size_t NameHash::operator()(std::u16string_view name) const {
   return static_cast<size_t>(h);
 }
 
+ValueList::List& ValueList::Loaded() const {
+  if (m_deferred) {
+    const auto deferred = std::move(m_deferred);
+    m_deferred.reset();
+    deferred->Fill(const_cast<ValueList&>(*this));
+  }
+  return m_values;
+}
+
+void ValueList::Reserve(size_t count) {
+  Loaded();
+  m_byName.reserve(count);
+}
+
 Value* ValueList::Find(std::u16string_view name) {
+  Loaded();
   auto it = m_byName.find(name);
   return it == m_byName.end() ? nullptr : &*it->second;
 }
 
 std::pair<Value*, bool> ValueList::Insert(Value value) {
+  Loaded();
   auto it = m_values.insert(m_values.end(), std::move(value));
   auto [named, bInserted] = m_byName.try_emplace(it->name, it);
   if (!bInserted) m_values.erase(it);
@@ -56,6 +72,7 @@ Value& ValueList::push_back(Value value) {
 }
 
 void ValueList::Assign(Value& old, Value value) {
+  Loaded();
   auto named = m_byName.find(old.name);
   const iterator it = named->second;
   m_byName.erase(named);
@@ -64,6 +81,7 @@ void ValueList::Assign(Value& old, Value value) {
 }
 
 bool ValueList::Erase(std::u16string_view name) {
+  Loaded();
   auto found = m_byName.find(name);
   if (found == m_byName.end()) return false;
   const iterator it = found->second;
@@ -88,6 +106,15 @@ void SubkeyList::Remove(const Key* key) {
   if (it == m_keys.end() || it->get() != key) return;
   m_cursor.Erasing(it, std::next(it));
   m_keys.erase(it);
+}
+
+void SubkeyList::Rename(const Key* key, std::u16string newName) {
+  auto it = m_keys.find(std::u16string_view(key->name));
+  if (it == m_keys.end() || it->get() != key) return;
+  m_cursor.Forget();
+  auto node = m_keys.extract(it);
+  node.value()->name = std::move(newName);
+  m_keys.insert(std::move(node));
 }
 
 Key* Key::AddSubkey(std::u16string childName, uint64_t when) {

@@ -73,6 +73,17 @@ class PositionCursor {
   Iterator m_it{};
 };
 
+class ValueList;
+
+// Values of a key that are read when first asked for, from lines known to be sound.
+class DeferredValues {
+ public:
+  virtual ~DeferredValues() = default;
+  virtual void Fill(ValueList& values) const = 0;
+  // The values' lines as their file holds them, the last one ending with its newline.
+  virtual std::string_view Lines() const = 0;
+};
+
 // A key's values in creation order ("registry order"), found by name in constant time.
 class ValueList {
   using List = std::list<Value>;
@@ -85,14 +96,14 @@ class ValueList {
   ValueList(const ValueList&) = delete;
   ValueList& operator=(const ValueList&) = delete;
 
-  size_t size() const { return m_values.size(); }
-  bool empty() const { return m_values.empty(); }
-  iterator begin() { return m_values.begin(); }
-  iterator end() { return m_values.end(); }
-  const_iterator begin() const { return m_values.begin(); }
-  const_iterator end() const { return m_values.end(); }
+  size_t size() const { return Loaded().size(); }
+  bool empty() const { return Loaded().empty(); }
+  iterator begin() { return Loaded().begin(); }
+  iterator end() { return Loaded().end(); }
+  const_iterator begin() const { return Loaded().begin(); }
+  const_iterator end() const { return Loaded().end(); }
   // The value at a position of the enumeration order.
-  const Value& operator[](size_t index) const { return *m_cursor.At(m_values, index); }
+  const Value& operator[](size_t index) const { return *m_cursor.At(Loaded(), index); }
   Value& operator[](size_t index) { return const_cast<Value&>(std::as_const(*this)[index]); }
 
   // A value's name is its key in the list: it changes only through Assign.
@@ -106,12 +117,21 @@ class ValueList {
   // Replaces a value of the list with one of the same name, perhaps in another case.
   void Assign(Value& old, Value value);
   bool Erase(std::u16string_view name);
+  // Makes room in the index for this many values in all.
+  void Reserve(size_t count);
+  // Leaves an empty list's values to be read when first asked for.
+  void Defer(std::shared_ptr<const DeferredValues> values) { m_deferred = std::move(values); }
+  // The lines of values not read yet; empty once they are.
+  std::string_view DeferredLines() const { return m_deferred ? m_deferred->Lines() : std::string_view(); }
 
  private:
-  List m_values;
+  List& Loaded() const;
+
+  mutable List m_values;
   // Keyed by the names in the list's own entries, which never move.
   std::unordered_map<std::u16string_view, iterator, NameHash, NameEqual> m_byName;
   mutable PositionCursor<const_iterator> m_cursor;
+  mutable std::shared_ptr<const DeferredValues> m_deferred;
 };
 
 struct Key;
@@ -150,6 +170,9 @@ class SubkeyList {
   // Inserts a key whose name the list does not hold yet (else the one it holds is the result).
   Key* Insert(std::unique_ptr<Key> key);
   void Remove(const Key* key);
+  // Gives a key of the list a name no other key of it bears (or its own in another
+  // case); it keeps its identity and everything below it.
+  void Rename(const Key* key, std::u16string newName);
 
  private:
   Set m_keys;

@@ -70,4 +70,10 @@ void gmfuzz::MakeSeeds(Seeds& seeds) {
   seeds.Add("journal", FormatJournalHeader({7, 0x1234}) + FormatKeyLine(path, 5) + FormatValueLine(company->values[0]) +
                            FormatDeleteValueLine(u"Name") + FormatDeleteKeyLine(path) +
                            FormatKeyLine({u"Software"}, 6) + FormatDeleteKeyLine({u"Software", u"Veltrop"}));
+  // A key renamed with what it holds, then renamed again onto a name in another case.
+  seeds.Add("journal_rename", FormatJournalHeader({7, 0x1234}) + FormatKeyLine(path, 5) +
+                                  FormatValueLine(company->values[3]) +
+                                  FormatRenameKeyLine({u"Software", u"Veltrop"}, u"Loaded \u65e5") +
+                                  FormatRenameKeyLine({u"Software", u"Loaded \u65e5"}, u"LOADED \u65e5") +
+                                  FormatKeyLine({u"Software", u"LOADED \u65e5", u"New"}, 6));
 }

@@ -118,6 +118,26 @@ TEST(DialogDriver, ListViewSelectionAndDoubleClickNotifyTheDialog) {
   EXPECT_EQ(expected, logged);
 }
 
+// A cell's text comes back whole at every length, around the first buffer's size too.
+TEST(DialogDriver, ListViewTextsOfAnyLengthReadBackWhole) {
+  ScriptedUi ui;
+  std::vector<std::pair<size_t, CString>> read;
+  ui.Inspect(u"Everything", [&](HWND hDlg) {
+    auto* table = static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(hDlg, IDC_TABLE)));
+    for (size_t length : {0, 1, 255, 256, 257, 511, 512, 513, 3000}) {
+      const CString text(static_cast<WCHAR>(u'a' + length % 26), static_cast<int>(length));
+      table->SetItemText(0, 1, text);
+      read.emplace_back(length, table->GetItemText(0, 1));
+    }
+  });
+  ui.On(u"Everything", {u"CLICK IDCANCEL"});
+  CEverythingDialog dlg;
+  dlg.DoModal();
+  ASSERT_EQ(9u, read.size());
+  for (const auto& [length, text] : read)
+    EXPECT_EQ(CString(static_cast<WCHAR>(u'a' + length % 26), static_cast<int>(length)), text) << length;
+}
+
 TEST(DialogDriver, ARefusedRangeKeepsTheDialogOpenWithTheFocusOnTheField) {
   ScriptedUi ui;
   int focused = 0;

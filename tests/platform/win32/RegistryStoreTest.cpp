@@ -7,6 +7,8 @@
 #include <gmtest/Fixture.h>
 
 #include <filesystem>
+#include <algorithm>
+#include <fcntl.h>
 #include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -175,6 +177,166 @@ TEST(RegistryStore, AStoreThatShrankIsSavedAnew) {
     Restart();
     EXPECT_EQ(listing, Listing(HKEY_CURRENT_USER, _T("Software\\Veltrop\\Gridmere\\MultiImportList"))) << c.what;
   }
+}
+
+// Moves the change counter of HKEY_CURRENT_USER on, as another process's writer does
+// before and after it appends to the journal.
+void CountAChange(const std::string& folder) {
+  const std::string path = folder + "/registry/.changes";
+  const int fd = open(path.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0) << path;
+  uint64_t count = 0;
+  ASSERT_EQ(8, pread(fd, &count, 8, 8));
+  ++count;
+  ASSERT_EQ(8, pwrite(fd, &count, 8, 8));
+  close(fd);
+}
+
+// A reader may find another process's change half appended: the key line there, the
+// value line not yet. It reads the value line later as the key's. It took the value
+// line for one without a key and refused the whole root as damaged.
+TEST(RegistryStore, AChangeReadInTwoPiecesIsReadWhole) {
+  const std::string folder = gmtest::CurrentPlatformFolder();
+  HKEY key = Create(HKEY_CURRENT_USER, _T("Software\\Torn"));
+  ASSERT_EQ(ERROR_SUCCESS, SetDword(key, _T("a"), 1));
+  const std::string journal = gmtest::ReadFileBytes(JournalFile(folder));
+  CountAChange(folder);
+  gmtest::WriteFileBytes(JournalFile(folder), journal + "key \"Software\\\\Torn\" 5\nvalue \"b\" dwo");
+  EXPECT_EQ(DWORD{1}, GetDword(key, _T("a")));
+  gmtest::WriteFileBytes(JournalFile(folder), journal + "key \"Software\\\\Torn\" 5\nvalue \"b\" dword 0x00000002\n");
+  CountAChange(folder);
+  EXPECT_EQ(DWORD{2}, GetDword(key, _T("b")));
+  RegCloseKey(key);
+}
+
+// A writer that died part way through its change had moved the counter first: a
+// process that wrote last still looks at the journal before its next change and cuts
+// the half line off, or its own line would join it.
+TEST(RegistryStore, AChangeAfterAWriterDiedPartWayCutsItsHalfLine) {
+  const std::string folder = gmtest::CurrentPlatformFolder();
+  ASSERT_EQ(ERROR_SUCCESS, SetDword(HKEY_CURRENT_USER, _T("Before"), 1));
+  const std::string journal = gmtest::ReadFileBytes(JournalFile(folder));
+  CountAChange(folder);
+  gmtest::WriteFileBytes(JournalFile(folder), journal + "key \"\" 1\nvalue \"Torn\" dwo");
+  ASSERT_EQ(ERROR_SUCCESS, SetDword(HKEY_CURRENT_USER, _T("After"), 2));
+  EXPECT_EQ(std::string::npos, gmtest::ReadFileBytes(JournalFile(folder)).find("Torn"));
+  Restart();
+  EXPECT_EQ(DWORD{1}, GetDword(HKEY_CURRENT_USER, _T("Before")));
+  EXPECT_EQ(DWORD{2}, GetDword(HKEY_CURRENT_USER, _T("After")));
+}
+
+// The folder wiped while the process runs: its next change makes new files, read by
+// the next start, rather than going to the files that were removed.
+TEST(RegistryStore, AChangeAfterTheFolderWasWipedIsInTheNewFiles) {
+  const std::string folder = gmtest::CurrentPlatformFolder();
+  ASSERT_EQ(ERROR_SUCCESS, SetDword(HKEY_CURRENT_USER, _T("Before"), 1));
+  std::filesystem::remove_all(folder + "/registry");
+  ASSERT_EQ(ERROR_SUCCESS, SetDword(HKEY_CURRENT_USER, _T("After"), 2));
+  Restart();
+  EXPECT_EQ(DWORD{2}, GetDword(HKEY_CURRENT_USER, _T("After")));
+}
+
+// A key renamed takes its values and subkeys along in one journal line, however many
+// it holds; handles to it and below it follow it; a process that read the tree before
+// and one that starts afresh find it under its new name only.
+TEST(RegistryStore, ARenamedKeyTakesWhatItHoldsInOneStep) {
+  const std::string folder = gmtest::CurrentPlatformFolder();
+  HKEY parent = Create(HKEY_CURRENT_USER, _T("Software\\Renamed"));
+  HKEY loading = Create(parent, _T("Loading"));
+  HKEY child = Create(loading, _T("Child"));
+  for (int i = 0; i < 300; ++i)
+    ASSERT_EQ(ERROR_SUCCESS, SetText(loading, gm::FromUtf8("item " + std::to_string(i)).c_str(), _T("")));
+  ASSERT_EQ(ERROR_SUCCESS, SetDword(child, _T("Deep"), 7));
+  const std::string listing = Listing(parent, _T("Loading"));
+  int toChild[2], toParent[2];
+  ASSERT_EQ(0, pipe(toChild));
+  ASSERT_EQ(0, pipe(toParent));
+  pid_t pid = fork();
+  if (pid == 0) {
+    char go = 0;
+    bool ok = write(toParent[1], "r", 1) == 1 && read(toChild[0], &go, 1) == 1;
+    HKEY key = nullptr;
+    ok = ok && Listing(HKEY_CURRENT_USER, _T("Software\\Renamed\\List")) == listing &&
+         Open(HKEY_CURRENT_USER, _T("Software\\Renamed\\Loading"), KEY_READ, key) == ERROR_FILE_NOT_FOUND;
+    _exit(ok ? 0 : 1);
+  }
+  char ready = 0;
+  ASSERT_EQ(1, read(toParent[0], &ready, 1));
+  const uintmax_t before = std::filesystem::file_size(HiveFile(folder)) + std::filesystem::file_size(JournalFile(folder));
+  ASSERT_EQ(ERROR_SUCCESS, RegRenameKey(parent, _T("Loading"), _T("List")));
+  const uintmax_t after = std::filesystem::file_size(HiveFile(folder)) + std::filesystem::file_size(JournalFile(folder));
+  EXPECT_LT(after - before, 200u) << "the rename wrote the key's values again";
+  ASSERT_EQ(1, write(toChild[1], "g", 1));
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a reader following the journal";
+  for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
+  EXPECT_EQ(listing, Listing(parent, _T("List")));
+  EXPECT_EQ(DWORD{7}, GetDword(child, _T("Deep"))) << "a handle below the key";
+  EXPECT_EQ(ERROR_SUCCESS, SetDword(loading, _T("Added"), 1)) << "a handle to the key";
+  EXPECT_EQ(std::vector<std::u16string>{_T("List")}, SubkeyNames(parent));
+  for (HKEY key : {parent, loading, child}) RegCloseKey(key);
+  const std::string renamed = Listing(HKEY_CURRENT_USER, _T("Software\\Renamed"));
+  ReloadFromCopy();
+  EXPECT_EQ(renamed, Listing(HKEY_CURRENT_USER, _T("Software\\Renamed"))) << "a new start";
+}
+
+// A start reads a key's long list of values only when the key is used. The list is
+// then the one written, in its order, also after new saves made while it was not read;
+// damage inside it is refused at the start as anywhere else, at its line.
+TEST(RegistryStore, ALongListReadAtAStartIsTheListWritten) {
+  const std::string folder = gmtest::CurrentPlatformFolder();
+  const auto writeList = [](const WCHAR* path, const std::string& prefix) {
+    HKEY key = Create(HKEY_CURRENT_USER, path);
+    for (int i = 0; i < 3000; ++i) {
+      const std::u16string name = gm::FromUtf8("D:\\Plans\\" + prefix + std::to_string(i) + ".xlsx*Sheet1*A1:H40");
+      if (i % 3 == 0)
+        EXPECT_EQ(ERROR_SUCCESS, SetDword(key, name.c_str(), static_cast<DWORD>(i)));
+      else
+        EXPECT_EQ(ERROR_SUCCESS, SetText(key, name.c_str(), i % 3 == 1 ? _T("") : _T("text \u65e5")));
+    }
+    RegCloseKey(key);
+  };
+  writeList(_T("Software\\Long\\First"), "Book");
+  ASSERT_EQ(ERROR_SUCCESS, RegFlushKey(HKEY_CURRENT_USER));
+  const std::string first = Listing(HKEY_CURRENT_USER, _T("Software\\Long\\First"));
+  Restart();
+  EXPECT_EQ(first, Listing(HKEY_CURRENT_USER, _T("Software\\Long\\First")));
+  // A second list, saved anew while the first is not read.
+  Restart();
+  writeList(_T("Software\\Long\\Second"), "Other");
+  ASSERT_EQ(ERROR_SUCCESS, RegFlushKey(HKEY_CURRENT_USER));
+  const std::string second = Listing(HKEY_CURRENT_USER, _T("Software\\Long\\Second"));
+  Restart();
+  EXPECT_EQ(first, Listing(HKEY_CURRENT_USER, _T("Software\\Long\\First")));
+  EXPECT_EQ(second, Listing(HKEY_CURRENT_USER, _T("Software\\Long\\Second")));
+
+  const std::string save = gmtest::ReadFileBytes(HiveFile(folder));
+  const size_t at = save.find("value \"D:\\\\Plans\\\\Book1500.xlsx");
+  ASSERT_NE(std::string::npos, at);
+  const size_t line = static_cast<size_t>(std::count(save.begin(), save.begin() + static_cast<std::ptrdiff_t>(at), '\n')) + 1;
+  const struct {
+    const char* what;
+    std::string inserted;
+    const char* message;
+  } cases[] = {
+      {"a damaged line", "value \"x\" float 1.5\n", "unknown value type 'float'"},
+      {"a name listed twice", "value \"d:\\\\PLANS\\\\book7.xlsx*Sheet1*A1:H40\" dword 0x00000001\n",
+       "value listed twice in one key"},
+  };
+  for (const auto& c : cases) {
+    gmtest::WriteFileBytes(HiveFile(folder), save.substr(0, at) + c.inserted + save.substr(at));
+    Restart();
+    testing::internal::CaptureStderr();
+    HKEY key = nullptr;
+    EXPECT_EQ(ERROR_REGISTRY_CORRUPT, Open(HKEY_CURRENT_USER, _T("Software"), KEY_READ, key)) << c.what;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, err.find(HiveFile(folder) + ":" + std::to_string(line) + ": " + c.message))
+        << c.what << ": " << err;
+  }
+  gmtest::WriteFileBytes(HiveFile(folder), save);
+  Restart();
+  EXPECT_EQ(first, Listing(HKEY_CURRENT_USER, _T("Software\\Long\\First")));
 }
 
 // Enough changes to fold the journal into new saves a few times: a reader starting

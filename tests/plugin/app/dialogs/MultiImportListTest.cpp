@@ -376,28 +376,35 @@ TEST_F(MultiImportDialogTest, DamagedListFiles) {
 // registry's store had reached. It lost the old list half way before.
 TEST_F(MultiImportDialogTest, AnInterruptedLoadLeavesTheOldListOrTheNewOneWhole) {
   const char16_t* const kLoading = u"Gridmere\\MultiImportListLoading";
+  enum class ListKey { kOld, kPartOfTheNew, kNone, kRenamed };
   struct Case {
     const char* name;
     bool marked;  // the new list was written whole before the end
-    bool applied;  // and the list was already emptied for it
+    ListKey list;  // what the list key held at the end
     std::vector<std::string> shown;
   } cases[] = {
-      {"BeforeTheNewListWasWhole", false, false, {"old.xlsx*S*A1", "old.xlsx*S*A2"}},
-      {"AfterTheNewListWasWhole", true, false, {"new.xlsx*S*B1", "new.xlsx*S*B2"}},
-      {"WhileTheListWasReplaced", true, true, {"new.xlsx*S*B1", "new.xlsx*S*B2"}},
+      {"BeforeTheNewListWasWhole", false, ListKey::kOld, {"old.xlsx*S*A1", "old.xlsx*S*A2"}},
+      {"AfterTheNewListWasWhole", true, ListKey::kOld, {"new.xlsx*S*B1", "new.xlsx*S*B2"}},
+      // As an older build replaced the list, item by item.
+      {"WhileTheListWasReplaced", true, ListKey::kPartOfTheNew, {"new.xlsx*S*B1", "new.xlsx*S*B2"}},
+      {"AfterTheOldListWasDeleted", true, ListKey::kNone, {"new.xlsx*S*B1", "new.xlsx*S*B2"}},
+      // The loading key took the list's name with its mark.
+      {"AfterTheRename", true, ListKey::kRenamed, {"new.xlsx*S*B1", "new.xlsx*S*B2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CRegistry::DeleteKey(kMultiImportListKey);
-    if (!c.applied) {
+    CRegistry::DeleteKey(kLoading);
+    if (c.list == ListKey::kOld) {
       Store(u"old.xlsx*S*A1");
       Store(u"old.xlsx*S*A2");
-    } else {
+    } else if (c.list == ListKey::kPartOfTheNew) {
       Store(u"new.xlsx*S*B1");
     }
-    CRegistry::SetString(kLoading, u"new.xlsx*S*B1", u"");
-    CRegistry::SetString(kLoading, u"new.xlsx*S*B2", u"");
-    if (c.marked) CRegistry::SetDword(kLoading, u"Complete", 1);
+    const char16_t* const pszNewKey = c.list == ListKey::kRenamed ? kMultiImportListKey : kLoading;
+    CRegistry::SetString(pszNewKey, u"new.xlsx*S*B1", u"");
+    CRegistry::SetString(pszNewKey, u"new.xlsx*S*B2", u"");
+    if (c.marked) CRegistry::SetDword(pszNewKey, u"Complete", 1);
     ScriptedUi ui;
     std::vector<std::string> rows;
     LookAtRows(ui, rows);
