@@ -35,6 +35,7 @@ set(gridmere_compiled_apart
   test_com tests/platform/com/TypeLibTest.cpp
   test_e2e tests/e2e/OptionsSheetImportTest.cpp
   test_excel tests/platform/excel/NumberFormatTest.cpp
+  test_excel tests/platform/excel/WorkbookReadTest.cpp
   test_excel tests/platform/excel/WorkbookSaveTest.cpp
   test_excel_utils tests/plugin/support/excelutils/ExcelUtilsWorksheetTest.cpp
   test_mfc tests/platform/mfc/DateTimeTest.cpp
