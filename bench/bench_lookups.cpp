@@ -5,7 +5,8 @@
 // The drawing: layers added (each name checked against the table) and found by name;
 // anonymous blocks added (each gets the next free "*U" number); dictionary entries
 // filed under names in no order, and under anonymous names, then removed by name in no
-// order; objects found by handle.
+// order; objects found by handle; the references of each block found, each block named
+// by one reference (as the link manager finds the reference of each table's block).
 // The list control: rows appended with their texts, read back, and the list emptied.
 #include <arxHeaders.h>
 #include <benchmark/benchmark.h>
@@ -171,6 +172,41 @@ void ObjectsFoundByHandle(benchmark::State& state) {
   SetPerEntry(state);
 }
 BENCHMARK(ObjectsFoundByHandle)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Each block its own reference in model space; every block's references found.
+void BlockReferencesFound(benchmark::State& state) {
+  AcDbDatabase db;
+  AcDbBlockTable* pBlocks = nullptr;
+  db.getBlockTable(pBlocks, AcDb::kForWrite);
+  AcDbBlockTableRecord* pModel = nullptr;
+  pBlocks->getAt(ACDB_MODEL_SPACE, pModel, AcDb::kForWrite);
+  AcDbObjectIdArray blockIds;
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    auto* pBlock = new AcDbBlockTableRecord;
+    pBlock->setName(u"*U");
+    AcDbObjectId blockId;
+    if (pBlocks->add(blockId, pBlock) != Acad::eOk) state.SkipWithError("a block was refused");
+    pBlock->close();
+    auto* pRef = new AcDbBlockReference(AcGePoint3d(static_cast<double>(i), 0, 0), blockId);
+    if (pModel->appendAcDbEntity(pRef) != Acad::eOk) state.SkipWithError("a reference was refused");
+    pRef->close();
+    blockIds.append(blockId);
+  }
+  pModel->close();
+  pBlocks->close();
+  for (auto _ : state) {
+    for (const AcDbObjectId& blockId : blockIds) {
+      AcDbBlockTableRecord* pBlock = nullptr;
+      acdbOpenObject(pBlock, blockId, AcDb::kForRead);
+      AcDbObjectIdArray refIds;
+      if (pBlock->getBlockReferenceIds(refIds) != Acad::eOk || refIds.length() != 1)
+        state.SkipWithError("a block's reference was not found");
+      pBlock->close();
+    }
+  }
+  SetPerEntry(state);
+}
+BENCHMARK(BlockReferencesFound)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void ListRows(benchmark::State& state) {
   const std::vector<std::u16string> names = Names("D:\\Plans\\Book", static_cast<int>(state.range(0)));

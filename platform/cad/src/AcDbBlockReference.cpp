@@ -25,6 +25,7 @@ Acad::ErrorStatus AcDbBlockReference::setBlockTableRecord(AcDbObjectId blockId) 
   GM_REQUIRE_WRITE();
   if (!AcDbBlockTableRecord::cast(DatabaseAccess::Object(blockId))) return Acad::eInvalidInput;
   m_blockId = blockId;
+  DatabaseAccess::NoteBlockReference(this);
   return Acad::eOk;
 }
 
@@ -173,6 +174,7 @@ Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* f) {
         if (!f->readString(item, name)) break;
         m_blockId = gm::cad::FindRecord(f->database(), DatabaseAccess::Impl(f->database()).blockTable, name);
         if (m_blockId.isNull()) f->fail(item, "block \"" + gm::ToUtf8(name) + "\" is not in the BLOCK_RECORD table");
+        DatabaseAccess::NoteBlockReference(this);
         haveName = true;
         break;
       }

@@ -8,6 +8,9 @@
 #include "RxDefine.h"
 #include "SymbolTableAccess.h"
 
+#include <algorithm>
+#include <vector>
+
 using gm::cad::DatabaseAccess;
 
 GM_RX_DEFINE(AcDbBlockTableRecord, AcDbSymbolTableRecord, u"BLOCK_RECORD")
@@ -128,10 +131,24 @@ bool AcDbBlockTableRecord::isAnonymous() const {
 
 Acad::ErrorStatus AcDbBlockTableRecord::getBlockReferenceIds(AcDbObjectIdArray& ids, bool, bool) const {
   if (!database()) return Acad::eNoDatabase;
-  for (AcDbStub& stub : DatabaseAccess::Impl(database()).stubs) {
-    auto* pRef = AcDbBlockReference::cast(stub.m_pObject);
-    if (pRef && !stub.m_erased && pRef->blockTableRecord() == objectId()) ids.append(AcDbObjectId(&stub));
+  auto& byBlock = DatabaseAccess::Impl(database()).referencesByBlock;
+  const auto found = byBlock.find(objectId().stub());
+  if (found == byBlock.end()) return Acad::eOk;
+  // What no longer names this block goes (it is filed again if it comes back); what is
+  // erased stays, for it may be unerased. Found in the order of the database's stubs.
+  std::vector<AcDbStub*>& refs = found->second;
+  std::erase_if(refs, [&](const AcDbStub* pStub) {
+    const auto* pRef = AcDbBlockReference::cast(pStub->m_pObject);
+    return !pRef || pRef->blockTableRecord() != objectId();
+  });
+  const auto before = [](const AcDbStub* a, const AcDbStub* b) { return a->m_position < b->m_position; };
+  const auto notAfter = [](const AcDbStub* a, const AcDbStub* b) { return a->m_position >= b->m_position; };
+  if (std::adjacent_find(refs.begin(), refs.end(), notAfter) != refs.end()) {
+    std::sort(refs.begin(), refs.end(), before);
+    refs.erase(std::unique(refs.begin(), refs.end()), refs.end());
   }
+  for (AcDbStub* pStub : refs)
+    if (!pStub->m_erased) ids.append(AcDbObjectId(pStub));
   return Acad::eOk;
 }
 

@@ -14,6 +14,7 @@ AcDbObjectId DatabaseAccess::Add(AcDbDatabase* pDb, AcDbObject* pObj, AcDbObject
   AcDbDatabase::Impl& impl = Impl(pDb);
   while (impl.byHandle.count(impl.handseed)) ++impl.handseed;
   AcDbStub& stub = impl.stubs.emplace_back();
+  stub.m_position = impl.stubs.size() - 1;
   stub.m_pDb = pDb;
   stub.m_pObject = pObj;
   stub.m_handle = AcDbHandle(impl.handseed++);
@@ -22,6 +23,7 @@ AcDbObjectId DatabaseAccess::Add(AcDbDatabase* pDb, AcDbObject* pObj, AcDbObject
   impl.byHandle.emplace(stub.m_handle.value(), &stub);
   pObj->m_pStub = &stub;
   if (!ownerId.isNull()) pObj->m_ownerId = ownerId;
+  NoteBlockReference(pObj);
   pObj->subAddedToDatabase(pDb);
   return AcDbObjectId(&stub);
 }
@@ -32,6 +34,7 @@ AcDbStub* DatabaseAccess::StubForHandle(AcDbDatabase* pDb, AcDbHandle handle, bo
   if (it != impl.byHandle.end()) return it->second;
   if (!create) return nullptr;
   AcDbStub& stub = impl.stubs.emplace_back();
+  stub.m_position = impl.stubs.size() - 1;
   stub.m_pDb = pDb;
   stub.m_handle = handle;
   impl.byHandle.emplace(handle.value(), &stub);
@@ -42,6 +45,16 @@ AcDbStub* DatabaseAccess::StubForHandle(AcDbDatabase* pDb, AcDbHandle handle, bo
 void DatabaseAccess::Attach(AcDbStub* pStub, AcDbObject* pObj) {
   pStub->m_pObject = pObj;
   pObj->m_pStub = pStub;
+}
+
+void DatabaseAccess::NoteBlockReference(const AcDbObject* pObj) {
+  const auto* pRef = AcDbBlockReference::cast(pObj);
+  AcDbStub* pStub = pRef ? pObj->m_pStub : nullptr;
+  const AcDbStub* pBlockStub = pRef ? pRef->blockTableRecord().stub() : nullptr;
+  if (!pStub || !pStub->m_pDb || !pBlockStub) return;
+  std::vector<AcDbStub*>& refs = Impl(pStub->m_pDb).referencesByBlock[pBlockStub];
+  // A reference set to the block it already names (the common repeat) is filed once.
+  if (refs.empty() || refs.back() != pStub) refs.push_back(pStub);
 }
 
 const resbuf* DatabaseAccess::XrecordData(const AcDbXrecord* pXrecord) { return pXrecord->m_pData; }

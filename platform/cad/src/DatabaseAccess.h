@@ -19,6 +19,8 @@ class AcDbStub {
   AcDbDatabase* m_pDb = nullptr;
   AcDbObject* m_pObject = nullptr;
   AcDbHandle m_handle;
+  // The stub's place in its database's stubs (their order is the order of a walk).
+  size_t m_position = 0;
   short m_readers = 0;
   bool m_writer = false;
   bool m_notify = false;
@@ -34,6 +36,10 @@ struct AcDbDatabase::Impl {
   std::deque<AcDbStub> stubs;
   std::vector<std::deque<AcDbStub>> retired;
   std::unordered_map<Adesk::UInt64, AcDbStub*> byHandle;
+  // By the stub of a block: the stubs of the references that named it while in this
+  // database. An entry stays when its reference is erased, deleted or names another
+  // block; a query sets it right (see AcDbBlockTableRecord::getBlockReferenceIds).
+  std::unordered_map<const AcDbStub*, std::vector<AcDbStub*>> referencesByBlock;
   Adesk::UInt64 handseed = 1;
 
   AcDbObjectId blockTable, layerTable, linetypeTable, textStyleTable, regAppTable, viewportTable, viewTable,
@@ -95,6 +101,9 @@ class DatabaseAccess {
   static AcDbStub* StubForHandle(AcDbDatabase* pDb, AcDbHandle handle, bool create);
   // Puts an object behind a reader's stub (closed).
   static void Attach(AcDbStub* pStub, AcDbObject* pObj);
+  // Files a block reference in a database under the block it names; called wherever a
+  // reference gets its stub or its block. Anything else is left alone.
+  static void NoteBlockReference(const AcDbObject* pObj);
   static void SetOwner(AcDbObject* pObj, AcDbObjectId ownerId) { pObj->m_ownerId = ownerId; }
   static AcDbObjectIdArray& Reactors(AcDbObject* pObj) { return pObj->m_reactorIds; }
   static const resbuf* XData(const AcDbObject* pObj) { return pObj->m_pXData; }
