@@ -30,7 +30,6 @@ set(gridmere_compiled_apart
   test_addin tests/addin/AddinObjectTest.cpp
   test_addin tests/addin/ModuleTest.cpp
   test_addin tests/addin/ProjectWiseTest.cpp
-  test_cad tests/platform/cad/BlockReferencesTest.cpp
   test_cad tests/platform/cad/PlotTest.cpp
   test_cad tests/platform/cad/UnreferencedBlocksTest.cpp
   test_com tests/platform/com/TypeLibTest.cpp

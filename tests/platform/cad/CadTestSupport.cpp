@@ -1,6 +1,7 @@
 #include "CadTestSupport.h"
 
 #include <gm/Utf.h>
+#include <gmtest/DxfCheck.h>
 #include <gmtest/Fixture.h>
 #include <gtest/gtest.h>
 
@@ -90,5 +91,16 @@ std::string CanonicalGroups(const std::string& dxf) {
 }
 
 std::u16string U16(const std::string& s) { return gm::FromUtf8(s); }
+
+std::vector<std::string> ScriptLines(const std::string& script, const std::vector<std::string>& args) {
+  int exitCode = -1;
+  const std::string output = gmtest::RunTestScript(script, args, exitCode);
+  EXPECT_EQ(exitCode, 0) << output;
+  std::vector<std::string> lines;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) lines.push_back(line);
+  return lines;
+}
 
 }  // namespace cadtest

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace cadtest {
 
@@ -31,5 +32,7 @@ std::string DxfText(AcDbDatabase* pDb);
 // two drawings object for object.
 std::string CanonicalGroups(const std::string& dxf);
 std::u16string U16(const std::string& s);
+// The non-empty lines a test script (tests/*.py) prints; a script that fails fails the test.
+std::vector<std::string> ScriptLines(const std::string& script, const std::vector<std::string>& args);
 
 }  // namespace cadtest

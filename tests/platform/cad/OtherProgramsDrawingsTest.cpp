@@ -12,21 +12,13 @@
 #include <map>
 #include <filesystem>
 #include <functional>
-#include <sstream>
 
 #include "CadTestSupport.h"
 
 namespace {
 
 std::vector<std::string> MakeCorpus(const std::string& folder, const std::string& version) {
-  int exitCode = -1;
-  const std::string output = gmtest::RunTestScript("dxfcorpus.py", {"make", folder, version}, exitCode);
-  EXPECT_EQ(exitCode, 0) << output;
-  std::vector<std::string> files;
-  std::istringstream lines(output);
-  for (std::string line; std::getline(lines, line);)
-    if (!line.empty()) files.push_back(line);
-  return files;
+  return cadtest::ScriptLines("dxfcorpus.py", {"make", folder, version});
 }
 
 // How many entities of model space are of each class, with the vertices, attributes and

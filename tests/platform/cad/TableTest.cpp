@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string Num(double value) {
+std::string Shown(double value) {
   std::ostringstream out;
   out << value;
   return out.str();
@@ -42,9 +42,9 @@ std::vector<std::string> ModelSpaceTables(AcDbDatabase* pDb) {
     if (const AcDbTable* pTable = AcDbTable::cast(pEntity)) {
       std::string heights, widths;
       for (int r = 0; r < static_cast<int>(pTable->numRows()); ++r)
-        heights += (r ? "," : "") + Num(pTable->rowHeight(r));
+        heights += (r ? "," : "") + Shown(pTable->rowHeight(r));
       for (int c = 0; c < static_cast<int>(pTable->numColumns()); ++c)
-        widths += (c ? "," : "") + Num(pTable->columnWidth(c));
+        widths += (c ? "," : "") + Shown(pTable->columnWidth(c));
       AcDbBlockTableRecord* pBlock = nullptr;
       const ACHAR* pszBlock = u"";
       if (acdbOpenObject(pBlock, pTable->blockTableRecord(), AcDb::kForRead) == Acad::eOk) pBlock->getName(pszBlock);
@@ -63,15 +63,8 @@ std::vector<std::string> ModelSpaceTables(AcDbDatabase* pDb) {
   return out;
 }
 
-std::vector<std::string> ListedByEzdxf(const std::string& path) {
-  int exitCode = -1;
-  const std::string output = gmtest::RunTestScript("acadtables.py", {"list", path}, exitCode);
-  EXPECT_EQ(exitCode, 0) << output;
-  std::vector<std::string> lines;
-  std::istringstream in(output);
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) lines.push_back(line);
-  return lines;
+std::vector<std::string> TablesListedByEzdxf(const std::string& path) {
+  return cadtest::ScriptLines("acadtables.py", {"list", path});
 }
 
 std::vector<std::string> ReadBack(const std::string& path) {
@@ -145,7 +138,7 @@ TEST(Table, IsSavedAsOtherProgramsReadIt) {
       "TABLE 2 x 2 block *T1 heights 8,1 widths 2.5,40",
       "0,0: Caf\u00e9 {\\fArial;x}", "0,1: ####", "1,0: ", "1,1: " + gm::ToUtf8(LongText())};
   EXPECT_EQ(gmtest::CheckDxf(path), "");
-  EXPECT_EQ(ListedByEzdxf(path), expected);
+  EXPECT_EQ(TablesListedByEzdxf(path), expected);
   EXPECT_EQ(ReadBack(path), expected);
   const std::string text = gmtest::ReadFileBytes(path);
   EXPECT_NE(text.find("CLASS\r\n  1\r\nACAD_TABLE\r\n  2\r\nAcDbTable\r\n"), std::string::npos)
@@ -172,7 +165,7 @@ TEST(Table, AnotherProgramsTableIsReadAndSavedWithOnlyItsNewText) {
                                        "1,0: block",
                                        "1,1: " + longText,
                                        "1,2: "};
-  ASSERT_EQ(ListedByEzdxf(input), expected);
+  ASSERT_EQ(TablesListedByEzdxf(input), expected);
   ASSERT_EQ(ReadBack(input), expected);
   {
     AcDbDatabase read(false, true);
@@ -197,7 +190,7 @@ TEST(Table, AnotherProgramsTableIsReadAndSavedWithOnlyItsNewText) {
   expected[2] = "0,1: =A1*2";
   expected[3] = "0,2: =B1/0";
   EXPECT_EQ(gmtest::CheckDxf(output), "");
-  EXPECT_EQ(ListedByEzdxf(output), expected);
+  EXPECT_EQ(TablesListedByEzdxf(output), expected);
   EXPECT_EQ(ReadBack(output), expected);
   const std::string text = gmtest::ReadFileBytes(output);
   EXPECT_NE(text.find("301\r\nCELL_VALUE\r\n 93\r\n6\r\n 90\r\n4\r\n  1\r\n=A1*2\r\n 94\r\n0\r\n300\r\n\r\n302\r\n=A1*2\r\n"

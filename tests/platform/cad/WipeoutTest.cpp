@@ -9,7 +9,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <sstream>
 #include <vector>
 
 #include "CadTestSupport.h"
@@ -58,15 +57,8 @@ std::vector<std::string> ModelSpaceWipeouts(AcDbDatabase* pDb) {
   return out;
 }
 
-std::vector<std::string> ListedByEzdxf(const std::string& path) {
-  int exitCode = -1;
-  const std::string output = gmtest::RunTestScript("wipeouts.py", {"list", path}, exitCode);
-  EXPECT_EQ(exitCode, 0) << output;
-  std::vector<std::string> lines;
-  std::istringstream in(output);
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) lines.push_back(line);
-  return lines;
+std::vector<std::string> WipeoutsListedByEzdxf(const std::string& path) {
+  return cadtest::ScriptLines("wipeouts.py", {"list", path});
 }
 
 TEST(Wipeout, CoversThePolygonOfItsPointsInItsFrame) {
@@ -152,7 +144,7 @@ TEST(Wipeout, IsSavedAsOtherProgramsReadIt) {
     ASSERT_EQ(drawing.db()->saveAs(cadtest::U16(path).c_str()), Acad::eOk) << gm::ToUtf8(drawing.db()->dxfErrorText());
   }
   EXPECT_EQ(gmtest::CheckDxf(path), "");
-  EXPECT_EQ(ListedByEzdxf(path), drawn);
+  EXPECT_EQ(WipeoutsListedByEzdxf(path), drawn);
   const std::string text = gmtest::ReadFileBytes(path);
   EXPECT_NE(text.find("CLASS\r\n  1\r\nWIPEOUT\r\n  2\r\nAcDbWipeout\r\n"), std::string::npos)
       << "the class section declares the wipeout's class";
@@ -171,13 +163,13 @@ TEST(Wipeout, AnotherProgramsWipeoutsAreReadWhereItDrewThem) {
   const std::string made = gmtest::RunTestScript("wipeouts.py", {"make", input}, exitCode);
   ASSERT_EQ(exitCode, 0) << made;
   const std::vector<std::string> expected = {"0,0 4,0 2,3 0,0", "10,2 16,2 16,0 10,0 10,2"};
-  ASSERT_EQ(ListedByEzdxf(input), expected);
+  ASSERT_EQ(WipeoutsListedByEzdxf(input), expected);
   AcDbDatabase read(false, true);
   ASSERT_EQ(read.readDwgFile(cadtest::U16(input).c_str()), Acad::eOk) << gm::ToUtf8(read.dxfErrorText());
   EXPECT_EQ(ModelSpaceWipeouts(&read), expected);
   ASSERT_EQ(read.saveAs(cadtest::U16(output).c_str()), Acad::eOk);
   EXPECT_EQ(gmtest::CheckDxf(output), "");
-  EXPECT_EQ(ListedByEzdxf(output), expected);
+  EXPECT_EQ(WipeoutsListedByEzdxf(output), expected);
 }
 
 // Damaged boundaries: a count that disagrees with the vertices is refused with its line;
