@@ -92,6 +92,21 @@ std::string CanonicalGroups(const std::string& dxf) {
 
 std::u16string U16(const std::string& s) { return gm::FromUtf8(s); }
 
+void ForEachModelSpaceEntity(AcDbDatabase* pDb, const std::function<void(AcDbEntity*)>& visit) {
+  AcDbBlockTableRecord* pSpace = nullptr;
+  ASSERT_EQ(acdbOpenObject(pSpace, pDb->modelSpaceId(), AcDb::kForRead), Acad::eOk);
+  AcDbBlockTableRecordIterator* pIterator = nullptr;
+  pSpace->newIterator(pIterator);
+  for (; !pIterator->done(); pIterator->step()) {
+    AcDbEntity* pEntity = nullptr;
+    if (pIterator->getEntity(pEntity) != Acad::eOk) continue;
+    visit(pEntity);
+    pEntity->close();
+  }
+  delete pIterator;
+  pSpace->close();
+}
+
 std::vector<std::string> ScriptLines(const std::string& script, const std::vector<std::string>& args) {
   int exitCode = -1;
   const std::string output = gmtest::RunTestScript(script, args, exitCode);

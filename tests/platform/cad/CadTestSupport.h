@@ -2,6 +2,7 @@
 #pragma once
 #include <arxHeaders.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ std::string DxfText(AcDbDatabase* pDb);
 // two drawings object for object.
 std::string CanonicalGroups(const std::string& dxf);
 std::u16string U16(const std::string& s);
+// Calls visit with each entity of model space in order, open for read.
+void ForEachModelSpaceEntity(AcDbDatabase* pDb, const std::function<void(AcDbEntity*)>& visit);
 // The non-empty lines a test script (tests/*.py) prints; a script that fails fails the test.
 std::vector<std::string> ScriptLines(const std::string& script, const std::vector<std::string>& args);
 

@@ -25,13 +25,7 @@ std::vector<std::string> MakeCorpus(const std::string& folder, const std::string
 // end markers that follow them.
 std::map<std::string, int> ModelSpaceClasses(AcDbDatabase* pDb) {
   std::map<std::string, int> counts;
-  AcDbBlockTableRecord* pSpace = nullptr;
-  EXPECT_EQ(acdbOpenObject(pSpace, pDb->modelSpaceId(), AcDb::kForRead), Acad::eOk);
-  AcDbBlockTableRecordIterator* pIterator = nullptr;
-  pSpace->newIterator(pIterator);
-  for (; !pIterator->done(); pIterator->step()) {
-    AcDbEntity* pEntity = nullptr;
-    if (pIterator->getEntity(pEntity) != Acad::eOk) continue;
+  cadtest::ForEachModelSpaceEntity(pDb, [&](AcDbEntity* pEntity) {
     counts[gm::ToUtf8(pEntity->isA()->name())]++;
     AcDbObjectIterator* pFollowers = nullptr;
     if (auto* p = AcDb2dPolyline::cast(pEntity)) pFollowers = p->vertexIterator();
@@ -46,10 +40,7 @@ std::map<std::string, int> ModelSpaceClasses(AcDbDatabase* pDb) {
       pFollower->close();
     }
     delete pFollowers;
-    pEntity->close();
-  }
-  delete pIterator;
-  pSpace->close();
+  });
   return counts;
 }
 

@@ -32,13 +32,7 @@ std::string CellText(const AcDbTable& table, int row, int col) {
 // The tables of model space as acadtables.py lists them.
 std::vector<std::string> ModelSpaceTables(AcDbDatabase* pDb) {
   std::vector<std::string> out;
-  AcDbBlockTableRecord* pSpace = nullptr;
-  EXPECT_EQ(acdbOpenObject(pSpace, pDb->modelSpaceId(), AcDb::kForRead), Acad::eOk);
-  AcDbBlockTableRecordIterator* pIterator = nullptr;
-  pSpace->newIterator(pIterator);
-  for (; !pIterator->done(); pIterator->step()) {
-    AcDbEntity* pEntity = nullptr;
-    if (pIterator->getEntity(pEntity) != Acad::eOk) continue;
+  cadtest::ForEachModelSpaceEntity(pDb, [&](AcDbEntity* pEntity) {
     if (const AcDbTable* pTable = AcDbTable::cast(pEntity)) {
       std::string heights, widths;
       for (int r = 0; r < static_cast<int>(pTable->numRows()); ++r)
@@ -56,10 +50,7 @@ std::vector<std::string> ModelSpaceTables(AcDbDatabase* pDb) {
           out.push_back(std::to_string(r) + "," + std::to_string(c) + ": " +
                         (pTable->cellType(r, c) == AcDbTable::kBlockCell ? "block" : CellText(*pTable, r, c)));
     }
-    pEntity->close();
-  }
-  delete pIterator;
-  pSpace->close();
+  });
   return out;
 }
 

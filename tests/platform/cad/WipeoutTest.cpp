@@ -42,18 +42,9 @@ AcGePoint2dArray Points(std::initializer_list<AcGePoint2d> points) {
 // The boundaries of the drawing's wipeouts, in the order of model space.
 std::vector<std::string> ModelSpaceWipeouts(AcDbDatabase* pDb) {
   std::vector<std::string> out;
-  AcDbBlockTableRecord* pSpace = nullptr;
-  EXPECT_EQ(acdbOpenObject(pSpace, pDb->modelSpaceId(), AcDb::kForRead), Acad::eOk);
-  AcDbBlockTableRecordIterator* pIterator = nullptr;
-  pSpace->newIterator(pIterator);
-  for (; !pIterator->done(); pIterator->step()) {
-    AcDbEntity* pEntity = nullptr;
-    if (pIterator->getEntity(pEntity) != Acad::eOk) continue;
+  cadtest::ForEachModelSpaceEntity(pDb, [&](AcDbEntity* pEntity) {
     if (const AcDbWipeout* pWipeout = AcDbWipeout::cast(pEntity)) out.push_back(Boundary(*pWipeout));
-    pEntity->close();
-  }
-  delete pIterator;
-  pSpace->close();
+  });
   return out;
 }
 
